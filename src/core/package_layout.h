@@ -1,0 +1,41 @@
+// Where the package lives inside the installer's own file: the SettingsRecord and the CommandBlock.
+#pragma once
+#include <stdint.h>
+
+// The MZ header is 192 paragraphs; its relocation area ends at this offset,
+// where the 16-byte SettingsRecord begins.
+constexpr uint16_t kHeaderBytes = 3072;
+constexpr uint16_t kRecordOffset = 2882;
+constexpr uint16_t kRecordPosition = kRecordOffset + 1;  // as the file operations count
+constexpr uint16_t kRecordSize = 16;
+
+// Offsets inside the record.
+constexpr uint16_t kSignatureAt = 0;  // "QV", never written by the installer
+constexpr uint16_t kBlockLengthAt = 2;  // 16 bits, high byte first
+constexpr uint16_t kBypassAt = 4;
+constexpr uint16_t kDriveTypeAt = 5;
+constexpr uint16_t kSizeAt = 6;  // 24 bits, high byte first
+constexpr uint16_t kReservedAt = 9;
+constexpr uint16_t kReservedSize = 7;
+constexpr uint16_t kSavedFieldsSize = kReservedAt - kBlockLengthAt;  // what a save writes
+
+static_assert(kRecordOffset + kRecordSize <= kHeaderBytes, "record inside the header");
+static_assert(kReservedAt + kReservedSize == kRecordSize, "record fields cover 16 bytes");
+static_assert(kSizeAt + 3 == kReservedAt, "size is three bytes");
+
+constexpr char kSignature0 = 'Q';
+constexpr char kSignature1 = 'V';
+
+// File positions and lengths are 16-bit signed numbers: the installer file,
+// every block included, is at most this long.
+constexpr uint16_t kMaxInstallerLength = 32767;
+constexpr uint16_t kMaxCommandLines = 100;
+constexpr uint32_t kMaxRequiredSize = 13000000;
+constexpr char kTailByte = ' ';
+constexpr char kLineEnd = '\r';
+
+// Block lines 1 to 3.
+constexpr uint16_t kAuthorSlot = 1;
+constexpr uint16_t kTitleSlot = 2;
+constexpr uint16_t kDestinationSlot = 3;
+constexpr uint16_t kFirstCommandSlot = 4;

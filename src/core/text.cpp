@@ -1,0 +1,97 @@
+// Counted byte strings: the few operations every part of the installer shares.
+#include "core/text.h"
+
+#include <string.h>
+
+bool Assign(Edit to, View from) {
+    if (from.n > to.cap) return false;
+    memmove(to.p, from.p, from.n);
+    *to.n = from.n;
+    return true;
+}
+
+bool Append(Edit to, View from) {
+    if (from.n > to.cap - *to.n) return false;
+    memmove(to.p + *to.n, from.p, from.n);
+    *to.n = static_cast<uint16_t>(*to.n + from.n);
+    return true;
+}
+
+bool AppendChar(Edit to, char c) { return Append(to, View{&c, 1}); }
+
+bool Fill(Edit to, char c, uint16_t count) {
+    if (count > to.cap) return false;
+    memset(to.p, c, count);
+    *to.n = count;
+    return true;
+}
+
+uint16_t Overlay(Edit to, uint16_t at, View from) {
+    if (at >= *to.n) return 0;
+    uint16_t room = static_cast<uint16_t>(*to.n - at);
+    uint16_t count = from.n < room ? from.n : room;
+    memmove(to.p + at, from.p, count);
+    return count;
+}
+
+View Slice(View v, uint16_t from, uint16_t count) {
+    if (from > v.n) from = v.n;
+    uint16_t room = static_cast<uint16_t>(v.n - from);
+    return View{v.p + from, count < room ? count : room};
+}
+
+View From(View v, uint16_t from) { return Slice(v, from, v.n); }
+
+static bool IsBlank(char c) { return c == ' ' || c == '\0'; }
+
+View TrimBlanks(View v) {
+    while (v.n && IsBlank(v.p[0])) ++v.p, --v.n;
+    while (v.n && IsBlank(v.p[v.n - 1])) --v.n;
+    return v;
+}
+
+View TrimTrailing(View v, char c) {
+    while (v.n && v.p[v.n - 1] == c) --v.n;
+    return v;
+}
+
+void UpperCase(char* p, uint16_t n) {
+    for (uint16_t i = 0; i < n; ++i)
+        if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - 32);
+}
+
+bool Equals(View a, View b) { return a.n == b.n && memcmp(a.p, b.p, a.n) == 0; }
+
+bool StartsWith(View v, View prefix) {
+    return v.n >= prefix.n && memcmp(v.p, prefix.p, prefix.n) == 0;
+}
+
+int16_t FindChar(View v, char c, uint16_t from) {
+    for (uint16_t i = from; i < v.n; ++i)
+        if (v.p[i] == c) return static_cast<int16_t>(i);
+    return -1;
+}
+
+int16_t FindText(View hay, View needle) {
+    if (needle.n > hay.n) return -1;
+    for (uint16_t i = 0; i + needle.n <= hay.n; ++i)
+        if (memcmp(hay.p + i, needle.p, needle.n) == 0) return static_cast<int16_t>(i);
+    return -1;
+}
+
+uint16_t FormatUnsigned(char* out, uint32_t value) {
+    char digits[10];
+    uint16_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
+    for (uint16_t i = 0; i < count; ++i) out[i] = digits[count - 1 - i];
+    return count;
+}
+
+uint16_t FormatSigned(char* out, int32_t value) {
+    if (value >= 0) return FormatUnsigned(out, static_cast<uint32_t>(value));
+    out[0] = '-';
+    return static_cast<uint16_t>(1 + FormatUnsigned(out + 1, 0u - static_cast<uint32_t>(value)));
+}

@@ -1,0 +1,67 @@
+// DOS services: files, directories, drives, the command interpreter and the process.
+// Implemented twice: src/platform/dos (INT 21h, INT 24h) and src/platform/sim (simulated PC).
+// None of these stops the run; a DOS failure leaves the effect undone, and the
+// results below say what the logic may test.
+#pragma once
+#include <stdint.h>
+
+#include "core/text.h"
+
+// Every name handed to DOS is copied with its NUL into a buffer of this size.
+constexpr uint16_t kNameBufferSize = 80;
+constexpr uint16_t kMaxNameLength = kNameBufferSize - 1;
+// The PSP command tail: count byte, at most 126 characters, CR.
+constexpr uint16_t kMaxTailLength = 126;
+// RunShellCommand passes " /C " + command, so the command itself may hold this many.
+constexpr uint16_t kMaxShellCommandLength = kMaxTailLength - 4;
+constexpr uint8_t kMaxFileNumber = 15;
+
+enum class FileMode : uint8_t { Input, Direct };
+
+// Major x 100 + minor, taken once at program start (330 for 3.30).
+uint16_t DosVersion();
+// Today's date as mm-dd-yyyy (10 characters).
+void DateText(Text<10>& out);
+// The command line after the program name, leading blanks and tabs removed.
+void CommandTail(Text<127>& out);
+// Fills the buffer as the path, NUL, NUL, then spaces; returns the path's length
+// (0 when DOS cannot tell, or when the path and its two NULs would not fit).
+uint16_t GetOwnProgramPath(char* buffer, uint16_t length);
+// A find-first with attributes 27h. False for names of kNameBufferSize or more.
+bool FileExists(View name);
+
+// Files are numbered 1 to kMaxFileNumber. Positions are 1-based (1 is offset 0).
+// OpenFile: Input reads, Direct reads and writes (creating the file when missing).
+bool OpenFile(View name, uint8_t number, FileMode mode);
+bool AtEndOfFile(uint8_t number);
+enum class LineResult : uint8_t { Ok, TooLong };
+// The next line without its line end (CR, CR LF; ^Z and the end of the file end it).
+// A line longer than the text's capacity is consumed whole and reported TooLong.
+LineResult ReadLine(uint8_t number, Edit line);
+uint32_t FileLength(uint8_t number);  // 0 on any error; the file position is unchanged
+// Read or write `count` bytes at a position; return how many were transferred.
+// A short read fills only the front of the buffer and leaves the rest alone.
+uint16_t ReadAt(uint8_t number, uint32_t position, char* buffer, uint16_t count);
+uint16_t WriteAt(uint8_t number, uint32_t position, const char* buffer, uint16_t count);
+// Cuts the file so that it ends just before `position` (DOS: a write of 0 bytes there).
+bool TruncateAt(uint8_t number, uint32_t position);
+void CloseAllFiles();
+
+void MakeDirectory(View path);
+void ChangeDirectory(View path);
+
+// Runs COMSPEC with " /C " + command and waits for it to end. Refuses (returns
+// false, runs nothing) a command longer than kMaxShellCommandLength, so the tail's
+// count byte never wraps. True when the interpreter was started.
+bool RunShellCommand(View command);
+
+[[noreturn]] void ExitToDos(uint8_t code);
+
+// Drive numbers count from 1 for A: (0 is the current drive).
+// The directory text must already be at least 64 characters long; the current
+// directory of the drive is written into its storage, ending in NUL, and its
+// length is not changed. free/total are written only when the result is 0.
+uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t& totalBytes);
+// 0 when the path names an existing directory; 258 for an ordinary file;
+// 256 + the DOS error code, or a critical-error code, otherwise.
+uint16_t ProbeDirectory(View path);

@@ -1,0 +1,103 @@
+// The simulated PC behind the host build: screen, keyboard, clock, drives, shell and process.
+// Tests set it up, call SimRun, then read what the run left here.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// One drive letter, mapped to a host folder that holds its root. Host file and
+// directory names are upper case, as DOS shows them.
+struct SimDrive {
+    std::filesystem::path folder;
+    bool removable = false;       // INT 21h 4408h answers AX=0 (removable) or 1 (fixed)
+    bool ready = true;            // false: critical error 2 (drive not ready)
+    bool writeProtected = false;  // writes, creates and directory changes fail
+    uint32_t freeBytes = 10'000'000;  // shrinks as files grow; writes past it are short
+    uint32_t totalBytes = 20'000'000;
+    std::string currentDirectory;  // without drive and leading backslash, e.g. "ACME\\DATA"
+};
+
+// What the interpreter was handed: the command text (after " /C ") and the tail bytes
+// exactly as they would stand in the child's PSP at 80h (count byte, text, CR).
+struct SimShellCall {
+    std::string command;
+    std::string tail;
+};
+
+struct SimPc {
+    // Display.
+    uint8_t adapterCode = 7;  // DisplayAdapterType; 1, 2, 4, 6, 8 are monochrome (text at B000h)
+    uint8_t videoMode = 3;
+    uint16_t columns = 80, rows = 25;
+    std::vector<uint8_t> video;  // 32 KB of text video memory, page 0 at offset 0
+    uint32_t writesOutsideScreen = 0;  // cells written past rows x columns
+    uint16_t cursorRow = 1, cursorColumn = 1;  // 1-based
+    uint16_t cursorShape = 0x0607;             // bit 5 of the start line hides it
+    uint32_t videoResets = 0;                  // INT 10h AH=00h calls
+
+    // Keyboard: each entry is one key text (one character, or NUL and the scan code).
+    std::deque<std::string> keys;
+    // PollKey calls in a row that found no key before the run counts as hung.
+    uint32_t idleLimit = 100000;
+
+    // Sound, time and what happened, in order ("bell", "shell:<command>", "key:<hex>").
+    uint32_t bells = 0;
+    uint32_t ticks = 0;
+    std::vector<std::string> events;
+
+    // DOS.
+    uint16_t dosVersion = 500;
+    uint16_t year = 1997;
+    uint8_t month = 3, day = 5, weekday = 3;  // weekday 0 = Sunday
+    std::map<char, SimDrive> drives;
+    char currentDrive = 'A';
+    std::vector<std::string> environment{"COMSPEC=C:\\COMMAND.COM"};
+    std::string programPath = "A:\\ZEPHINST.EXE";  // the installer's own file, as DOS names it
+    std::string commandTail;                       // as typed after the program name
+
+    // The command interpreter: every call, in order. Plays ECHO, CLS and
+    // COPY <file> CON on the screen and standard output; anything else runs onShell.
+    std::vector<SimShellCall> shell;
+    std::function<void(const std::string& command)> onShell;
+
+    // Standard output and the end of the run.
+    std::string stdoutText;
+    int exitCode = -1;
+
+    // Faults, counted over the run's calls of each kind: -1 never, 0 the next one, N the
+    // one after N more. A failed open opens nothing; a failed read or write transfers
+    // `shortBytes` bytes.
+    int failOpenAfter = -1;
+    int failReadAfter = -1;
+    int failWriteAfter = -1;
+    uint16_t shortBytes = 0;
+
+    // Helpers.
+    SimDrive& AddDrive(char letter, const std::filesystem::path& folder, bool removable = false);
+    // The host path of a DOS name (drive, current directory, upper-casing).
+    std::filesystem::path HostPath(const std::string& dosName) const;
+    std::string Row(uint16_t row) const;         // characters of one screen row (columns wide)
+    std::string Attributes(uint16_t row) const;  // attribute bytes of one row
+    std::vector<std::string> Screen() const;     // all rows as text
+    bool CursorVisible() const { return (cursorShape & 0x2000) == 0; }
+    void PushKeys(const std::string& ordinary);  // one key per character
+    void PushExtended(uint8_t scanCode);
+};
+
+extern SimPc sim;
+
+// Puts every value back to its default (no drives, empty screen in attribute 7).
+void SimReset();
+
+// Runs the installer once on the simulated PC, from a fresh RunState, and returns
+// its exit code. Throws SimHang when the program keeps polling an empty keyboard.
+int SimRun();
+
+struct SimExit {
+    int code;
+};
+struct SimHang {};

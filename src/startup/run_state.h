@@ -1,0 +1,59 @@
+// The run-wide values: one RunState that lives for the whole run, set and read by every stage.
+#pragma once
+#include <stdint.h>
+
+#include "core/package_layout.h"
+#include "core/text.h"
+#include "platform/console.h"
+#include "platform/dos_services.h"
+
+// A path field as the user edits it: always exactly kPathFieldLength characters.
+constexpr uint16_t kPathFieldLength = 65;
+using PathText = Text<kPathFieldLength>;
+
+enum class ExitKey : uint8_t { Enter, Up, Down };
+
+struct RunState {
+    uint16_t dosMajor;
+    Text<80> bannerText;
+    Text<80> ownProgramPath;  // upper-cased; empty when DOS cannot tell
+    Text<2> ownDrive;
+    Text<78> ownDirectory;  // begins and ends with a backslash
+    bool monochromeDisplay;
+    uint8_t normalAttribute, fieldAttribute, titleAttribute;
+    uint16_t screenRows, screenColumns;
+
+    // Decoded from the SettingsRecord.
+    uint16_t blockLength;
+    bool bypassNotice;
+    int32_t requiredSize;
+    Text<11> requiredSizeText;
+
+    Text<kNameBufferSize> configFileName;
+
+    // The stored package in install mode: slots 1..lineCount view into the
+    // command block held in the arena; slot 0 stays empty.
+    View commandLines[kMaxCommandLines + 1];
+    uint16_t lineCount;
+
+    // The dialogue.
+    PathText pathField;
+    uint16_t editPosition;  // 1 to 65, never 2
+    PathText sourcePath, destinationPath;
+    bool destinationRemovable;
+
+    // The command runner.
+    char destinationDriveLetter;
+    uint16_t destinationDriveNumber;  // A = 1
+    uint16_t commandIndex;
+    Text<256> currentCommand;
+    bool skipFlag;
+    int32_t freeBytes;
+
+    RegisterRecord registers;  // the shared record for CallInterrupt
+};
+
+extern RunState run;
+
+// Clears every value (each run starts from a zeroed state).
+void ResetRunState();
