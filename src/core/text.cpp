@@ -1,18 +1,18 @@
 // Counted byte strings: the few operations every part of the installer shares.
 #include "core/text.h"
 
-#include <string.h>
+#include "core/bytes.h"
 
 bool Assign(Edit to, View from) {
     if (from.n > to.cap) return false;
-    memmove(to.p, from.p, from.n);
+    MoveBytes(to.p, from.p, from.n);
     *to.n = from.n;
     return true;
 }
 
 bool Append(Edit to, View from) {
     if (from.n > to.cap - *to.n) return false;
-    memmove(to.p + *to.n, from.p, from.n);
+    MoveBytes(to.p + *to.n, from.p, from.n);
     *to.n = static_cast<uint16_t>(*to.n + from.n);
     return true;
 }
@@ -21,7 +21,7 @@ bool AppendChar(Edit to, char c) { return Append(to, View{&c, 1}); }
 
 bool Fill(Edit to, char c, uint16_t count) {
     if (count > to.cap) return false;
-    memset(to.p, c, count);
+    SetBytes(to.p, c, count);
     *to.n = count;
     return true;
 }
@@ -30,7 +30,7 @@ uint16_t Overlay(Edit to, uint16_t at, View from) {
     if (at >= *to.n) return 0;
     uint16_t room = static_cast<uint16_t>(*to.n - at);
     uint16_t count = from.n < room ? from.n : room;
-    memmove(to.p + at, from.p, count);
+    MoveBytes(to.p + at, from.p, count);
     return count;
 }
 
@@ -60,10 +60,10 @@ void UpperCase(char* p, uint16_t n) {
         if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - 32);
 }
 
-bool Equals(View a, View b) { return a.n == b.n && memcmp(a.p, b.p, a.n) == 0; }
+bool Equals(View a, View b) { return a.n == b.n && SameBytes(a.p, b.p, a.n); }
 
 bool StartsWith(View v, View prefix) {
-    return v.n >= prefix.n && memcmp(v.p, prefix.p, prefix.n) == 0;
+    return v.n >= prefix.n && SameBytes(v.p, prefix.p, prefix.n);
 }
 
 int16_t FindChar(View v, char c, uint16_t from) {
@@ -75,7 +75,7 @@ int16_t FindChar(View v, char c, uint16_t from) {
 int16_t FindText(View hay, View needle) {
     if (needle.n > hay.n) return -1;
     for (uint16_t i = 0; i + needle.n <= hay.n; ++i)
-        if (memcmp(hay.p + i, needle.p, needle.n) == 0) return static_cast<int16_t>(i);
+        if (SameBytes(hay.p + i, needle.p, needle.n)) return static_cast<int16_t>(i);
     return -1;
 }
 

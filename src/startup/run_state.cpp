@@ -1,0 +1,8 @@
+// The one RunState of the run.
+#include "startup/run_state.h"
+
+#include "core/bytes.h"
+
+RunState run;
+
+void ResetRunState() { SetBytes(&run, 0, sizeof run); }

@@ -1,0 +1,73 @@
+// Start-up: DOS version, cursor, banner, own path, display, record, and the choice of mode.
+
+#include "core/package_reader.h"
+#include "platform/console.h"
+#include "platform/dos_services.h"
+#include "platform/memory.h"
+#include "startup/end_run.h"
+#include "startup/run_loop.h"
+#include "startup/run_state.h"
+
+static constexpr View kBanner = Lit("ZEPH INSTALL version 1.1  Software installer for DOS");
+static constexpr View kDefaultConfigName = Lit("ZEPHINST.CFG");
+// Adapter codes 1, 2, 4, 6 and 8 are the monochrome adapters.
+static constexpr uint16_t kMonochromeCodes = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 6) | (1u << 8);
+constexpr uint8_t kBlankAttribute = 7;
+
+static void TakeOwnPath() {
+    char buffer[kNameBufferSize];
+    uint16_t length = GetOwnProgramPath(buffer, sizeof buffer);
+    Assign(run.ownProgramPath.e(), View{buffer, length});  // length <= 78 by contract
+    UpperCase(run.ownProgramPath.p, run.ownProgramPath.n);
+
+    View path = run.ownProgramPath;
+    int16_t lastBackslash = -1;
+    for (int16_t at = FindChar(path, '\\', 0); at >= 0; at = FindChar(path, '\\', at + 1))
+        lastBackslash = at;
+    Assign(run.ownDrive.e(), Slice(path, 0, 2));
+    if (lastBackslash >= 2)
+        Assign(run.ownDirectory.e(), Slice(path, 2, static_cast<uint16_t>(lastBackslash - 1)));
+}
+
+static void TakeDisplay() {
+    uint8_t code = DisplayAdapterType();
+    run.monochromeDisplay = code < 16 && ((kMonochromeCodes >> code) & 1);
+    VideoConfig video = VideoConfiguration();
+    run.screenColumns = video.columns;
+    run.screenRows = video.rows;
+    run.normalAttribute = run.monochromeDisplay ? 0x07 : 0x17;
+    run.fieldAttribute = 0x70;
+}
+
+// Author mode when the line starts with /C and the configuration file exists.
+static Step ChooseMode(View line) {
+    if (!StartsWith(line, Lit("/C"))) EndRun(Final::InvalidCommandOption);
+    View name = line.n == 2 ? kDefaultConfigName : From(line, 2);
+    // Names that DOS could not be handed whole are not looked for.
+    if (!Assign(run.configFileName.e(), name) || name.n > kMaxNameLength || !FileExists(name))
+        EndRun(Final::InstallationFileNotFound);
+    return Step::BuildPackage;
+}
+
+Step StartRun() {
+    run.dosMajor = static_cast<uint16_t>(DosVersion() / 100);
+    if (run.dosMajor < 2) EndRun(Final::RequiresDos2);
+    CursorOff();
+    Assign(run.bannerText.e(), kBanner);
+    TakeOwnPath();
+    TakeDisplay();
+    DecodeSettingsRecord();
+
+    Text<127> tail;
+    CommandTail(tail);
+    UpperCase(tail.p, tail.n);
+    View line = TrimBlanks(tail);
+    if (line.n) return ChooseMode(line);
+
+    if (run.blockLength == 0) EndRun(Final::InvalidInstallationFile);
+    // Keep only the block's room; the install commands get the rest of memory.
+    if (!ReserveArena(run.blockLength)) EndRun(Final::InvalidInstallationFile);
+    ClearWindow(1, 1, run.screenRows, run.screenColumns, kBlankAttribute);
+    MoveCursor(1, 1);
+    return Step::ShowNotice;
+}
