@@ -1,0 +1,317 @@
+// Start-up, mode selection, record decoding, ReadPackage and the end of the run, on the simulated PC.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/package_reader.h"
+#include "platform/sim/sim_pc.h"
+#include "startup/end_run.h"
+#include "startup/run_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBannerLine = "ZEPH INSTALL version 1.1  Software installer for DOS\r\n";
+
+// An installer file: zeros, "QV" at the record, the given record fields, optional block, tail byte.
+std::string Installer(size_t shippedLength, const std::string& block = "", uint8_t bypass = 0,
+                      uint32_t size = 0) {
+    std::string file(shippedLength, '\0');
+    file[2882] = 'Q';
+    file[2883] = 'V';
+    file.back() = ' ';
+    if (!block.empty()) {
+        file[2884] = static_cast<char>(block.size() >> 8);
+        file[2885] = static_cast<char>(block.size() & 0xFF);
+        file[2886] = static_cast<char>(bypass);
+        file[2888] = static_cast<char>(size >> 16);
+        file[2889] = static_cast<char>(size >> 8);
+        file[2890] = static_cast<char>(size);
+        file.pop_back();
+        file += block + " ";
+    }
+    return file;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SimReset();
+        root = fs::temp_directory_path() / ("zeph-startup-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "A");
+        fs::create_directories(root / "C");
+        sim.AddDrive('A', root / "A", true);
+        sim.AddDrive('C', root / "C");
+        sim.currentDrive = 'A';
+        sim.programPath = "A:\\ZEPHINST.EXE";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void Write(const std::string& hostName, const std::string& bytes) {
+        std::ofstream(root / hostName, std::ios::binary) << bytes;
+    }
+    // The FinalMessage as echoed through the shell at the end of the run.
+    std::string Echoed() const {
+        for (auto it = sim.shell.rbegin(); it != sim.shell.rend(); ++it)
+            if (it->command.rfind("ECHO ", 0) == 0) return it->command.substr(5, it->command.find('\r') - 5);
+        return "";
+    }
+
+    fs::path root;
+};
+
+TEST_F(StartupTest, EveryStartUpFailureEndsWithItsMessageBannerAndExitCode) {
+    struct Case {
+        const char* name;
+        uint16_t dosVersion;
+        bool signature;
+        const char* tail;
+        const char* message;
+        const char* lastLine;
+    };
+    static constexpr Case kCases[] = {
+        {"dos 1", 199, true, "", "Reequires DOS 2.x and up", "\r\n"},
+        {"no signature", 500, false, "", "Invalid Installation File", kBannerLine},
+        {"no signature, author mode", 500, false, "/C", "Invalid Installation File", kBannerLine},
+        {"never configured", 500, true, "", "Invalid Installation File", kBannerLine},
+        {"bad option", 500, true, "/X", "Invalid Command Option", kBannerLine},
+        {"other switch", 500, true, "-C", "Invalid Command Option", kBannerLine},
+        {"missing config", 500, true, "/C NOSUCH.CFG", "Installation file Not Found", kBannerLine},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SimReset();
+        SetUp();
+        std::string file = Installer(4000);
+        if (!c.signature) file[2883] = 'X';
+        Write("A/ZEPHINST.EXE", file);
+        Write("A/ZEPHINST.CFG", "x");
+        sim.dosVersion = c.dosVersion;
+        sim.commandTail = c.tail;
+        EXPECT_EQ(SimRun(), 2);
+        EXPECT_EQ(Echoed(), c.message);
+        ASSERT_GE(sim.stdoutText.size(), std::string(c.lastLine).size());
+        EXPECT_EQ(sim.stdoutText.substr(sim.stdoutText.size() - std::string(c.lastLine).size()), c.lastLine);
+        EXPECT_EQ(sim.bells, 1u);
+        EXPECT_TRUE(sim.CursorVisible());
+        EXPECT_EQ(sim.videoResets, 1u);
+    }
+}
+
+TEST_F(StartupTest, CommandLineChoosesTheMode) {
+    struct Case {
+        const char* tail;
+        const char* configName;  // nullptr: not author mode
+        const char* message;     // when the run ends at start-up
+    };
+    static constexpr Case kCases[] = {
+        {"/c", "ZEPHINST.CFG", nullptr},
+        {"/C", "ZEPHINST.CFG", nullptr},
+        {" /C  ", "ZEPHINST.CFG", nullptr},
+        {"/CMY.CFG", "MY.CFG", nullptr},
+        {"/cmy.cfg", "MY.CFG", nullptr},
+        {"/C MY.CFG", " MY.CFG", nullptr},
+        {"/X", nullptr, "Invalid Command Option"},
+        {"-C", nullptr, "Invalid Command Option"},
+        {"/C OTHER.CFG", nullptr, "Installation file Not Found"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.tail);
+        SimReset();
+        SetUp();
+        Write("A/ZEPHINST.EXE", Installer(4000));
+        Write("A/ZEPHINST.CFG", "x");
+        Write("A/MY.CFG", "x");
+        Write("A/ MY.CFG", "x");
+        sim.commandTail = c.tail;
+        SimRun();
+        if (c.configName) {
+            EXPECT_EQ(std::string(run.configFileName.p, run.configFileName.n), c.configName);
+            EXPECT_NE(Echoed(), "Installation file Not Found");
+            EXPECT_NE(Echoed(), "Invalid Command Option");
+        } else {
+            EXPECT_EQ(Echoed(), c.message);
+        }
+    }
+}
+
+TEST_F(StartupTest, ConfigNameThatDosCannotTakeIsRefusedAsNotFound) {
+    Write("A/ZEPHINST.EXE", Installer(4000));
+    sim.commandTail = "/C" + std::string(80, 'N');
+    EXPECT_EQ(SimRun(), 2);
+    EXPECT_EQ(Echoed(), "Installation file Not Found");
+}
+
+TEST_F(StartupTest, AdapterCodePicksTheColourScheme) {
+    for (uint8_t code = 1; code <= 11; ++code) {
+        SCOPED_TRACE(static_cast<int>(code));
+        SimReset();
+        SetUp();
+        Write("A/ZEPHINST.EXE", Installer(4000));
+        sim.adapterCode = code;
+        SimRun();
+        bool mono = code == 1 || code == 2 || code == 4 || code == 6 || code == 8;
+        EXPECT_EQ(run.monochromeDisplay, mono);
+        EXPECT_EQ(run.normalAttribute, mono ? 7 : 23);
+        EXPECT_EQ(run.fieldAttribute, 112);
+    }
+}
+
+TEST_F(StartupTest, OwnPathGivesDriveAndDirectory) {
+    struct Case {
+        const char* programPath;
+        const char* hostFile;
+        const char* drive;
+        const char* directory;
+    };
+    static constexpr Case kCases[] = {
+        {"A:\\ZEPHINST.EXE", "A/ZEPHINST.EXE", "A:", "\\"},
+        {"C:\\TOOLS\\SETUP.EXE", "C/TOOLS/SETUP.EXE", "C:", "\\TOOLS\\"},
+        {"c:\\tools\\setup.exe", "C/TOOLS/SETUP.EXE", "C:", "\\TOOLS\\"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.programPath);
+        SimReset();
+        SetUp();
+        fs::create_directories(root / "C" / "TOOLS");
+        Write(c.hostFile, Installer(4000));
+        sim.programPath = c.programPath;
+        SimRun();
+        EXPECT_EQ(std::string(run.ownDrive.p, run.ownDrive.n), c.drive);
+        EXPECT_EQ(std::string(run.ownDirectory.p, run.ownDirectory.n), c.directory);
+        EXPECT_EQ(Echoed(), "Invalid Installation File");  // found its file: record read, never configured
+    }
+}
+
+TEST_F(StartupTest, RecordFieldsDecode) {
+    struct Case {
+        uint32_t size;
+        uint8_t bypass;
+        const char* sizeText;
+    };
+    static constexpr Case kCases[] = {
+        {1500000, 0, "1500000"},   // 16 E3 60
+        {13000000, 1, "13000000"},  // C6 5D 40
+        {0, 7, "0"},               // any non-zero bypass byte reads as true
+    };
+    const std::string block = " ACME Tools\r Widget Suite 2.0\r@DEST@\\WIDGET\\\r";
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.sizeText);
+        SimReset();
+        SetUp();
+        Write("A/ZEPHINST.EXE", Installer(4000, block, c.bypass, c.size));
+        sim.commandTail = "/X";  // stop after the record is decoded
+        SimRun();
+        EXPECT_EQ(run.blockLength, block.size());
+        EXPECT_EQ(run.bypassNotice, c.bypass != 0);
+        EXPECT_EQ(static_cast<uint32_t>(run.requiredSize), c.size);
+        EXPECT_EQ(std::string(run.requiredSizeText.p, run.requiredSizeText.n), c.sizeText);
+    }
+}
+
+TEST_F(StartupTest, ReadPackageSplitsTheCurrentBlock) {
+    struct Case {
+        const char* name;
+        std::string block;
+        int declaredExtra;  // BlockLength minus the block's real length
+        int lines;          // -1: the run ends with Invalid Installation File
+    };
+    const Case kCases[] = {
+        {"worked example", std::string(" ACME Tools\r Widget Suite 2.0\r@DEST@\\WIDGET\\\rMD @DEST@DATA\r\r"
+                                       "COPY @SRC@*.* @DEST@\r"), 0, 5},
+        {"header lines only", " A\r T\r@DEST@\\X\\\r", 0, 3},
+        {"text after the last CR", " A\r T\r@DEST@\\X\\\rCOPY X", 0, 3},
+        {"fewer than three lines", " A\r T\r", 0, -1},
+        {"slot 3 without @DEST@", " A\r T\r\\X\\\rCOPY\r", 0, -1},
+        {"empty lines before dest", " A\r\r\r T\r\r@DEST@\r", 0, 3},
+        {"block longer than the file", " A\r T\r@DEST@\\X\\\r", 5000, -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SimReset();
+        SetUp();
+        Write("A/ZEPHINST.EXE", Installer(4000, c.block));
+        ResetRunState();
+        Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE"));
+        run.blockLength = static_cast<uint16_t>(c.block.size() + c.declaredExtra);
+        int code = -1;
+        try {
+            ReadPackage();
+        } catch (const SimExit& e) {
+            code = e.code;
+        }
+        if (c.lines < 0) {
+            EXPECT_EQ(code, 2);
+            EXPECT_EQ(Echoed(), "Invalid Installation File");
+            continue;
+        }
+        ASSERT_EQ(code, -1);
+        EXPECT_EQ(run.lineCount, c.lines);
+        EXPECT_EQ(std::string(run.commandLines[3].p, run.commandLines[3].n).find("@DEST@"), 0u);
+        for (int slot = 1; slot <= run.lineCount; ++slot) EXPECT_GT(run.commandLines[slot].n, 0);
+    }
+}
+
+TEST_F(StartupTest, ReadPackageRefusesMoreLinesThanTheTableHolds) {
+    std::string block = " A\r T\r@DEST@\\X\\\r";
+    for (int i = 0; i < 98; ++i) block += "C\r";
+    Write("A/ZEPHINST.EXE", Installer(4000, block));
+    ResetRunState();
+    Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE"));
+    run.blockLength = static_cast<uint16_t>(block.size());
+    int code = -1;
+    try {
+        ReadPackage();
+    } catch (const SimExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(Echoed(), "Invalid Installation File");
+}
+
+TEST_F(StartupTest, EndRunMissingSpellsTheItem) {
+    static constexpr struct {
+        MissingItem item;
+        const char* text;
+    } kCases[] = {
+        {MissingItem::Author, "Missing Author in Installation File"},
+        {MissingItem::RequiredSize, "Missing Required Size in Installation File"},
+        {MissingItem::Bypass, "Missing Bypass Option in Installation File"},
+    };
+    for (const auto& c : kCases) {
+        SimReset();
+        SetUp();
+        ResetRunState();
+        int code = -1;
+        try {
+            EndRunMissing(c.item);
+        } catch (const SimExit& e) {
+            code = e.code;
+        }
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(Echoed(), c.text);
+    }
+}
+
+TEST_F(StartupTest, EndRunQuietPrintsOnlyTheBanner) {
+    ResetRunState();
+    Assign(run.bannerText.e(), Lit("ACME"));
+    int code = -1;
+    try {
+        EndRunQuiet();
+    } catch (const SimExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(sim.stdoutText, "ACME\r\n");
+    EXPECT_TRUE(sim.shell.empty());
+    EXPECT_EQ(sim.bells, 0u);
+    EXPECT_EQ(sim.videoResets, 0u);
+}
+
+}  // namespace
