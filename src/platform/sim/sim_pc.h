@@ -15,7 +15,7 @@ struct SimDrive {
     std::filesystem::path folder;
     bool removable = false;       // INT 21h 4408h answers AX=0 (removable) or 1 (fixed)
     bool ready = true;            // false: critical error 2 (drive not ready)
-    bool writeProtected = false;  // writes, creates and directory changes fail
+    bool writeProtected = false;  // writes, file creates and new directories fail
     uint32_t freeBytes = 10'000'000;  // shrinks as files grow; writes past it are short
     uint32_t totalBytes = 20'000'000;
     std::string currentDirectory;  // without drive and leading backslash, e.g. "ACME\\DATA"
@@ -58,6 +58,8 @@ struct SimPc {
     std::vector<std::string> environment{"COMSPEC=C:\\COMMAND.COM"};
     std::string programPath = "A:\\ZEPHINST.EXE";  // the installer's own file, as DOS names it
     std::string commandTail;                       // as typed after the program name
+    // Arena bytes a run starts with (ArenaCapacity before any ReserveArena); at most 65,536.
+    uint32_t arenaBytes = 40000;
 
     // The command interpreter: every call, in order. Plays ECHO, CLS and
     // COPY <file> CON on the screen and standard output; anything else runs onShell.

@@ -1,0 +1,100 @@
+// Drives and directories on the simulated PC: find-first, make and change directory,
+// DriveInfo and ProbeDirectory with the result codes the DOS routines give.
+#include <algorithm>
+
+#include "platform/dos_services.h"
+#include "platform/sim/sim_internal.h"
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kDosError = 256;  // + the DOS error code
+constexpr uint16_t kFileNotFound = 2, kPathNotFound = 3, kInvalidDrive = 15, kNoMoreFiles = 18;
+constexpr uint16_t kDriveNotReady = 2;  // the critical-error code the trap keeps
+constexpr size_t kMaxCurrentDirectory = 63;  // 64 bytes with the NUL
+
+// The folder that holds the name's last component, or an empty path when it does not exist.
+static fs::path Folder(const SimName& name) {
+    fs::path folder = SimHostPathOf(name, name.parts.empty() ? 0 : name.parts.size() - 1);
+    std::error_code error;
+    return fs::is_directory(folder, error) ? folder : fs::path{};
+}
+
+// The first entry of the name's folder that a find-first with these attributes returns.
+static const fs::directory_entry* FindFirst(const SimName& name, bool directories,
+                                            std::vector<fs::directory_entry>& entries) {
+    const std::string& pattern = name.parts.back();
+    entries = SimSortedEntries(Folder(name));
+    for (const fs::directory_entry& entry : entries) {
+        std::error_code error;
+        bool isDirectory = entry.is_directory(error);
+        if (isDirectory && !directories) continue;
+        if (!isDirectory && !entry.is_regular_file(error)) continue;
+        if (SimMatches83(pattern, entry.path().filename().string())) return &entry;
+    }
+    return nullptr;
+}
+
+bool FileExists(View name) {
+    if (name.n >= kNameBufferSize) return false;
+    SimName dos;
+    if (!SimResolve(sim, SimString(name), dos) || !dos.drive->ready || dos.trailingBackslash ||
+        dos.parts.empty() || Folder(dos).empty())
+        return false;
+    std::vector<fs::directory_entry> entries;
+    return FindFirst(dos, false, entries) != nullptr;
+}
+
+// A directory name DOS would take: resolved, no wildcards, no trailing backslash.
+static bool DirectoryName(View path, SimName& dos) {
+    return path.n < kNameBufferSize && SimResolve(sim, SimString(path), dos) && dos.drive->ready &&
+           !dos.wildcards && !dos.trailingBackslash;
+}
+
+void MakeDirectory(View path) {
+    SimName dos;
+    if (!DirectoryName(path, dos) || dos.parts.empty() || dos.drive->writeProtected || Folder(dos).empty())
+        return;
+    std::error_code error;
+    fs::create_directory(SimHostPathOf(dos, dos.parts.size()), error);
+}
+
+void ChangeDirectory(View path) {
+    SimName dos;
+    if (path.n == 0 || !DirectoryName(path, dos)) return;
+    std::error_code error;
+    if (!fs::is_directory(SimHostPathOf(dos, dos.parts.size()), error)) return;
+    std::string current;
+    for (const std::string& part : dos.parts) current += (current.empty() ? "" : "\\") + part;
+    if (current.size() > kMaxCurrentDirectory) return;
+    sim.drives[dos.letter].currentDirectory = current;
+}
+
+uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t& totalBytes) {
+    char letter = drive == 0 ? sim.currentDrive : static_cast<char>('A' + drive - 1);
+    SimDrive* info = drive <= 26 ? SimDriveOf(letter) : nullptr;
+    // Function 47h fails first: carry and error 15 for a drive that is not there; a drive
+    // that is not ready raises the critical error, which the trap keeps.
+    if (!info) return kDosError + kInvalidDrive;
+    if (!info->ready) return kDriveNotReady;
+    std::string current = info->currentDirectory.substr(0, kMaxCurrentDirectory);
+    size_t room = directory.cap;
+    size_t count = std::min(current.size() + 1, room);
+    std::copy_n(current.c_str(), count, directory.p);
+    freeBytes = info->freeBytes;
+    totalBytes = info->totalBytes;
+    return 0;
+}
+
+uint16_t ProbeDirectory(View path) {
+    if (path.n >= kNameBufferSize) return kDosError + kPathNotFound;
+    SimName dos;
+    if (!SimResolve(sim, SimString(path), dos)) return kDosError + dos.error;
+    if (!dos.drive->ready) return kDriveNotReady;
+    if (dos.trailingBackslash || dos.parts.empty()) return kDosError + kNoMoreFiles;
+    if (Folder(dos).empty()) return kDosError + kPathNotFound;
+    std::vector<fs::directory_entry> entries;
+    const fs::directory_entry* found = FindFirst(dos, true, entries);
+    if (!found) return kDosError + kFileNotFound;
+    std::error_code error;
+    return found->is_directory(error) ? 0 : kDosError + kFileNotFound;
+}

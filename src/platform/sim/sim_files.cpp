@@ -1,0 +1,151 @@
+// Numbered files on the simulated PC: host files read and written in place, with the DOS
+// file pointer, the line rules, short transfers from the fault countdowns and full disks.
+#include <algorithm>
+#include <fstream>
+
+#include "platform/dos_services.h"
+#include "platform/sim/sim_internal.h"
+
+namespace fs = std::filesystem;
+
+constexpr char kCtrlZ = 0x1A;
+
+static SimOpenFile* Open(uint8_t number) {
+    if (number < 1 || number > kMaxFileNumber || !simRun.files[number].open) return nullptr;
+    return &simRun.files[number];
+}
+
+static uint32_t SizeOf(const fs::path& path) {
+    std::error_code error;
+    uintmax_t size = fs::file_size(path, error);
+    return error ? 0 : static_cast<uint32_t>(size);
+}
+
+static std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool OpenFile(View name, uint8_t number, FileMode mode) {
+    if (number < 1 || number > kMaxFileNumber || simRun.files[number].open) return false;
+    if (name.n >= kNameBufferSize || SimFault(sim.failOpenAfter)) return false;
+    SimName dos;
+    if (!SimResolve(sim, SimString(name), dos) || dos.wildcards || dos.trailingBackslash ||
+        dos.parts.empty() || !dos.drive->ready)
+        return false;
+    fs::path path = SimHostPathOf(dos, dos.parts.size());
+    std::error_code error;
+    if (fs::is_directory(path, error)) return false;
+    if (!fs::is_regular_file(path, error)) {
+        // Direct creates a missing file; Input never does.
+        if (mode == FileMode::Input || dos.drive->writeProtected || !fs::is_directory(path.parent_path(), error))
+            return false;
+        std::ofstream create(path, std::ios::binary);
+        if (!create) return false;
+    }
+    simRun.files[number] = SimOpenFile{true, mode, dos.letter, path, 0};
+    return true;
+}
+
+bool AtEndOfFile(uint8_t number) {
+    SimOpenFile* file = Open(number);
+    if (!file) return true;
+    std::string bytes = Contents(file->path);
+    if (file->offset >= bytes.size()) return true;
+    if (bytes[file->offset] == kCtrlZ) {
+        ++file->offset;  // the ^Z is consumed
+        return true;
+    }
+    return false;
+}
+
+LineResult ReadLine(uint8_t number, Edit line) {
+    *line.n = 0;
+    SimOpenFile* file = Open(number);
+    if (!file) return LineResult::Ok;
+    std::string bytes = Contents(file->path);
+    std::string text;
+    size_t at = file->offset;
+    while (at < bytes.size() && bytes[at] != kCtrlZ) {
+        char c = bytes[at++];
+        if (c == '\r') {
+            if (at < bytes.size() && bytes[at] == '\n') ++at;
+            break;
+        }
+        text += c;  // a lone LF is part of the line
+    }
+    file->offset = static_cast<uint32_t>(std::max<size_t>(at, file->offset));
+    if (text.size() > line.cap) return LineResult::TooLong;  // consumed whole, nothing kept
+    Assign(line, View{text.data(), static_cast<uint16_t>(text.size())});
+    return LineResult::Ok;
+}
+
+uint32_t FileLength(uint8_t number) {
+    SimOpenFile* file = Open(number);
+    return file ? SizeOf(file->path) : 0;
+}
+
+uint16_t ReadAt(uint8_t number, uint32_t position, char* buffer, uint16_t count) {
+    SimOpenFile* file = Open(number);
+    if (!file) return 0;
+    uint32_t offset = position - 1;  // position 0 seeks to 4 GB - 1: nothing there
+    uint16_t want = SimFault(sim.failReadAfter) ? std::min(count, sim.shortBytes) : count;
+    std::string bytes = Contents(file->path);
+    uint32_t available = offset < bytes.size() ? static_cast<uint32_t>(bytes.size() - offset) : 0;
+    uint16_t got = static_cast<uint16_t>(std::min<uint32_t>(want, available));
+    std::copy_n(bytes.data() + (got ? offset : 0), got, buffer);
+    file->offset = offset + got;
+    return got;
+}
+
+// Sets the file to `size` bytes, growing it only as far as the drive's free bytes allow.
+static bool Resize(SimDrive& drive, const fs::path& path, uint32_t size) {
+    uint32_t old = SizeOf(path);
+    if (size > old && size - old > drive.freeBytes) return false;
+    std::error_code error;
+    fs::resize_file(path, size, error);
+    if (error) return false;
+    drive.freeBytes = size > old ? drive.freeBytes - (size - old) : drive.freeBytes + (old - size);
+    return true;
+}
+
+uint16_t WriteAt(uint8_t number, uint32_t position, const char* buffer, uint16_t count) {
+    SimOpenFile* file = Open(number);
+    SimDrive* drive = file ? SimDriveOf(file->drive) : nullptr;
+    if (!file || !drive || file->mode != FileMode::Direct || drive->writeProtected || !drive->ready) return 0;
+    uint32_t offset = position - 1;
+    if (count == 0) {  // DOS: a write of nothing sets the file's end there
+        if (Resize(*drive, file->path, offset)) file->offset = offset;
+        return 0;
+    }
+    uint16_t want = SimFault(sim.failWriteAfter) ? std::min(count, sim.shortBytes) : count;
+    uint32_t size = SizeOf(file->path);
+    uint64_t end = static_cast<uint64_t>(offset) + want;
+    if (end > size && end - size > drive->freeBytes) {
+        // The disk fills up: only what fits is written.
+        uint64_t room = static_cast<uint64_t>(size) + drive->freeBytes;
+        want = room > offset ? static_cast<uint16_t>(room - offset) : 0;
+        end = static_cast<uint64_t>(offset) + want;
+    }
+    if (want == 0) return 0;
+    if (end > size && !Resize(*drive, file->path, static_cast<uint32_t>(end))) return 0;
+    std::fstream out(file->path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(offset);
+    out.write(buffer, want);
+    if (!out) return 0;
+    file->offset = static_cast<uint32_t>(end);
+    return want;
+}
+
+bool TruncateAt(uint8_t number, uint32_t position) {
+    SimOpenFile* file = Open(number);
+    SimDrive* drive = file ? SimDriveOf(file->drive) : nullptr;
+    if (!file || !drive || file->mode != FileMode::Direct || drive->writeProtected || !drive->ready) return false;
+    if (!Resize(*drive, file->path, position - 1)) return false;
+    file->offset = position - 1;
+    return true;
+}
+
+void CloseAllFiles() {
+    for (SimOpenFile& file : simRun.files) file = SimOpenFile{};
+}

@@ -1,0 +1,87 @@
+// The simulated PC itself: its one instance, its reset and the helpers tests read it through.
+#include "platform/sim/sim_pc.h"
+
+#include "platform/sim/sim_internal.h"
+
+SimPc sim;
+SimRunPlatform simRun;
+
+constexpr size_t kVideoBytes = 32768;
+constexpr uint8_t kBlankAttribute = 7;
+
+void SimResetPlatformRun() {
+    simRun = SimRunPlatform{};
+    uint32_t bytes = sim.arenaBytes < kSimArenaStorage ? sim.arenaBytes : kSimArenaStorage;
+    simRun.arenaCapacity = static_cast<uint16_t>(bytes > 0xFFFF ? 0xFFFF : bytes);
+}
+
+void SimReset() {
+    sim = SimPc{};
+    sim.video.assign(kVideoBytes, 0);
+    for (size_t i = 0; i < kVideoBytes; i += 2) {
+        sim.video[i] = ' ';
+        sim.video[i + 1] = kBlankAttribute;
+    }
+    SimResetPlatformRun();
+}
+
+SimDrive& SimPc::AddDrive(char letter, const std::filesystem::path& folder, bool removable) {
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    std::filesystem::create_directories(folder);
+    SimDrive& drive = drives[letter];
+    drive = SimDrive{};
+    drive.folder = folder;
+    drive.removable = removable;
+    return drive;
+}
+
+std::filesystem::path SimPc::HostPath(const std::string& dosName) const {
+    SimName name;
+    if (!SimResolve(*this, dosName, name)) return {};
+    return SimHostPathOf(name, name.parts.size());
+}
+
+static std::string RowBytes(const SimPc& pc, uint16_t row, int plane) {
+    std::string out;
+    if (row < 1) return out;
+    for (uint16_t column = 0; column < pc.columns; ++column) {
+        size_t at = (row - 1u) * 160u + column * 2u + plane;
+        if (at < pc.video.size()) out += static_cast<char>(pc.video[at]);
+    }
+    return out;
+}
+
+std::string SimPc::Row(uint16_t row) const { return RowBytes(*this, row, 0); }
+
+std::string SimPc::Attributes(uint16_t row) const { return RowBytes(*this, row, 1); }
+
+std::vector<std::string> SimPc::Screen() const {
+    std::vector<std::string> rowsText;
+    for (uint16_t row = 1; row <= rows; ++row) rowsText.push_back(Row(row));
+    return rowsText;
+}
+
+void SimPc::PushKeys(const std::string& ordinary) {
+    for (char c : ordinary) keys.push_back(std::string(1, c));
+}
+
+void SimPc::PushExtended(uint8_t scanCode) {
+    keys.push_back(std::string{'\0', static_cast<char>(scanCode)});
+}
+
+std::string SimString(View v) { return std::string(v.p, v.n); }
+
+bool SimFault(int& countdown) {
+    if (countdown < 0) return false;
+    if (countdown > 0) {
+        --countdown;
+        return false;
+    }
+    countdown = -1;
+    return true;
+}
+
+SimDrive* SimDriveOf(char letter) {
+    auto it = sim.drives.find(letter);
+    return it == sim.drives.end() ? nullptr : &it->second;
+}

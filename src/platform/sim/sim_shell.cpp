@@ -1,0 +1,86 @@
+// The command interpreter on the simulated PC: COMSPEC lookup, the child's command tail, and
+// a small COMMAND.COM that plays ECHO, CLS and COPY <file> CON; the rest goes to sim.onShell.
+#include <fstream>
+
+#include "platform/console.h"
+#include "platform/dos_services.h"
+#include "platform/sim/sim_internal.h"
+
+constexpr char kCtrlZ = 0x1A;
+
+static std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+static std::string Trim(const std::string& text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// COPY <name> CON, with or without >NUL: the file goes to the console up to its ^Z.
+static bool PlayCopy(std::string arguments) {
+    bool quiet = false;
+    size_t redirect = arguments.find('>');
+    if (redirect != std::string::npos) {
+        if (Upper(Trim(arguments.substr(redirect + 1))) != "NUL") return false;
+        quiet = true;
+        arguments = arguments.substr(0, redirect);
+    }
+    arguments = Trim(arguments);
+    size_t blank = arguments.find(' ');
+    if (blank == std::string::npos || Upper(Trim(arguments.substr(blank + 1))) != "CON") return false;
+    std::string source = arguments.substr(0, blank);
+    std::ifstream in(sim.HostPath(source), std::ios::binary);
+    if (!in) {
+        if (!quiet) SimConsoleOut("File not found - " + source + "\r\n        0 file(s) copied\r\n");
+        return true;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SimConsoleOut(bytes.substr(0, bytes.find(kCtrlZ)));
+    if (!quiet) SimConsoleOut("        1 file(s) copied\r\n");
+    return true;
+}
+
+// What the interpreter runs: the command up to its first CR.
+static void Play(const std::string& line) {
+    std::string text = line.substr(0, line.find('\r'));
+    size_t start = text.find_first_not_of(' ');
+    std::string command = start == std::string::npos ? "" : text.substr(start);
+    size_t verbEnd = command.find_first_of(" .\t/");
+    std::string verb = Upper(command.substr(0, verbEnd));
+    std::string rest = verbEnd == std::string::npos ? "" : command.substr(verbEnd);
+    if (verb == "ECHO") {
+        // One delimiter after ECHO is eaten; "ECHO" alone reports the echo state.
+        SimConsoleOut(rest.empty() ? "ECHO is on\r\n" : rest.substr(1) + "\r\n");
+        return;
+    }
+    if (verb == "CLS" && Trim(rest).empty()) {
+        ClearWindow(1, 1, sim.rows, sim.columns, 7);
+        MoveCursor(1, 1);
+        return;
+    }
+    if (verb == "COPY" && PlayCopy(rest)) return;
+    if (sim.onShell) sim.onShell(text);
+}
+
+bool RunShellCommand(View command) {
+    if (command.n > kMaxShellCommandLength) return false;
+    const std::string key = "COMSPEC=";
+    const std::string* comspec = nullptr;
+    for (const std::string& entry : sim.environment)
+        if (entry.compare(0, key.size(), key) == 0) {
+            comspec = &entry;
+            break;
+        }
+    if (!comspec) return false;
+    std::string text = SimString(command);
+    std::string tail = text.empty() ? std::string(1, '\0') + "\r"
+                                     : std::string(1, static_cast<char>(text.size() + 4)) + " /C " + text + "\r";
+    sim.shell.push_back(SimShellCall{text, tail});
+    sim.events.push_back("shell:" + text);
+    Play(text);
+    return true;
+}
