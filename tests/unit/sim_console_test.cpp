@@ -177,7 +177,9 @@ TEST_F(SimConsoleTest, AdapterCodeShapesTheBiosAnswers) {
         vga.ax = 0x1A00;
         CallInterrupt(0x10, vga);
         EXPECT_EQ(vga.ax & 0xFF, c.vgaDcc ? 0x1A : 0);
-        if (c.vgaDcc) EXPECT_EQ(vga.bx & 0xFF, c.vgaDcc);
+        if (c.vgaDcc) {
+            EXPECT_EQ(vga.bx & 0xFF, c.vgaDcc);
+        }
         EXPECT_EQ(VideoConfiguration().rows, c.rows);
         EXPECT_EQ(VideoConfiguration().columns, 80);
         EXPECT_EQ(DisplayAdapterType(), c.code);
