@@ -1,68 +1,39 @@
 // Start-up, mode selection, record decoding, ReadPackage and the end of the run, on the simulated PC.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/package_reader.h"
 #include "platform/sim/sim_pc.h"
+#include "sim_fixture.h"
 #include "startup/end_run.h"
 #include "startup/run_state.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kBannerLine = "ZEPH INSTALL version 1.1  Software installer for DOS\r\n";
 
-// An installer file: zeros, "QV" at the record, the given record fields, optional block, tail byte.
-std::string Installer(size_t shippedLength, const std::string& block = "", uint8_t bypass = 0,
-                      uint32_t size = 0) {
-    std::string file(shippedLength, '\0');
-    file[2882] = 'Q';
-    file[2883] = 'V';
-    file.back() = ' ';
-    if (!block.empty()) {
+class StartupTest : public SimTest {
+protected:
+    // A fresh simulated PC for the next case of a table.
+    void Restart() {
+        SimTest::TearDown();
+        SimTest::SetUp();
+    }
+    // A configured installer whose block is given raw, so a test can put text after its last CR.
+    static std::string Installer(const std::string& block, uint8_t bypass = 0, uint32_t size = 0) {
+        std::string file = ConfiguredInstaller(SimPackage{{}, bypass, 0, size});
+        file.pop_back();
         file[2884] = static_cast<char>(block.size() >> 8);
         file[2885] = static_cast<char>(block.size() & 0xFF);
-        file[2886] = static_cast<char>(bypass);
-        file[2888] = static_cast<char>(size >> 16);
-        file[2889] = static_cast<char>(size >> 8);
-        file[2890] = static_cast<char>(size);
-        file.pop_back();
-        file += block + " ";
-    }
-    return file;
-}
-
-class StartupTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SimReset();
-        root = fs::temp_directory_path() / ("zeph-startup-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "A");
-        fs::create_directories(root / "C");
-        sim.AddDrive('A', root / "A", true);
-        sim.AddDrive('C', root / "C");
-        sim.currentDrive = 'A';
-        sim.programPath = "A:\\ZEPHINST.EXE";
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    void Write(const std::string& hostName, const std::string& bytes) {
-        std::ofstream(root / hostName, std::ios::binary) << bytes;
+        return file + block + " ";
     }
     // The FinalMessage as echoed through the shell at the end of the run.
-    std::string Echoed() const {
+    static std::string Echoed() {
         for (auto it = sim.shell.rbegin(); it != sim.shell.rend(); ++it)
             if (it->command.rfind("ECHO ", 0) == 0) return it->command.substr(5, it->command.find('\r') - 5);
         return "";
     }
-
-    fs::path root;
 };
 
 TEST_F(StartupTest, EveryStartUpFailureEndsWithItsMessageBannerAndExitCode) {
@@ -85,12 +56,11 @@ TEST_F(StartupTest, EveryStartUpFailureEndsWithItsMessageBannerAndExitCode) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        SimReset();
-        SetUp();
-        std::string file = Installer(4000);
+        Restart();
+        std::string file = ShippedInstaller();
         if (!c.signature) file[2883] = 'X';
-        Write("A/ZEPHINST.EXE", file);
-        Write("A/ZEPHINST.CFG", "x");
+        InstallInstaller(file);
+        WriteFile("A:\\ZEPHINST.CFG", "x");
         sim.dosVersion = c.dosVersion;
         sim.commandTail = c.tail;
         EXPECT_EQ(SimRun(), 2);
@@ -122,12 +92,11 @@ TEST_F(StartupTest, CommandLineChoosesTheMode) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.tail);
-        SimReset();
-        SetUp();
-        Write("A/ZEPHINST.EXE", Installer(4000));
-        Write("A/ZEPHINST.CFG", "x");
-        Write("A/MY.CFG", "x");
-        Write("A/ MY.CFG", "x");
+        Restart();
+        InstallInstaller(ShippedInstaller());
+        WriteFile("A:\\ZEPHINST.CFG", "x");
+        WriteFile("A:\\MY.CFG", "x");
+        WriteFile("A:\\ MY.CFG", "x");
         sim.commandTail = c.tail;
         SimRun();
         if (c.configName) {
@@ -141,7 +110,7 @@ TEST_F(StartupTest, CommandLineChoosesTheMode) {
 }
 
 TEST_F(StartupTest, ConfigNameThatDosCannotTakeIsRefusedAsNotFound) {
-    Write("A/ZEPHINST.EXE", Installer(4000));
+    InstallInstaller(ShippedInstaller());
     sim.commandTail = "/C" + std::string(80, 'N');
     EXPECT_EQ(SimRun(), 2);
     EXPECT_EQ(Echoed(), "Installation file Not Found");
@@ -150,9 +119,8 @@ TEST_F(StartupTest, ConfigNameThatDosCannotTakeIsRefusedAsNotFound) {
 TEST_F(StartupTest, AdapterCodePicksTheColourScheme) {
     for (uint8_t code = 1; code <= 11; ++code) {
         SCOPED_TRACE(static_cast<int>(code));
-        SimReset();
-        SetUp();
-        Write("A/ZEPHINST.EXE", Installer(4000));
+        Restart();
+        InstallInstaller(ShippedInstaller());
         sim.adapterCode = code;
         SimRun();
         bool mono = code == 1 || code == 2 || code == 4 || code == 6 || code == 8;
@@ -165,22 +133,19 @@ TEST_F(StartupTest, AdapterCodePicksTheColourScheme) {
 TEST_F(StartupTest, OwnPathGivesDriveAndDirectory) {
     struct Case {
         const char* programPath;
-        const char* hostFile;
         const char* drive;
         const char* directory;
     };
     static constexpr Case kCases[] = {
-        {"A:\\ZEPHINST.EXE", "A/ZEPHINST.EXE", "A:", "\\"},
-        {"C:\\TOOLS\\SETUP.EXE", "C/TOOLS/SETUP.EXE", "C:", "\\TOOLS\\"},
-        {"c:\\tools\\setup.exe", "C/TOOLS/SETUP.EXE", "C:", "\\TOOLS\\"},
+        {"A:\\ZEPHINST.EXE", "A:", "\\"},
+        {"C:\\TOOLS\\SETUP.EXE", "C:", "\\TOOLS\\"},
+        {"c:\\tools\\setup.exe", "C:", "\\TOOLS\\"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.programPath);
-        SimReset();
-        SetUp();
-        fs::create_directories(root / "C" / "TOOLS");
-        Write(c.hostFile, Installer(4000));
+        Restart();
         sim.programPath = c.programPath;
+        InstallInstaller(ShippedInstaller());
         SimRun();
         EXPECT_EQ(std::string(run.ownDrive.p, run.ownDrive.n), c.drive);
         EXPECT_EQ(std::string(run.ownDirectory.p, run.ownDirectory.n), c.directory);
@@ -202,9 +167,8 @@ TEST_F(StartupTest, RecordFieldsDecode) {
     const std::string block = " ACME Tools\r Widget Suite 2.0\r@DEST@\\WIDGET\\\r";
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.sizeText);
-        SimReset();
-        SetUp();
-        Write("A/ZEPHINST.EXE", Installer(4000, block, c.bypass, c.size));
+        Restart();
+        InstallInstaller(Installer(block, c.bypass, c.size));
         sim.commandTail = "/X";  // stop after the record is decoded
         SimRun();
         EXPECT_EQ(run.blockLength, block.size());
@@ -233,9 +197,8 @@ TEST_F(StartupTest, ReadPackageSplitsTheCurrentBlock) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        SimReset();
-        SetUp();
-        Write("A/ZEPHINST.EXE", Installer(4000, c.block));
+        Restart();
+        InstallInstaller(Installer(c.block));
         ResetRunState();
         Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE"));
         run.blockLength = static_cast<uint16_t>(c.block.size() + c.declaredExtra);
@@ -260,7 +223,7 @@ TEST_F(StartupTest, ReadPackageSplitsTheCurrentBlock) {
 TEST_F(StartupTest, ReadPackageRefusesMoreLinesThanTheTableHolds) {
     std::string block = " A\r T\r@DEST@\\X\\\r";
     for (int i = 0; i < 98; ++i) block += "C\r";
-    Write("A/ZEPHINST.EXE", Installer(4000, block));
+    InstallInstaller(Installer(block));
     ResetRunState();
     Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE"));
     run.blockLength = static_cast<uint16_t>(block.size());
@@ -284,8 +247,7 @@ TEST_F(StartupTest, EndRunMissingSpellsTheItem) {
         {MissingItem::Bypass, "Missing Bypass Option in Installation File"},
     };
     for (const auto& c : kCases) {
-        SimReset();
-        SetUp();
+        Restart();
         ResetRunState();
         int code = -1;
         try {
