@@ -1,0 +1,51 @@
+// RunCommands: the installation start and the command loop, up to "Installation Complete".
+#include "commands/commands.h"
+#include "platform/dos_services.h"
+#include "startup/end_run.h"
+#include "startup/run_loop.h"
+#include "startup/run_state.h"
+
+// The interpreter reads its command up to the CR; the EXIT behind it ends the shell.
+static constexpr View kExitLine = Lit("\rEXIT");
+
+// Hands run.currentCommand to the interpreter. A command whose tail would not fit is
+// refused before it runs: a wrapped count byte or a cut command must never reach DOS.
+static void RunInstallCommand() {
+    Edit command = run.currentCommand.e();
+    if (command.v().n + kExitLine.n > kMaxShellCommandLength || !Append(command, kExitLine))
+        EndRun(Final::InvalidInstallationCommand);
+    RunShellCommand(run.currentCommand);
+}
+
+// One pass of the loop for command run.commandIndex.
+static void HandleCommand() {
+    ExpandLine(CommandLine(run.commandIndex));
+    View line = run.currentCommand;
+    if (line.n == 0) return;
+    if (Equals(line, Lit("CHGDRV"))) {
+        PromptDiskChange();
+        return;
+    }
+    run.skipFlag = false;
+    if (StartsWith(line, kIfPrefix)) HandleConditional();
+    if (run.skipFlag) return;
+    RunInstallCommand();
+    ShowProgress();
+}
+
+Step RunCommands() {
+    char letter = run.destinationPath.p[0];
+    UpperCase(&letter, 1);
+    run.destinationDriveLetter = letter;
+    run.destinationDriveNumber = static_cast<uint16_t>(letter - 'A' + 1);
+    if (!PrepareDestination()) return Step::ShowInstallationScreen;
+
+    run.commandIndex = 1;
+    ClearPlainScreen();
+    MoveCursor(3, 1);  // command output starts here
+    for (;;) {
+        HandleCommand();
+        if (!HasNextCommand()) EndRun(Final::InstallationComplete);
+        ++run.commandIndex;
+    }
+}

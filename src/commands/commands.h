@@ -1,0 +1,44 @@
+// The command execution stage: destination preparation, the command loop and its special lines.
+// Everything here works on the one RunState; RunCommands (startup/run_loop.h) drives it.
+#pragma once
+#include <stdint.h>
+
+#include "core/text.h"
+#include "platform/console.h"
+
+// Expands run.currentCommand in place; ends the run with "Invalid Installation Command"
+// when a macro is malformed or the expanded line does not fit.
+void ExpandCommand();
+// The same for a stored line that is not yet in run.currentCommand.
+void ExpandLine(View line);
+
+// Command number k (from 1) is CommandLines slot k + 3; a slot past the table reads as empty.
+View CommandLine(uint16_t index);
+// True when a command follows run.commandIndex in the table.
+bool HasNextCommand();
+
+// Lines that begin so are handed to HandleConditional (capital I, capital F, one blank).
+constexpr View kIfPrefix = Lit("IF ");
+// Called for a line that begins with "IF ": sets run.skipFlag, may skip a block
+// (advancing run.commandIndex) and ends the run when the skip reaches the end of the list.
+void HandleConditional();
+// Echoes the disk-change prompt for the destination drive and waits for any key.
+void PromptDiskChange();
+// Writes run.commandIndex right-aligned in columns 1-4 of row 1, the cursor kept where it was.
+void ShowProgress();
+
+// Free space, then the destination directory. False when the user pressed Escape at
+// the free-space prompt: the run goes back to the installation screen.
+bool PrepareDestination();
+// Loops on DriveInfo until the destination has run.requiredSize bytes; false on Escape.
+bool EnsureFreeSpace();
+// The free-space message; true for Enter (query again), false for Escape.
+bool ShowDiskTooSmall();
+// Makes and enters the destination directory unless it exists already.
+void EnterDestinationDirectory();
+
+// Both command-stage screens start blank in light grey on black, whatever the display.
+constexpr uint8_t kPlainAttribute = 7;
+void ClearPlainScreen();
+// Polls until a key is given.
+KeyText WaitForKey();

@@ -1,0 +1,43 @@
+// Macro expansion of one install command, as a pure function of the line and the chosen values.
+#include "commands/macro_expansion.h"
+
+#include <string.h>
+
+namespace {
+
+// Tested in this order against the text after the opening "@"; only the prefix counts.
+constexpr View kMacroNames[] = {Lit("SRC"), Lit("DEST"), Lit("DRV")};
+
+bool EndsWithBackslash(View v) { return v.n && v.p[v.n - 1] == '\\'; }
+
+}  // namespace
+
+ExpandResult ExpandCommandText(View line, View source, View destination, char drive, Edit out) {
+    const View values[] = {TrimTrailing(source, ' '), TrimTrailing(destination, ' '), View{&drive, 1}};
+    View remaining = line;
+    *out.n = 0;
+    for (;;) {
+        int16_t at = FindChar(remaining, '@', 0);
+        if (at < 0) {
+            if (!Append(out, remaining)) return ExpandResult::TooLong;
+            break;
+        }
+        if (!Append(out, Slice(remaining, 0, static_cast<uint16_t>(at)))) return ExpandResult::TooLong;
+        remaining = From(remaining, static_cast<uint16_t>(at + 1));
+        uint16_t macro = 0;
+        while (macro < 3 && !StartsWith(remaining, kMacroNames[macro])) ++macro;
+        if (macro == 3) return ExpandResult::BadMacro;
+        if (!Append(out, values[macro])) return ExpandResult::TooLong;
+        int16_t close = FindChar(remaining, '@', 0);
+        if (close < 0) return ExpandResult::BadMacro;
+        remaining = From(remaining, static_cast<uint16_t>(close + 1));
+        // A path's final backslash would glue onto a redirection: "D:\ACME\>NUL".
+        bool redirects = StartsWith(remaining, Lit(">")) || StartsWith(remaining, Lit(" >"));
+        if (redirects && EndsWithBackslash(out.v())) --*out.n;
+    }
+    View tidy = TrimBlanks(out.v());
+    if (EndsWithBackslash(tidy)) --tidy.n;
+    memmove(out.p, tidy.p, tidy.n);
+    *out.n = tidy.n;
+    return ExpandResult::Ok;
+}
