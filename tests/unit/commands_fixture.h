@@ -1,0 +1,86 @@
+// A command stage on the simulated PC: drives, run values and a package, then RunCommands directly.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_pc.h"
+#include "startup/run_loop.h"
+#include "startup/run_state.h"
+
+class CommandsTest : public ::testing::Test {
+protected:
+    static constexpr int kReturned = -1;  // RunCommands gave a step instead of ending the run
+
+    void SetUp() override {
+        SimReset();
+        ResetRunState();
+        root = std::filesystem::temp_directory_path() /
+               ("zeph-commands-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "A");
+        std::filesystem::create_directories(root / "C");
+        sim.AddDrive('A', root / "A", true);
+        sim.AddDrive('C', root / "C");
+        sim.currentDrive = 'A';
+        run.screenRows = 25;
+        run.screenColumns = 80;
+        Assign(run.bannerText.e(), Lit("ACME Tools"));
+        SetPath(run.sourcePath, "A:\\");
+        SetPath(run.destinationPath, "C:\\ACME\\");
+        SetRequiredSize(0);
+        Package({});
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    static void SetPath(PathText& field, const std::string& text) {
+        std::string padded = text + std::string(kPathFieldLength - text.size(), ' ');
+        Assign(field.e(), View{padded.data(), kPathFieldLength});
+    }
+    static void SetRequiredSize(int32_t size) {
+        run.requiredSize = size;
+        std::string text = std::to_string(size);
+        Assign(run.requiredSizeText.e(), View{text.data(), static_cast<uint16_t>(text.size())});
+    }
+    // The three header slots, then the install commands as slots 4 onward.
+    void Package(const std::vector<std::string>& commands) {
+        lines = {"ACME Tools", "Widget Suite", "@DEST@\\ACME\\"};
+        lines.insert(lines.end(), commands.begin(), commands.end());
+        run.lineCount = static_cast<uint16_t>(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            run.commandLines[i + 1] = View{lines[i].data(), static_cast<uint16_t>(lines[i].size())};
+    }
+    // The exit code, or kReturned with the step RunCommands handed back.
+    int Run(Step* next = nullptr) {
+        try {
+            Step step = RunCommands();
+            if (next) *next = step;
+            return kReturned;
+        } catch (const SimExit& e) {
+            return e.code;
+        }
+    }
+    // The install commands handed to the interpreter: every shell call but the echoes.
+    static std::vector<std::string> Commands() {
+        std::vector<std::string> out;
+        for (const SimShellCall& call : sim.shell)
+            if (call.command.rfind("ECHO ", 0) != 0) out.push_back(call.command);
+        return out;
+    }
+    // The texts echoed through the shell, in order.
+    static std::vector<std::string> Echoes() {
+        std::vector<std::string> out;
+        for (const SimShellCall& call : sim.shell)
+            if (call.command.rfind("ECHO ", 0) == 0)
+                out.push_back(call.command.substr(5, call.command.find('\r') - 5));
+        return out;
+    }
+    static std::string Cmd(const std::string& text) { return text + "\rEXIT"; }
+
+    std::filesystem::path root;
+    std::vector<std::string> lines;  // owns what run.commandLines views
+};
