@@ -20,16 +20,16 @@ TEST_F(CommandsTest, EveryExpansionRowReachesTheInterpreterOrEndsTheRun) {
         int code = Run();
         if (!c.expanded) {
             EXPECT_EQ(code, 2);
-            EXPECT_EQ(Commands(), Strings{Cmd("VER")});  // what ran before stays done
-            EXPECT_EQ(Echoes(), Strings{"Invalid Installation Command"});
+            // What ran before stays done; nothing of the line runs.
+            EXPECT_EQ(Calls(), (Strings{Cmd("VER"), Cmd("ECHO Invalid Installation Command")}));
             continue;
         }
         EXPECT_EQ(code, 0);
         Strings expected{Cmd("VER")};
         if (*c.expanded) expected.push_back(Cmd(c.expanded));
         expected.push_back(Cmd("VOL"));
-        EXPECT_EQ(Commands(), expected);
-        EXPECT_EQ(Echoes(), Strings{"Installation Complete"});
+        expected.push_back(Cmd("ECHO Installation Complete"));
+        EXPECT_EQ(Calls(), expected);
     }
 }
 
@@ -77,6 +77,7 @@ TEST_F(CommandsTest, ConditionLinesAreExactAndSkippedBlocksAreNotLookedAt) {
         {"lower case goes to DOS", true, {"if hd", "VER"}, {"if hd", "VER"}, "   1   2"},
         {"a second condition only ends the skip", true, {"IF HD", "A", "IF HD", "B"}, {"B"}, "   4"},
         {"any IF line ends the skip unrun", true, {"IF HD", "A", "IF EXIST X DEL X", "B"}, {"B"}, "   4"},
+        {"a skipped line is trimmed first", true, {"IF HD", "A", "  IF FLP  ", "B"}, {"B"}, "   4"},
         {"a running block ends at the next condition", false,
          {"IF HD", "A", "IF FLP", "B", "IF HD", "C"}, {"A", "C"}, "   2   6"},
         {"a failing condition as the last line", false, {"VER", "IF FLP"}, {"VER"}, "   1"},
@@ -162,7 +163,8 @@ TEST_F(CommandsTest, ChangeDiskPromptNamesTheDriveAndWaitsForAnyKey) {
         EXPECT_EQ(Commands(), (Strings{Cmd("VER"), Cmd("VOL")}));
         EXPECT_EQ(Echoes(), (Strings{"Change disk in drive C, Press Enter when ready", "Installation Complete"}));
         EXPECT_EQ(keysAtShell, (std::vector<size_t>{1, 0}));  // the key was taken between the two
-        EXPECT_EQ(sim.stdoutText.substr(0, 8), "   1   3");
+        EXPECT_EQ(sim.stdoutText,
+                  "   1Change disk in drive C, Press Enter when ready\r\n   3Installation Complete\r\nACME Tools\r\n");
     }
 }
 

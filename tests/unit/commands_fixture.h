@@ -64,6 +64,12 @@ protected:
             return e.code;
         }
     }
+    // Every command handed to the interpreter, in order.
+    static std::vector<std::string> Calls() {
+        std::vector<std::string> out;
+        for (const SimShellCall& call : sim.shell) out.push_back(call.command);
+        return out;
+    }
     // The install commands handed to the interpreter: every shell call but the echoes.
     static std::vector<std::string> Commands() {
         std::vector<std::string> out;
