@@ -19,7 +19,9 @@ static void RunInstallCommand() {
 
 // One pass of the loop for command run.commandIndex.
 static void HandleCommand() {
-    ExpandLine(CommandLine(run.commandIndex));
+    // A stored line longer than the command text is refused like one that expands too long.
+    if (!Assign(run.currentCommand.e(), CommandLine(run.commandIndex))) EndRun(Final::InvalidInstallationCommand);
+    ExpandCommand();
     View line = run.currentCommand;
     if (line.n == 0) return;
     if (Equals(line, Lit("CHGDRV"))) {

@@ -9,8 +9,6 @@
 // Expands run.currentCommand in place; ends the run with "Invalid Installation Command"
 // when a macro is malformed or the expanded line does not fit.
 void ExpandCommand();
-// The same for a stored line that is not yet in run.currentCommand.
-void ExpandLine(View line);
 
 // Command number k (from 1) is CommandLines slot k + 3; a slot past the table reads as empty.
 View CommandLine(uint16_t index);

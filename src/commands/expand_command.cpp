@@ -4,14 +4,10 @@
 #include "startup/end_run.h"
 #include "startup/run_state.h"
 
-void ExpandLine(View line) {
-    ExpandResult result = ExpandCommandText(line, run.sourcePath, run.destinationPath,
-                                            run.destinationDriveLetter, run.currentCommand.e());
-    if (result != ExpandResult::Ok) EndRun(Final::InvalidInstallationCommand);
-}
-
 void ExpandCommand() {
     // The output is built from the start of the same text: expand from a copy.
     decltype(run.currentCommand) line = run.currentCommand;
-    ExpandLine(line);
+    ExpandResult result = ExpandCommandText(line, run.sourcePath, run.destinationPath,
+                                            run.destinationDriveLetter, run.currentCommand.e());
+    if (result != ExpandResult::Ok) EndRun(Final::InvalidInstallationCommand);
 }

@@ -1,7 +1,7 @@
 // Macro expansion of one install command, as a pure function of the line and the chosen values.
 #include "commands/macro_expansion.h"
 
-#include <string.h>
+#include "core/bytes.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ ExpandResult ExpandCommandText(View line, View source, View destination, char dr
     }
     View tidy = TrimBlanks(out.v());
     if (EndsWithBackslash(tidy)) --tidy.n;
-    memmove(out.p, tidy.p, tidy.n);
+    MoveBytes(out.p, tidy.p, tidy.n);
     *out.n = tidy.n;
     return ExpandResult::Ok;
 }
