@@ -12,7 +12,7 @@ using Strings = std::vector<std::string>;
 TEST_F(CommandsTest, EveryExpansionRowReachesTheInterpreterOrEndsTheRun) {
     for (const ExpansionCase& c : kExpansionCases) {
         SCOPED_TRACE(c.line);
-        SetUp();
+        Fresh();
         SetPath(run.sourcePath, kCaseSource);
         SetPath(run.destinationPath, std::string(1, kCaseDrive) + ":\\ACME\\");
         sim.AddDrive(kCaseDrive, root / "C");
@@ -45,7 +45,7 @@ TEST_F(CommandsTest, HardDiskAndFloppyBlocksRunByTheDestination) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.removable ? "removable" : "fixed");
-        SetUp();
+        Fresh();
         run.destinationRemovable = c.removable;
         Package({"COPY @SRC@*.EXE @DEST@", "COPY @SRC@*.DAT @DEST@", "IF HD", "COPY @SRC@HARD\\*.* @DEST@",
                  "IF FLP", "COPY @SRC@FLOPPY\\*.* @DEST@"});
@@ -89,7 +89,7 @@ TEST_F(CommandsTest, ConditionLinesAreExactAndSkippedBlocksAreNotLookedAt) {
     };
     for (const LoopCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        Fresh();
         run.destinationRemovable = c.removable;
         Package(c.commands);
         EXPECT_EQ(Run(), 0);
@@ -150,7 +150,7 @@ TEST_F(CommandsTest, ChangeDiskPromptNamesTheDriveAndWaitsForAnyKey) {
     } kCases[] = {{"ordinary key", false}, {"extended key", true}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        Fresh();
         SetPath(run.destinationPath, "c:\\ACME\\");  // the prompt names the upper-case letter
         Package({"VER", "CHGDRV", "VOL"});
         if (c.extended)

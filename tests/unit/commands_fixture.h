@@ -1,32 +1,25 @@
 // A command stage on the simulated PC: drives, run values and a package, then RunCommands directly.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/sim/sim_pc.h"
+#include "sim_fixture.h"
 #include "startup/run_loop.h"
 #include "startup/run_state.h"
 
-class CommandsTest : public ::testing::Test {
+// The shared drives (A: removable, C: fixed), then the run values the dialogue would leave:
+// source A:\, destination C:\ACME\ on a fixed disk, nothing required, no install commands.
+class CommandsTest : public SimTest {
 protected:
     static constexpr int kReturned = -1;  // RunCommands gave a step instead of ending the run
 
     void SetUp() override {
-        SimReset();
+        SimTest::SetUp();
         ResetRunState();
-        root = std::filesystem::temp_directory_path() /
-               ("zeph-commands-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "A");
-        std::filesystem::create_directories(root / "C");
-        sim.AddDrive('A', root / "A", true);
-        sim.AddDrive('C', root / "C");
-        sim.currentDrive = 'A';
         run.screenRows = 25;
         run.screenColumns = 80;
         Assign(run.bannerText.e(), Lit("ACME Tools"));
@@ -35,7 +28,12 @@ protected:
         SetRequiredSize(0);
         Package({});
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
+    // A fresh machine for the next case of a table.
+    void Fresh() {
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+        SetUp();
+    }
 
     static void SetPath(PathText& field, const std::string& text) {
         std::string padded = text + std::string(kPathFieldLength - text.size(), ' ');
@@ -87,6 +85,5 @@ protected:
     }
     static std::string Cmd(const std::string& text) { return text + "\rEXIT"; }
 
-    std::filesystem::path root;
     std::vector<std::string> lines;  // owns what run.commandLines views
 };

@@ -29,7 +29,7 @@ TEST_F(CommandsTest, EnoughSpaceShowsNothingAndRunsTheCommands) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        Fresh();
         SetRequiredSize(c.required);
         sim.drives['C'].freeBytes = c.free;
         sim.drives['C'].ready = c.ready;
@@ -114,7 +114,7 @@ TEST_F(CommandsTest, DestinationDirectoryIsMadeAndEnteredOrLeftAlone) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        Fresh();
         fs::create_directories(root / "C" / "OLD");
         sim.drives['C'].currentDirectory = "OLD";
         if (c.existing) fs::create_directories(root / "C" / c.existing);

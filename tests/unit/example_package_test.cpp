@@ -43,7 +43,7 @@ TEST_F(CommandsTest, ExamplePackageRunsItsHardDiskOrFloppyBlock) {
     ASSERT_EQ(commands.size(), 9u);
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.destination);
-        SetUp();
+        Fresh();
         SetRequiredSize(20000);
         SetPath(run.destinationPath, c.destination);
         run.destinationRemovable = c.removable;
