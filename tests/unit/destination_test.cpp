@@ -61,7 +61,7 @@ TEST_F(CommandsTest, TooSmallShowsTheMessageAndEscapeGoesBackToTheScreen) {
     EXPECT_EQ(run.freeBytes, 512);
 }
 
-TEST_F(CommandsTest, EnterAsksTheDriveAgainAfterAFreshClear) {
+TEST_F(CommandsTest, EnterLeavesTheWaitAndTheMessageComesBackWhileStillTooSmall) {
     SetRequiredSize(900);
     sim.drives['C'].freeBytes = 512;
     Package({"VER"});
