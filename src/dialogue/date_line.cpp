@@ -15,14 +15,23 @@ View NameAt(View list, uint16_t index) {
     return View{list.p, 0};
 }
 
+// Copies the text to `out` and returns the end of what was written.
+static char* Put(char* out, View text) {
+    for (uint16_t i = 0; i < text.n; ++i) *out++ = text.p[i];
+    return out;
+}
+
 void BuildDateLine(uint8_t weekday, View date, DateLineText& out) {
     // mm-dd-yyyy: the month as a number, the day and the year as they stand.
     uint16_t month = 0;
     if (date.n >= 2) month = static_cast<uint16_t>((date.p[0] - '0') * 10 + (date.p[1] - '0'));
-    const View parts[] = {
-        NameAt(kWeekdayNames, weekday), Lit(". "), NameAt(kMonthNames, static_cast<uint16_t>(month - 1)),
-        Lit(" "), Slice(date, 3, 2), Lit(", "), Slice(date, 6, 4),
-    };
-    out.Clear();
-    for (View part : parts) Append(out.e(), part);
+    // At most the longest names, ". ", " ", two digits, ", " and four digits: 20 characters.
+    char* end = Put(out.p, NameAt(kWeekdayNames, weekday));
+    end = Put(end, Lit(". "));
+    end = Put(end, NameAt(kMonthNames, static_cast<uint16_t>(month - 1)));
+    end = Put(end, Lit(" "));
+    end = Put(end, Slice(date, 3, 2));
+    end = Put(end, Lit(", "));
+    end = Put(end, Slice(date, 6, 4));
+    out.n = static_cast<uint16_t>(end - out.p);
 }

@@ -38,12 +38,9 @@ void AskRetry() {
 }
 
 bool AskFloppy(char drive) {
-    Text<32> question{};  // 29 characters
-    Edit e = question.e();
-    Append(e, Lit("Is '"));
-    AppendChar(e, drive);
-    Append(e, Lit("' a floppy drive ? (Y/N)"));
-    WriteOnScreen(question, kLabelRow, kLeftColumn, run.titleAttribute);
+    char question[] = "Is ' ' a floppy drive ? (Y/N)";
+    question[4] = drive;
+    WriteOnScreen(View{question, sizeof question - 1}, kLabelRow, kLeftColumn, run.titleAttribute);
     int16_t answer;
     for (;;) {
         KeyText key = WaitKey();

@@ -25,8 +25,8 @@ void DrawDateLine() {
     WriteOnScreen(line, kDateRow, kDateColumn, run.normalAttribute);
 }
 
-// The author text centred by integer division; where the screen is too narrow for
-// that (61 columns or fewer) it starts at column 1 and is cut at the right edge.
+// The author text centred by integer division; where that would start left of
+// column 1 (a screen not much wider than the text) it starts at column 1, cut at the edge.
 void DrawTitleBar() {
     BlankOnScreen(1, 1, run.screenColumns, run.titleAttribute);
     int16_t start = static_cast<int16_t>((static_cast<int16_t>(run.screenColumns) -

@@ -12,7 +12,8 @@ static uint16_t RoomFrom(uint16_t row, uint16_t column) {
 
 void WriteOnScreen(View text, uint16_t row, uint16_t column, uint8_t attribute) {
     uint16_t room = RoomFrom(row, column);
-    if (room) WriteText(Slice(text, 0, room), row, column, attribute);
+    if (text.n > room) text.n = room;
+    if (text.n) WriteText(text, row, column, attribute);
 }
 
 void BlankOnScreen(uint16_t row, uint16_t column, uint16_t count, uint8_t attribute) {
