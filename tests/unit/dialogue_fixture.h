@@ -1,35 +1,18 @@
 // The installation dialogue on the simulated PC: a configured installer, keys, screen rows.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/sim/sim_pc.h"
+#include "sim_fixture.h"
 #include "startup/run_state.h"
 
 namespace dialogue_test {
-
-namespace fs = std::filesystem;
 
 // The package of most cases: author and title with the leading blank the reader keeps.
 constexpr const char* kBlock = " ACME Tools\r Widget Suite 2.0\r@DEST@\\WIDGET\\\rCOPY @SRC@*.* @DEST@\r";
 constexpr const char* kProgramPath = "A:\\SETUP\\ZEPHINST.EXE";
 constexpr int kHung = -100;  // the run was still waiting for a key when the keys ran out
-
-// An installer file as author mode leaves it: record with "QV", block, tail byte.
-inline std::string Installer(const std::string& block, bool bypass = false) {
-    std::string file(4000, '\0');
-    file[2882] = 'Q';
-    file[2883] = 'V';
-    file[2884] = static_cast<char>(block.size() >> 8);
-    file[2885] = static_cast<char>(block.size() & 0xFF);
-    file[2886] = bypass ? 1 : 0;
-    file.pop_back();  // the shipped last byte is where the first block begins
-    return file + block + " ";
-}
 
 // Keys as text: every character is one key, "{X}" is the extended key with code X.
 inline void PushKeys(const std::string& keys) {
@@ -64,33 +47,27 @@ inline std::string Echoed() {
     return "";
 }
 
-class DialogueTest : public ::testing::Test {
+class DialogueTest : public SimTest {
 protected:
-    void SetUp() override { Prepare(); }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override {
+        SimTest::SetUp();
+        Configure();
+    }
 
-    // Drive A: a floppy holding the installer in \SETUP\, drive C: a fixed disk.
+    // A fresh simulated PC for the next case of a table.
     void Prepare() {
-        SimReset();
-        root = fs::temp_directory_path() /
-               ("zeph-dialogue-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "A" / "SETUP");
-        fs::create_directories(root / "C");
-        sim.AddDrive('A', root / "A", true);
-        sim.AddDrive('C', root / "C");
-        sim.currentDrive = 'A';
-        sim.programPath = kProgramPath;
-        sim.idleLimit = 1000;
-        Package(kBlock);
+        SimTest::TearDown();
+        SimTest::SetUp();
+        Configure();
     }
 
+    // The installer lives in A:\SETUP\ and carries `block` (lines each ended by CR).
     void Package(const std::string& block, bool bypass = false) {
-        Write("A/SETUP/ZEPHINST.EXE", Installer(block, bypass));
-    }
-    void Write(const std::string& hostName, const std::string& bytes) {
-        std::ofstream(root / hostName, std::ios::binary) << bytes;
+        SimPackage package;
+        for (size_t start = 0, cr; (cr = block.find('\r', start)) != std::string::npos; start = cr + 1)
+            package.lines.push_back(block.substr(start, cr - start));
+        package.bypass = bypass ? 1 : 0;
+        InstallInstaller(ConfiguredInstaller(package));
     }
 
     // Runs with the keys given; kHung when the run waits for more.
@@ -103,7 +80,7 @@ protected:
         }
     }
 
-    // The run state of a dialogue step called on its own: 80x25 colour, the package read.
+    // The run state of a dialogue step called on its own: 80x25 colour, all else zero.
     static void StepState() {
         ResetRunState();
         run.dosMajor = 5;
@@ -114,7 +91,11 @@ protected:
         run.titleAttribute = 0x4F;
     }
 
-    fs::path root;
+private:
+    void Configure() {
+        sim.programPath = kProgramPath;
+        Package(kBlock);
+    }
 };
 
 }  // namespace dialogue_test

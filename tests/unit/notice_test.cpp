@@ -60,10 +60,10 @@ TEST_F(NoticeTest, NoticeFilesChooseWhatIsShown) {
         SCOPED_TRACE(c.name);
         Prepare();
         Package(kBlock, c.bypass);
-        if (c.readme) Write("A/README.SIF", "Read me\r\n");
-        if (c.listerCom) Write("A/L.COM", "x");
-        if (c.listerExe) Write("A/L.EXE", "x");
-        if (c.zephread) Write("A/ZEPHREAD", "Author's notice\r\n");
+        if (c.readme) WriteFile("A:\\README.SIF", "Read me\r\n");
+        if (c.listerCom) WriteFile("A:\\L.COM", "x");
+        if (c.listerExe) WriteFile("A:\\L.EXE", "x");
+        if (c.zephread) WriteFile("A:\\ZEPHREAD", "Author's notice\r\n");
         // With the bypass no key is taken: the Escape goes to the destination field and aborts.
         int code = Run(c.bypass ? "\x1b" : "\r");
         EXPECT_EQ(Commands().size(), c.commands.size() + (c.bypass ? 1 : 0));
