@@ -1,0 +1,54 @@
+// AskRetry and AskFloppy: key waits that accept only their own keys and beep at the rest.
+#include "dialogue/dialogue_prompts.h"
+
+#include "core/text.h"
+#include "dialogue/screen_area.h"
+#include "dialogue/wait_key.h"
+#include "platform/console.h"
+#include "startup/end_run.h"
+#include "startup/run_state.h"
+
+namespace {
+
+constexpr uint16_t kLabelRow = 9, kFieldRow = 10, kPromptRow = 14, kLeftColumn = 5;
+constexpr uint16_t kClearedWidth = 60;
+constexpr char kEnter = 13, kEscape = 27;
+
+}  // namespace
+
+void AskRetry() {
+    WriteOnScreen(Lit("[Enter] to retry, [Escape] to abort"), kPromptRow, kLeftColumn,
+                  run.titleAttribute);
+    for (;;) {
+        CursorOff();
+        Beep();
+        KeyText key = WaitKey();
+        if (key.n == 2) {  // an extended key: this beep and the next
+            Beep();
+            continue;
+        }
+        CursorOn();
+        if (key.p[0] == kEscape) EndRun(Final::InstallationAborted);
+        if (key.p[0] == kEnter) break;
+        Beep();
+    }
+    // The message and the prompt stay; the destination label and field go.
+    BlankOnScreen(kLabelRow, kLeftColumn, kClearedWidth, run.normalAttribute);
+    BlankOnScreen(kFieldRow, kLeftColumn, kClearedWidth, run.normalAttribute);
+}
+
+bool AskFloppy(char drive) {
+    char question[] = "Is ' ' a floppy drive ? (Y/N)";
+    question[4] = drive;
+    WriteOnScreen(View{question, sizeof question - 1}, kLabelRow, kLeftColumn, run.titleAttribute);
+    int16_t answer;
+    for (;;) {
+        KeyText key = WaitKey();
+        UpperCase(key.p, key.n);
+        answer = key.n == 1 ? FindChar(Lit("YN"), key.p[0], 0) : -1;
+        if (answer >= 0) break;
+        Beep();
+    }
+    BlankOnScreen(kLabelRow, kLeftColumn, kClearedWidth, run.normalAttribute);
+    return answer == 0;
+}

@@ -1,0 +1,64 @@
+// ShowInstallationScreen: the fixed parts of the dialogue screen, drawn afresh on every entry.
+#include "core/package_layout.h"
+#include "core/package_reader.h"
+#include "dialogue/date_line.h"
+#include "dialogue/screen_area.h"
+#include "platform/console.h"
+#include "platform/dos_services.h"
+#include "startup/end_run.h"
+#include "startup/run_loop.h"
+#include "startup/run_state.h"
+
+namespace {
+
+constexpr uint8_t kMonochromeTitle = 0x70, kColourTitle = 0x4F;
+constexpr uint16_t kDateRow = 3, kDateColumn = 50;
+constexpr uint16_t kTitleRow = 4, kSourceLabelRow = 6, kSourceRow = 7, kLeftColumn = 5;
+
+void DrawDateLine() {
+    run.registers.ax = 0x2A00;  // DOS get date: AL = weekday, 0 = Sunday
+    CallInterrupt(0x21, run.registers);
+    Text<10> date{};
+    DateText(date);
+    DateLineText line;
+    BuildDateLine(static_cast<uint8_t>(run.registers.ax & 0xFF), date, line);
+    WriteOnScreen(line, kDateRow, kDateColumn, run.normalAttribute);
+}
+
+// The author text centred by integer division; where that would start left of
+// column 1 (a screen not much wider than the text) it starts at column 1, cut at the edge.
+void DrawTitleBar() {
+    BlankOnScreen(1, 1, run.screenColumns, run.titleAttribute);
+    int16_t start = static_cast<int16_t>((static_cast<int16_t>(run.screenColumns) -
+                                          static_cast<int16_t>(run.bannerText.n)) / 2);
+    if (start < 1) start = 1;
+    WriteOnScreen(run.bannerText, 1, static_cast<uint16_t>(start), run.titleAttribute);
+}
+
+}  // namespace
+
+Step ShowInstallationScreen() {
+    BlankScreen(run.normalAttribute);
+    run.titleAttribute = run.monochromeDisplay ? kMonochromeTitle : kColourTitle;
+    DrawDateLine();
+
+    ReadPackage();  // every entry re-reads the package
+    if (!Assign(run.bannerText.e(), run.commandLines[kAuthorSlot]))
+        EndRun(Final::InvalidInstallationFile);
+    DrawTitleBar();
+
+    View installing = Lit("Installing ");
+    WriteOnScreen(installing, kTitleRow, kLeftColumn, run.normalAttribute);
+    WriteOnScreen(run.commandLines[kTitleSlot], kTitleRow,
+                  static_cast<uint16_t>(kLeftColumn + installing.n), run.normalAttribute);
+    WriteOnScreen(Lit("Source Drive and Path"), kSourceLabelRow, kLeftColumn, run.titleAttribute);
+
+    // The default source: the installer's own drive and directory, blanks behind.
+    // The field is fixed at 65 characters: a longer directory shows its first 63.
+    Edit field = run.pathField.e();
+    Fill(field, ' ', kPathFieldLength);
+    Overlay(field, 0, run.ownDrive);
+    Overlay(field, 2, run.ownDirectory);
+    WriteOnScreen(run.pathField, kSourceRow, kLeftColumn, run.fieldAttribute);
+    return Step::CheckSource;
+}

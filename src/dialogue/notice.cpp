@@ -1,0 +1,48 @@
+// ShowNotice: the readme, the author's notice or the built-in warning, then one key.
+#include "dialogue/wait_key.h"
+#include "platform/dos_services.h"
+#include "startup/end_run.h"
+#include "startup/run_loop.h"
+#include "startup/run_state.h"
+
+namespace {
+
+constexpr char kEscape = 27;
+
+// Each line goes through its own ECHO; the second is character 255, an empty-looking line.
+const View kWarning[] = {
+    Lit("ZephInstall Will NOT modify your AUTOEXEC.BAT or CONFIG.SYS files"),
+    Lit("\xFF"),
+    Lit("HowEver, the Installation Commands used by the Author may do so"),
+    Lit("If you have NOT read the Authors Readme File or Documentation"),
+    Lit("We suggest you Abort NOW,  [Enter] to Continue or [Escape] to Abort"),
+};
+
+// The lister is started from the installer's directory on the current drive.
+void ShowReadme() {
+    bool lister = FileExists(Lit("L.COM"));
+    lister = FileExists(Lit("L.EXE")) || lister;  // both are always tested
+    if (!lister) return;
+    Text<decltype(run.ownDirectory)::capacity + 17> command{};  // the directory, then 17
+    Edit e = command.e();
+    Append(e, run.ownDirectory);
+    Append(e, Lit("L README.SIF\rEXIT"));
+    RunShellCommand(command);
+    RunShellCommand(Lit("CLS\rEXIT"));
+}
+
+}  // namespace
+
+Step ShowNotice() {
+    if (run.bypassNotice) return Step::ShowInstallationScreen;
+    if (FileExists(Lit("README.SIF"))) ShowReadme();
+    if (FileExists(Lit("ZEPHREAD"))) {
+        RunShellCommand(Lit("COPY ZEPHREAD CON>NUL"));
+    } else {
+        for (View line : kWarning) EchoThroughShell(line);
+    }
+    // Any key goes on, function and cursor keys included; only Escape aborts.
+    KeyText key = WaitKey();
+    if (key.n == 1 && key.p[0] == kEscape) EndRun(Final::InstallationAborted);
+    return Step::ShowInstallationScreen;
+}

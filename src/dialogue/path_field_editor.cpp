@@ -1,0 +1,81 @@
+// EditPathField: the key loop over the shared path field.
+#include "dialogue/path_field_editor.h"
+
+#include "dialogue/screen_area.h"
+#include "dialogue/wait_key.h"
+#include "platform/console.h"
+#include "startup/end_run.h"
+
+namespace {
+
+constexpr char kRefused[] = "~!#$%^&*()-+=[{}];:'|/,.<>";
+static_assert(sizeof(kRefused) - 1 == 26, "26 refused characters");
+
+constexpr char kEnter = 13, kEscape = 27, kCtrlC = 3, kBackspace = 8;
+constexpr char kUp = 'H', kDown = 'P', kLeft = 'K', kRight = 'M';
+constexpr uint16_t kLast = kPathFieldLength;
+
+// Position 2 holds the colon: moving skips it both ways.
+uint16_t Back(uint16_t at) { return at == 3 ? 1 : static_cast<uint16_t>(at - 1); }
+uint16_t On(uint16_t at) { return at == 1 ? 3 : static_cast<uint16_t>(at + 1); }
+
+ExitKey Finish(ExitKey key) {
+    ReplaceChar(run.pathField.e(), kBlankMarker, ' ');
+    CursorOff();
+    return key;
+}
+
+}  // namespace
+
+bool IsRefusedCharacter(char c) { return FindChar(Lit(kRefused), c, 0) >= 0; }
+
+ExitKey EditPathField(uint16_t row, uint16_t column) {
+    uint16_t& at = run.editPosition;
+    for (;;) {
+        WriteOnScreen(run.pathField, row, column, run.fieldAttribute);
+        MoveCursor(row, static_cast<uint16_t>(column + at - 1));
+        // After the drawing, so the first drawing shows blanks as blanks.
+        ReplaceChar(run.pathField.e(), ' ', kBlankMarker);
+        for (;;) {  // keys that change nothing wait for the next key without a redraw
+            KeyText key = WaitKey();
+            // An extended key's code character is upper-cased too: Alt-F1 (h) acts as Up.
+            UpperCase(key.p, key.n);
+            if (key.n == 2) {
+                char code = key.p[1];
+                if (code == kUp) return Finish(ExitKey::Up);
+                if (code == kDown) return Finish(ExitKey::Down);
+                if (code == kLeft) {
+                    if (at > 1) at = Back(at);
+                    else Beep();
+                    break;
+                }
+                if (code == kRight) {
+                    if (at < kLast) at = On(at);
+                    else Beep();
+                    break;
+                }
+                Beep();
+                continue;
+            }
+            char c = key.p[0];
+            if (c == kCtrlC || c == kEscape) EndRun(Final::InstallationAborted);
+            if (c == kEnter) return Finish(ExitKey::Enter);
+            if (c == kBackspace) {
+                if (at == 1) {
+                    Beep();
+                    continue;
+                }
+                at = Back(at);
+                run.pathField.p[at - 1] = ' ';
+                break;
+            }
+            if (static_cast<uint8_t>(c) < 32 || IsRefusedCharacter(c) || at == kLast) {
+                Beep();
+                continue;
+            }
+            run.pathField.p[at - 1] = c;
+            at = On(at);
+            break;
+        }
+    }
+}

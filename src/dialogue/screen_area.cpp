@@ -1,0 +1,28 @@
+// Clipped writing: the layout is fixed for 80x25, the screen may be smaller.
+#include "dialogue/screen_area.h"
+
+#include "platform/console.h"
+#include "startup/run_state.h"
+
+// Cells left on the row from `column` to the right edge (0 when off the screen).
+static uint16_t RoomFrom(uint16_t row, uint16_t column) {
+    if (row < 1 || row > run.screenRows || column < 1 || column > run.screenColumns) return 0;
+    return static_cast<uint16_t>(run.screenColumns - column + 1);
+}
+
+void WriteOnScreen(View text, uint16_t row, uint16_t column, uint8_t attribute) {
+    uint16_t room = RoomFrom(row, column);
+    if (text.n > room) text.n = room;
+    if (text.n) WriteText(text, row, column, attribute);
+}
+
+void BlankOnScreen(uint16_t row, uint16_t column, uint16_t count, uint8_t attribute) {
+    uint16_t room = RoomFrom(row, column);
+    if (count > room) count = room;
+    if (count) ClearWindow(row, column, row, static_cast<uint16_t>(column + count - 1), attribute);
+}
+
+void BlankScreen(uint8_t attribute) {
+    if (run.screenRows && run.screenColumns)
+        ClearWindow(1, 1, run.screenRows, run.screenColumns, attribute);
+}

@@ -1,0 +1,106 @@
+// The source and destination entry as steps of the run loop: check, edit, set up, edit.
+// Going back and forth between the fields returns to the loop each time, never nests.
+#include "core/package_layout.h"
+#include "dialogue/dialogue_prompts.h"
+#include "dialogue/path_field_editor.h"
+#include "dialogue/screen_area.h"
+#include "platform/console.h"
+#include "startup/end_run.h"
+#include "startup/run_loop.h"
+#include "startup/run_state.h"
+
+namespace {
+
+constexpr uint16_t kSourceRow = 7, kLabelRow = 9, kDestinationRow = 10, kMessageRow = 13;
+constexpr uint16_t kLeftColumn = 5;
+constexpr uint8_t kHintAttribute = 7;  // on every display
+constexpr uint16_t kInvalidDrive = 15;
+constexpr uint16_t kKeywordLength = 6;  // "@DEST@"
+
+// Drive numbers count from 1 for A; 0 when the character is no drive letter.
+uint16_t DriveNumber(char letter) {
+    uint16_t n = static_cast<uint16_t>(static_cast<uint8_t>(letter) - 64);
+    return n >= 1 && n <= 26 ? n : 0;
+}
+
+// The refusal message, then the retry prompt (which blanks rows 9 and 10).
+void Refuse(View message) {
+    WriteOnScreen(message, kMessageRow, kLeftColumn, run.titleAttribute);
+    AskRetry();
+}
+
+ExitKey EditField(uint16_t row) {
+    run.editPosition = 1;
+    CursorOn();
+    return EditPathField(row, kLeftColumn);
+}
+
+// Removable or fixed, and whether the drive may be used at all.
+bool ClassifyDestination() {
+    char letter = run.destinationPath.p[0];
+    if (run.dosMajor > 2) {
+        uint16_t drive = DriveNumber(letter);
+        if (!drive) return false;  // no DOS call for a blank, a digit or any other non-letter
+        run.registers.ax = 0x4408;  // IOCTL: is the block device removable
+        run.registers.bx = drive;
+        CallInterrupt(0x21, run.registers);
+        if (run.registers.ax == kInvalidDrive) return false;
+        run.destinationRemovable = run.registers.ax == 0;
+    } else {
+        // DOS 2 has no such call: the user is asked, whatever the character is.
+        run.destinationRemovable = AskFloppy(letter);
+    }
+    return DriveNumber(letter) && run.destinationPath.p[1] == ':';
+}
+
+}  // namespace
+
+Step CheckSource() {
+    Assign(run.sourcePath.e(), run.pathField);
+    // Only the colon is tested: neither the drive letter nor the directory.
+    if (run.sourcePath.p[1] != ':') {
+        Refuse(Lit("Invalid Source"));
+        return Step::EditSource;
+    }
+    return Step::SetUpDestination;
+}
+
+Step EditSource() {
+    if (EditField(kSourceRow) == ExitKey::Up) {
+        Beep();  // there is no field above the source
+        return Step::EditSource;
+    }
+    return Step::CheckSource;
+}
+
+Step SetUpDestination() {
+    WriteOnScreen(Lit("Destination Drive and Path"), kLabelRow, kLeftColumn, run.titleAttribute);
+    BlankOnScreen(run.screenRows, 1, run.screenColumns, kHintAttribute);
+    WriteOnScreen(Lit("ENTER=Accept, UP=Edit Source"), run.screenRows, kLeftColumn,
+                  kHintAttribute);
+
+    // The package's directory behind the source drive; it must fit behind "X:".
+    View directory = From(TrimBlanks(run.commandLines[kDestinationSlot]), kKeywordLength);
+    if (directory.n == 0 || directory.n > kPathFieldLength - 2)
+        EndRun(Final::InvalidInstallationFile);
+    Edit field = run.pathField.e();
+    Fill(field, ' ', kPathFieldLength);
+    field.p[0] = run.sourcePath.p[0];
+    field.p[1] = ':';
+    Overlay(field, 2, directory);
+    return Step::EditDestination;
+}
+
+Step EditDestination() {
+    if (EditField(kDestinationRow) == ExitKey::Up) {
+        // What was typed here is dropped; the set-up builds it anew from the source.
+        Assign(run.pathField.e(), run.sourcePath);
+        return Step::EditSource;
+    }
+    Assign(run.destinationPath.e(), run.pathField);
+    if (!ClassifyDestination()) {
+        Refuse(Lit("Invalid Destination"));  // the field keeps the text typed
+        return Step::EditDestination;
+    }
+    return Step::RunCommands;
+}

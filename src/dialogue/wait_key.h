@@ -1,0 +1,6 @@
+// Waiting for one key: the dialogue's prompts all poll the keyboard until a key comes.
+#pragma once
+#include "platform/console.h"
+
+// Polls PollKey until it gives a key; one character, or NUL and the scan code.
+KeyText WaitKey();
