@@ -9,13 +9,12 @@ void EnterDestinationDirectory() {
     View probe = destination;
     if (probe.n && probe.p[probe.n - 1] == '\\') --probe.n;
     bool driveRoot = probe.n == 2 && probe.p[1] == ':';
-    if (driveRoot || ProbeDirectory(probe) == 0) return;
-    if (destination.n == 0) return;
-    // The last character is the trailing backslash of a path such as D:\ACME\.
-    View directory = Slice(destination, 0, static_cast<uint16_t>(destination.n - 1));
-    // Either may fail (exists, parent missing, write-protected); the commands run all the same.
-    MakeDirectory(directory);
-    ChangeDirectory(directory);
+    if (driveRoot || probe.n == 0 || ProbeDirectory(probe) == 0) return;
+    // Made without its trailing backslash; a path typed without one (D:\ACME) keeps
+    // its last character. Either may fail (exists, parent missing, write-protected);
+    // the commands run all the same.
+    MakeDirectory(probe);
+    ChangeDirectory(probe);
 }
 
 bool PrepareDestination() {

@@ -109,6 +109,7 @@ TEST_F(CommandsTest, DestinationDirectoryIsMadeAndEnteredOrLeftAlone) {
         {"new subdirectory", "C:\\APPS\\ACME\\", "APPS", "APPS/ACME", "APPS\\ACME"},
         {"existing directory", "C:\\ACME\\", "ACME", nullptr, "OLD"},
         {"existing, typed without backslash", "C:\\ACME", "ACME", nullptr, "OLD"},
+        {"new, typed without backslash", "C:\\ACME", nullptr, "ACME", "ACME"},
         {"drive root", "C:\\", nullptr, nullptr, "OLD"},
         {"parent missing", "C:\\NOPE\\ACME\\", nullptr, nullptr, "OLD"},
     };
