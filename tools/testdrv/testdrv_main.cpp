@@ -1,0 +1,96 @@
+// Loader of the test driver: TESTDRV script folder\ reads the key script, hooks INT 16h and 10h, stays resident.
+#include "com/com_print.h"
+#include "com/dos_calls.h"
+#include "key_script.h"
+#include "resident_state.h"
+
+namespace {
+
+constexpr uint16_t kScriptTextCapacity = 16384;
+char gScriptText[kScriptTextCapacity + 1];
+KeyScript gScript;
+
+[[noreturn]] void Refuse(const char* first, const char* second = "") {
+    Print("TESTDRV: ");
+    Print(first);
+    Print(second);
+    Print("\r\n");
+    DosExit(1);
+}
+
+// The next blank-separated word of the command tail, NUL-terminated in place.
+char* NextWord(char*& at, char* end) {
+    while (at < end && (*at == ' ' || *at == '\t')) ++at;
+    char* word = at;
+    while (at < end && *at != ' ' && *at != '\t') ++at;
+    if (at < end) *at++ = 0;
+    return word;
+}
+
+uint16_t ReadScript(const char* path) {
+    uint16_t handle = DosOpen(path, 0);
+    if (handle == kDosError) Refuse("cannot open the key script ", path);
+    uint16_t length = DosRead(handle, gScriptText, kScriptTextCapacity + 1);
+    DosClose(handle);
+    if (length == kDosError) Refuse("cannot read the key script ", path);
+    if (length > kScriptTextCapacity) Refuse("the key script is longer than 16384 bytes: ", path);
+    return length;
+}
+
+}  // namespace
+
+extern "C" [[noreturn]] void ComMain() {
+    // The command tail: length at 80h, text from 81h, CR after it; a .COM has DS = PSP.
+    char* tail = reinterpret_cast<char*>(0x81);
+    asm("" : "+r"(tail));  // a fixed address in the PSP, not an object gcc knows
+    char* tailEnd = tail + PeekByte(CodeSegment(), 0x80);
+    *tailEnd = 0;
+    const char* scriptPath = NextWord(tail, tailEnd);
+    const char* folder = NextWord(tail, tailEnd);
+    if (!*scriptPath || !*folder || *NextWord(tail, tailEnd)) Refuse("usage: TESTDRV script-file output-folder\\");
+
+    for (gFolderLength = 0; folder[gFolderLength]; ++gFolderLength) {
+        if (gFolderLength + 1 >= kFolderCapacity) Refuse("the output folder name is longer than 62 characters");
+        gFolder[gFolderLength] = folder[gFolderLength];
+    }
+    if (gFolder[gFolderLength - 1] != '\\') gFolder[gFolderLength++] = '\\';
+
+    ScriptError error = ParseKeyScript(gScriptText, ReadScript(scriptPath), gScript);
+    if (error.line) {
+        Print("TESTDRV: line ");
+        PrintNumber(error.line);
+        Refuse(": ", error.reason);
+    }
+
+    char logPath[kFolderCapacity + sizeof kLogName];
+    for (uint8_t i = 0; i < gFolderLength; ++i) logPath[i] = gFolder[i];
+    for (uint8_t i = 0; i < sizeof kLogName; ++i) logPath[gFolderLength + i] = kLogName[i];
+    uint16_t log = DosCreate(logPath);
+    if (log == kDosError) Refuse("cannot create ", logPath);
+    DosClose(log);
+
+    // Kinds packed right behind the keys: the resident copy is one run of 3 bytes per item.
+    uint16_t count = gScript.count;
+    uint8_t* kinds = reinterpret_cast<uint8_t*>(gScript.keys + count);
+    for (uint16_t i = 0; i < count; ++i) kinds[i] = gScript.kinds[i];
+    uint16_t bytes = uint16_t(3 * count);
+    uint16_t paragraphs = uint16_t((reinterpret_cast<uintptr_t>(__resident_end) + bytes + 15) >> 4);
+
+    gItemCount = count;
+    gOwnPsp = CodeSegment();
+    gOldInt16 = DosGetVector(0x16);
+    gOldInt10 = DosGetVector(0x10);
+    DosSetVector(0x16, reinterpret_cast<const void*>(&Int16Entry));
+    DosSetVector(0x10, reinterpret_cast<const void*>(&Int10Entry));
+
+    // The environment is not needed once resident.
+    DosFreeSegment(PeekWord(gOwnPsp, 0x2C));
+    PokeWord(gOwnPsp, 0x2C, 0);
+
+    Print("TESTDRV: ");
+    PrintNumber(count);
+    Print(" items, ");
+    PrintNumber(uint32_t(paragraphs) * 16);
+    Print(" bytes resident\r\n");
+    GoResident(gScript.keys, __resident_end, bytes, paragraphs);
+}

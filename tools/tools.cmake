@@ -1,0 +1,73 @@
+# The DOS test kit: TESTDRV.COM (resident key and snapshot driver) and KEYWAIT.COM, built with
+# g++ -m16 through custom commands, and the DOSBox tests of the kit itself.
+
+set(TESTKIT_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(TESTKIT_LINKER_SCRIPT ${TESTKIT_DIR}/com/com.ld)
+find_program(TESTKIT_LD NAMES ld REQUIRED)
+find_program(TESTKIT_OBJCOPY NAMES objcopy REQUIRED)
+find_program(TESTKIT_OBJDUMP NAMES objdump REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(TESTKIT_ASM_FLAGS -m16 -march=i386 -fno-pic)
+set(TESTKIT_CXX_FLAGS ${TESTKIT_ASM_FLAGS} -I${TESTKIT_DIR} -std=c++17 -Os -ffreestanding -fno-exceptions
+    -fno-rtti -fno-asynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics
+    -fomit-frame-pointer -mpreferred-stack-boundary=2 -fno-tree-loop-distribute-patterns
+    -ffunction-sections -fdata-sections -Wall -Wextra)
+
+# testkit_com(<target> <output .COM> <sources...>): one .COM tool. Objects named resident_* form the
+# part that may stay resident; the build fails if that part calls or jumps outside itself.
+function(testkit_com target output)
+    set(objects)
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target}.com)
+    foreach(source ${ARGN})
+        get_filename_component(name ${source} NAME)
+        set(object ${CMAKE_CURRENT_BINARY_DIR}/${target}.com/${name}.o)
+        if(source MATCHES "\\.S$")
+            set(flags ${TESTKIT_ASM_FLAGS})
+        else()
+            set(flags ${TESTKIT_CXX_FLAGS})
+        endif()
+        add_custom_command(
+            OUTPUT ${object}
+            COMMAND ${CMAKE_CXX_COMPILER} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
+            DEPENDS ${source}
+            DEPFILE ${object}.d
+            COMMENT "DOS ${name}"
+            VERBATIM)
+        list(APPEND objects ${object})
+    endforeach()
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${TESTKIT_LD} -m elf_i386 -T ${TESTKIT_LINKER_SCRIPT} --gc-sections --no-warn-rwx-segments
+                -Map ${output}.map -o ${output}.elf ${objects}
+        COMMAND ${Python3_EXECUTABLE} ${TESTKIT_DIR}/check_resident.py ${TESTKIT_OBJDUMP} ${output}.elf
+        COMMAND ${TESTKIT_OBJCOPY} -O binary ${output}.elf ${output}
+        DEPENDS ${objects} ${TESTKIT_LINKER_SCRIPT} ${TESTKIT_DIR}/check_resident.py
+        COMMENT "Linking ${output}"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
+set(TESTKIT_COMMON ${TESTKIT_DIR}/com/com_entry.S ${TESTKIT_DIR}/com/com_memory.cpp ${TESTKIT_DIR}/com/com_print.cpp)
+set(TESTKIT_BIN ${CMAKE_BINARY_DIR}/testkit)
+file(MAKE_DIRECTORY ${TESTKIT_BIN})
+testkit_com(testkit_testdrv ${TESTKIT_BIN}/TESTDRV.COM ${TESTKIT_COMMON}
+    ${TESTKIT_DIR}/testdrv/resident_hooks.S ${TESTKIT_DIR}/testdrv/resident_events.cpp
+    ${TESTKIT_DIR}/testdrv/key_script.cpp ${TESTKIT_DIR}/testdrv/testdrv_main.cpp)
+testkit_com(testkit_keywait ${TESTKIT_BIN}/KEYWAIT.COM ${TESTKIT_COMMON} ${TESTKIT_DIR}/keywait/keywait.cpp)
+
+# DOSBox tests of the kit (and of the installer once it is built). A missing dosbox fails them.
+set(TESTKIT_TEST_ENV TESTKIT_BIN=${TESTKIT_BIN} PYTHONPATH=${TESTKIT_DIR} PYTHONDONTWRITEBYTECODE=1)
+if(TARGET zephinst_exe)
+    list(APPEND TESTKIT_TEST_ENV ZEPHINST_EXE=${CMAKE_BINARY_DIR}/ZEPHINST.EXE)
+endif()
+file(GLOB TESTKIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dosbox/testkit_*.py)
+foreach(test ${TESTKIT_TESTS})
+    get_filename_component(name ${test} NAME_WE)
+    add_test(NAME dosbox.${name} COMMAND ${Python3_EXECUTABLE} -m unittest -v ${name}
+             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/dosbox)
+    set_tests_properties(dosbox.${name} PROPERTIES ENVIRONMENT "${TESTKIT_TEST_ENV}" TIMEOUT 300)
+endforeach()
+add_test(NAME testkit.render COMMAND ${Python3_EXECUTABLE} -m unittest -v dostest.test_render
+         WORKING_DIRECTORY ${TESTKIT_DIR})
+set_tests_properties(testkit.render PROPERTIES ENVIRONMENT "${TESTKIT_TEST_ENV}")
