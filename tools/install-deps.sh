@@ -11,6 +11,8 @@ command -v python3 >/dev/null || need+=(python3)
 command -v dosbox >/dev/null || need+=(dosbox)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
+# VGA console fonts: the test kit draws CP437 glyphs from them for snapshot pictures.
+[ -f /usr/share/consolefonts/Uni2-VGA16.psf.gz ] || need+=(console-setup-linux)
 
 if [ ${#need[@]} -eq 0 ]; then exit 0; fi
 echo "Installing: ${need[*]}"

@@ -10,12 +10,16 @@ constexpr uint16_t kScriptTextCapacity = 16384;
 char gScriptText[kScriptTextCapacity + 1];
 KeyScript gScript;
 
-[[noreturn]] void Refuse(const char* first, const char* second = "") {
-    Print("TESTDRV: ");
+[[noreturn]] void EndLine(const char* first, const char* second) {
     Print(first);
     Print(second);
     Print("\r\n");
     DosExit(1);
+}
+
+[[noreturn]] void Refuse(const char* first, const char* second = "") {
+    Print("TESTDRV: ");
+    EndLine(first, second);
 }
 
 // The next blank-separated word of the command tail, NUL-terminated in place.
@@ -59,7 +63,7 @@ extern "C" [[noreturn]] void ComMain() {
     if (error.line) {
         Print("TESTDRV: line ");
         PrintNumber(error.line);
-        Refuse(": ", error.reason);
+        EndLine(": ", error.reason);
     }
 
     char logPath[kFolderCapacity + sizeof kLogName];

@@ -1,0 +1,4 @@
+"""DOS test kit, host side: run programs in DOSBox with scripted keys, read and render the snapshots."""
+from .harness import Drive, Keys, RunResult, run_dos
+from .snapshot import Snapshot
+from . import render

@@ -1,0 +1,254 @@
+"""Runs DOS programs in a headless DOSBox with the TESTDRV key driver and collects what happened.
+
+API
+---
+    from dostest import Drive, Keys, run_dos
+
+    keys = Keys().snap().text("ab").key("Enter").ax(0x4800).snap()
+    result = run_dos(["KEYWAIT"], keys=keys, machine="svga_s3",
+                     drives=[Drive("c", files={"KEYWAIT.COM": path}),
+                             Drive("a", floppy=True), Drive("d", freesize=1)])
+    result.require_finished()        # AssertionError saying why, if the run timed out or broke
+    result.snapshots[0].text_rows()  # 25 strings of 80 characters
+    result.events                    # ["SNAP 001", "KEY 1E61", ..., "BELL", "END"]
+    result.exit_codes[0]             # learnt through IF ERRORLEVEL inside DOS
+    result.outputs[0]                # the command's redirected standard output (CP437 text)
+    result.files["c"]                # {"SUB\\FILE.TXT": b"..."}: every file left on drive C:
+
+Keys(): the key script. snap() asks for a snapshot at the program's next key wait; key(name)
+    one key by name (Enter, Esc, Tab, Backspace, Space, Up, Down, Left, Right, Home, End, PgUp,
+    PgDn, Ins, Del, F1-F12, Alt-X, Ctrl-X, or one character); text(s) one key per character;
+    ax(value) a raw INT 16h AX value. str(keys) is the script file TESTDRV reads.
+Drive(letter, files=None, folder=None, floppy=False, freesize=None): a host folder mounted as a
+    drive: `folder` (an existing one) or a new one filled from `files` (name -> bytes or a path to
+    copy: bytes are the content, a str or Path names a host file); floppy mounts it "-t floppy" (removable), freesize (MB) makes a small disk.
+run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\"): each
+    command runs from cwd with standard output redirected, its exit code recorded. machine is
+    svga_s3 (VGA colour), ega, cga or hercules (monochrome, text at B000h). The run is bounded
+    by timeout seconds; a program that waits for more keys than the script has hangs and is
+    ended there (result.timed_out, and the log ends with END).
+RunResult: snapshots, events, bells (count), exit_codes and outputs (one per command; None
+    when the command never finished), files, driver_output, dosbox_output, timed_out, finished,
+    describe() (a summary for failure messages), require_finished().
+
+TESTKIT_BIN (environment) names the folder holding TESTDRV.COM; a missing dosbox or TESTDRV
+raises RuntimeError: these tests fail, they never skip. Set TESTKIT_KEEP=1 to keep the run
+folders for a look afterwards (their place is in describe()).
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+from dataclasses import dataclass, field
+from pathlib import Path
+
+from .snapshot import Snapshot
+
+KIT_DRIVE = "T"  # the driver, the script, the batch file and everything the run writes
+MACHINES = ("svga_s3", "ega", "cga", "hercules")
+
+
+class Keys:
+    """A key script for TESTDRV, built item by item."""
+
+    def __init__(self, script: str = ""):
+        self._lines = [line for line in script.splitlines() if line.strip()]
+
+    def snap(self):
+        self._lines.append("SNAP")
+        return self
+
+    def key(self, name: str):
+        self._lines.append(f"KEY {name}")
+        return self
+
+    def text(self, characters: str):
+        # TEXT keeps inner blanks but not a trailing one: that goes as its own key.
+        body = characters.rstrip(" ")
+        if body:
+            self._lines.append(f"TEXT {body}")
+        for _ in range(len(characters) - len(body)):
+            self.key("Space")
+        return self
+
+    def ax(self, value: int):
+        self._lines.append(f"AX {value:04X}")
+        return self
+
+    def __str__(self):
+        return "".join(line + "\r\n" for line in self._lines)
+
+
+@dataclass
+class Drive:
+    letter: str
+    files: dict = None
+    folder: str = None
+    floppy: bool = False
+    freesize: int = None
+
+
+@dataclass
+class RunResult:
+    commands: list
+    machine: str
+    timeout: float
+    timed_out: bool
+    finished: bool
+    seconds: float
+    events: list
+    snapshots: list
+    exit_codes: list
+    outputs: list
+    files: dict
+    driver_output: str
+    dosbox_output: str
+    run_folder: str = field(default=None)
+
+    @property
+    def bells(self) -> int:
+        return self.events.count("BELL")
+
+    def describe(self) -> str:
+        state = (f"TIMED OUT after {self.timeout:g} s" if self.timed_out
+                 else "finished" if self.finished
+                 else "ended early (TESTDRV refused to load, or the batch never reached its end)")
+        if self.timed_out and self.events[-1:] == ["END"]:
+            state += ": the program asked for a key after the script ran out"
+        lines = [f"DOSBox run ({self.machine}, {self.seconds:.2f} s) {state}",
+                 f"commands: {self.commands}", f"exit codes: {self.exit_codes}",
+                 f"driver: {self.driver_output.strip()}",
+                 "events: " + " | ".join(self.events)]
+        for i, out in enumerate(self.outputs, 1):
+            if out:
+                lines.append(f"output {i}:\n{out.rstrip()}")
+        if self.run_folder:
+            lines.append(f"run folder kept: {self.run_folder}")
+        if not self.finished:
+            lines.append(f"dosbox said:\n{self.dosbox_output.strip()[-2000:]}")
+        return "\n".join(lines)
+
+    def require_finished(self):
+        if self.timed_out or not self.finished:
+            raise AssertionError(self.describe())
+
+
+def kit_bin() -> Path:
+    folder = os.environ.get("TESTKIT_BIN")
+    if not folder or not (Path(folder) / "TESTDRV.COM").is_file():
+        raise RuntimeError(f"TESTDRV.COM not found: set TESTKIT_BIN to the build's testkit folder (now {folder!r})")
+    return Path(folder)
+
+
+def _dosbox() -> str:
+    path = shutil.which("dosbox")
+    if not path:
+        raise RuntimeError("dosbox is not installed: the DOSBox tests cannot run (apt-get install dosbox)")
+    return path
+
+
+def _batch(commands, cwd) -> str:
+    kit = KIT_DRIVE + ":"
+    lines = ["@ECHO OFF",
+             f"{kit}\\TESTDRV.COM {kit}\\KEYS.SCR {kit}\\ > {kit}\\DRIVER.TXT",
+             f"IF ERRORLEVEL 1 GOTO END"]
+    for i, command in enumerate(commands, 1):
+        lines += [cwd[:2], f"CD {cwd[2:] or chr(92)}", f"{command} > {kit}\\OUT{i}.TXT", "SET RC=none"]
+        # IF ERRORLEVEL n holds for every n up to the code: the last SET wins. (DOSBox opens a
+        # redirection even when the IF is false, so the value goes to the file once, afterwards.)
+        lines += [f"IF ERRORLEVEL {n} SET RC={n}" for n in range(256)]
+        lines.append(f"ECHO %RC% > {kit}\\RC{i}.TXT")
+    lines += [":END", f"ECHO DONE > {kit}\\DONE.TXT"]
+    return "".join(line + "\r\n" for line in lines)
+
+
+def _conf(machine, mounts) -> str:
+    autoexec = "\n".join(mounts + [f"CALL {KIT_DRIVE}:\\RUN.BAT", "exit"])
+    return (f"[sdl]\nfullscreen=false\noutput=surface\n[dosbox]\nmachine={machine}\nmemsize=16\n"
+            f"[cpu]\ncore=auto\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+            f"[dos]\nkeyboardlayout=none\n[autoexec]\n{autoexec}\n")
+
+
+def _fill(folder: Path, files: dict):
+    for name, content in (files or {}).items():
+        target = folder / name.replace("\\", "/")
+        target.parent.mkdir(parents=True, exist_ok=True)
+        if isinstance(content, (bytes, bytearray)):
+            target.write_bytes(content)
+        else:
+            shutil.copyfile(content, target)
+
+
+def _read_tree(folder: Path) -> dict:
+    return {str(p.relative_to(folder)).replace("/", "\\"): p.read_bytes()
+            for p in sorted(folder.rglob("*")) if p.is_file()}
+
+
+def _read_text(path: Path):
+    return path.read_bytes().decode("cp437") if path.is_file() else None
+
+
+def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\") -> RunResult:
+    if machine not in MACHINES:
+        raise ValueError(f"machine {machine!r}: expected one of {MACHINES}")
+    if isinstance(commands, str):
+        commands = [commands]
+    dosbox, bin_folder = _dosbox(), kit_bin()
+    keep = os.environ.get("TESTKIT_KEEP") == "1"
+    run_folder = Path(tempfile.mkdtemp(prefix="dostest-"))
+    try:
+        kit = run_folder / "kit"
+        kit.mkdir()
+        shutil.copyfile(bin_folder / "TESTDRV.COM", kit / "TESTDRV.COM")
+        (kit / "KEYS.SCR").write_bytes(str(keys or Keys()).encode("cp437"))
+        (kit / "RUN.BAT").write_bytes(_batch(commands, cwd).encode("cp437"))
+        mounts = [f"mount {KIT_DRIVE.lower()} {kit}"]
+        folders = {}
+        for drive in drives:
+            letter = drive.letter.lower()
+            folder = Path(drive.folder) if drive.folder else run_folder / f"drive_{letter}"
+            folder.mkdir(parents=True, exist_ok=True)
+            _fill(folder, drive.files)
+            folders[letter] = folder
+            options = " -t floppy" if drive.floppy else ""
+            if drive.freesize is not None:
+                options += f" -freesize {drive.freesize}"
+            mounts.append(f"mount {letter} {folder}{options}")
+        conf = run_folder / "dosbox.conf"
+        conf.write_text(_conf(machine, mounts))
+
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=str(run_folder))
+        started = time.monotonic()
+        process = subprocess.Popen([dosbox, "-conf", str(conf)], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, cwd=run_folder)
+        timed_out = False
+        try:
+            said, _ = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            timed_out = True
+            process.kill()
+            said, _ = process.communicate()
+        seconds = time.monotonic() - started
+
+        driver_output = _read_text(kit / "DRIVER.TXT") or ""
+        driver_loaded = "bytes resident" in driver_output
+        log = _read_text(kit / "EVENTS.LOG") or ""
+        events = [line.strip() for line in log.splitlines() if line.strip()]
+        snapshots = [Snapshot.parse(int(e.split()[1]), (kit / f"SNAP{int(e.split()[1]):03d}.BIN").read_bytes())
+                     for e in events if e.startswith("SNAP ")]
+        exit_codes, outputs = [], []
+        for i in range(1, len(commands) + 1):
+            code = (_read_text(kit / f"RC{i}.TXT") or "").strip()
+            exit_codes.append(int(code) if code.isdigit() else None)
+            outputs.append(_read_text(kit / f"OUT{i}.TXT"))
+        return RunResult(
+            commands=list(commands), machine=machine, timeout=timeout, timed_out=timed_out,
+            finished=(kit / "DONE.TXT").is_file() and not timed_out and driver_loaded, seconds=seconds, events=events,
+            snapshots=snapshots, exit_codes=exit_codes, outputs=outputs,
+            files={letter: _read_tree(folder) for letter, folder in folders.items()},
+            driver_output=driver_output,
+            dosbox_output=said.decode("latin-1"), run_folder=str(run_folder) if keep else None)
+    finally:
+        if not keep:
+            shutil.rmtree(run_folder, ignore_errors=True)
