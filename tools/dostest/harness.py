@@ -20,8 +20,9 @@ Keys(): the key script. snap() asks for a snapshot at the program's next key wai
     PgDn, Ins, Del, F1-F12, Alt-X, Ctrl-X, or one character); text(s) one key per character;
     ax(value) a raw INT 16h AX value. str(keys) is the script file TESTDRV reads.
 Drive(letter, files=None, folder=None, floppy=False, freesize=None): a host folder mounted as a
-    drive: `folder` (an existing one) or a new one filled from `files` (name -> bytes or a path to
-    copy: bytes are the content, a str or Path names a host file); floppy mounts it "-t floppy" (removable), freesize (MB) makes a small disk.
+    drive: `folder` (an existing one) or a new one filled from `files` (name -> bytes, or a str or
+    Path naming a host file to copy); floppy mounts it "-t floppy" (removable), freesize (MB)
+    makes a small disk.
 run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\"): each
     command runs from cwd with standard output redirected, its exit code recorded. machine is
     svga_s3 (VGA colour), ega, cga or hercules (monochrome, text at B000h). The run is bounded

@@ -8,6 +8,8 @@ API
     write_png(snapshot, path)               640x400 PNG: CP437 glyphs 8x16, the text-mode colours
     png_bytes(snapshot) -> bytes
 
+    python3 -m dostest.render SNAP001.BIN [--ansi] [--png OUT.PNG]   the same from a shell
+
 Glyphs come from the VGA console fonts of Debian's console-setup-linux package
 (/usr/share/consolefonts); a character none of them has is drawn as a hollow box.
 Monochrome snapshots (mode 7) use the monochrome meaning of the attribute: 70h reverse,
@@ -154,3 +156,20 @@ def png_bytes(snapshot: Snapshot) -> bytes:
 
 def write_png(snapshot: Snapshot, path) -> None:
     Path(path).write_bytes(png_bytes(snapshot))
+
+
+def main(argv=None):
+    import argparse
+    parser = argparse.ArgumentParser(description="Show a TESTDRV snapshot file.")
+    parser.add_argument("snapshot")
+    parser.add_argument("--ansi", action="store_true", help="in colour, for a terminal")
+    parser.add_argument("--png", help="also write a picture to this file")
+    args = parser.parse_args(argv)
+    snapshot = Snapshot.parse(1, Path(args.snapshot).read_bytes())
+    print(as_ansi(snapshot) if args.ansi else as_text(snapshot), end="")
+    if args.png:
+        write_png(snapshot, args.png)
+
+
+if __name__ == "__main__":
+    main()
