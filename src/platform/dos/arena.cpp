@@ -1,0 +1,30 @@
+// The arena: the rest of the program's 64 KB segment behind the fixed stack, trimmed on request.
+#include "platform/dos/dos_call.h"
+#include "platform/memory.h"
+
+namespace {
+constexpr uint32_t kSegmentBytes = 0x10000;
+constexpr uint16_t kPspParagraphs = 0x10;
+uint16_t reservedBytes;
+bool reserved;
+
+uint16_t ArenaOffset() { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__arena_start)); }
+}  // namespace
+
+char* ArenaBase() { return __arena_start; }
+
+uint16_t ArenaCapacity() {
+    return reserved ? reservedBytes : static_cast<uint16_t>(kSegmentBytes - ArenaOffset());
+}
+
+bool ReserveArena(uint16_t bytes) {
+    if (bytes > ArenaCapacity()) return false;
+    RegisterRecord r{};
+    r.ax = 0x4A00;
+    r.bx = static_cast<uint16_t>(kPspParagraphs + (static_cast<uint32_t>(ArenaOffset()) + bytes + 15) / 16);
+    DosInterrupt(0x21, &r, pspSegment);
+    if (r.flags & kCarryFlag) return false;
+    reservedBytes = bytes;
+    reserved = true;
+    return true;
+}

@@ -1,0 +1,73 @@
+// What display the program runs on: the adapter code (fixed at the first call) and the text screen size.
+#include "platform/dos/dos_call.h"
+
+namespace {
+uint8_t adapterCode;  // 0 until the first DisplayAdapterType
+
+constexpr uint16_t kMonoStatusPort = 0x3BA;
+
+bool MonochromeCrt() { return FarByte(0x40, 0x63) == 0xB4; }
+
+// INT 10h AH=12h BL=10h: BL comes back changed when an EGA or VGA BIOS answers.
+RegisterRecord EgaInformation() {
+    RegisterRecord r{};
+    r.ax = 0x1200;
+    r.bx = 0x0010;
+    Int10(r);
+    return r;
+}
+
+bool EgaPresent(const RegisterRecord& r) { return (r.bx & 0xFF) != 0x10; }
+
+// A Hercules card toggles bit 7 of its status port with the vertical retrace.
+bool HerculesRetrace() {
+    uint8_t first = InPort(kMonoStatusPort) & 0x80;
+    for (uint16_t i = 0; i < 32768; ++i)
+        if ((InPort(kMonoStatusPort) & 0x80) != first) return true;
+    return false;
+}
+
+uint8_t DetectAdapter() {
+    bool mono = MonochromeCrt();
+    if (mono && HerculesRetrace()) return 2;
+    RegisterRecord vga{};
+    vga.ax = 0x1A00;
+    Int10(vga);
+    uint8_t al = vga.ax & 0xFF, display = vga.bx & 0xFF;
+    if (al == 0x1A) {
+        if (display == 7) return mono ? 6 : 11;
+        if (display == 8) return mono ? 6 : 7;
+    }
+    RegisterRecord ega = EgaInformation();
+    if (EgaPresent(ega)) {
+        bool bothSwitches = (ega.cx & 0x06) == 0x06;
+        bool colour = (ega.bx & 0xFF00) == 0;
+        if (bothSwitches && colour) return 10;
+        if (!bothSwitches) return colour ? 5 : 4;
+    }
+    if (mono) return 1;
+    if (al == 0) return 3;
+    return display == 0x0B ? 8 : 9;
+}
+}  // namespace
+
+uint8_t DisplayAdapterType() {
+    if (!adapterCode) adapterCode = DetectAdapter();
+    return adapterCode;
+}
+
+VideoConfig VideoConfiguration() {
+    RegisterRecord r{};
+    r.ax = 0x0F00;
+    Int10(r);
+    VideoConfig config{static_cast<uint8_t>(r.ax & 0xFF), static_cast<uint16_t>(r.ax >> 8), 0};
+    if (EgaPresent(EgaInformation())) {
+        RegisterRecord font{};
+        font.ax = 0x1130;
+        Int10(font);
+        config.rows = static_cast<uint16_t>((font.dx & 0xFF) + 1);
+    } else if (config.mode < 4 || config.mode == 7) {
+        config.rows = 25;
+    }
+    return config;
+}

@@ -1,0 +1,54 @@
+# The real-mode DOS build: g++ -m16 objects linked by ld into an MZ executable that the
+# linker script lays out itself. Compiled through custom commands with their own flags,
+# so nothing of CMAKE_BUILD_TYPE or the host's CXXFLAGS reaches the DOS code.
+
+set(ZEPH_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(ZEPH_DOS_LINKER_SCRIPT ${ZEPH_DOS_DIR}/zephinst.ld)
+file(GLOB ZEPH_DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${ZEPH_DOS_DIR}/*.cpp ${ZEPH_DOS_DIR}/*.S)
+
+find_program(ZEPH_DOS_LD NAMES ld REQUIRED)
+find_program(ZEPH_DOS_OBJCOPY NAMES objcopy REQUIRED)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
+                OUTPUT_VARIABLE ZEPH_DOS_GCC_INCLUDE OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+set(ZEPH_DOS_COMMON_FLAGS -m16 -march=i386 -mregparm=3 -fno-pic -nostdinc
+    -isystem ${ZEPH_DOS_GCC_INCLUDE} -isystem ${ZEPH_DOS_DIR}/include -I${CMAKE_SOURCE_DIR}/src)
+set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Os -ffreestanding -fno-exceptions -fno-rtti
+    -fno-asynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics -fomit-frame-pointer
+    -mpreferred-stack-boundary=2 -ffunction-sections -fdata-sections -Wall -Wextra)
+
+# zeph_dos_executable(<target> <output file> <sources...>): one real-mode program.
+function(zeph_dos_executable target output)
+    set(objects)
+    foreach(source ${ARGN})
+        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+        set(object ${CMAKE_CURRENT_BINARY_DIR}/${target}.dos/${relative}.o)
+        get_filename_component(object_dir ${object} DIRECTORY)
+        file(MAKE_DIRECTORY ${object_dir})
+        if(source MATCHES "\\.S$")
+            set(flags ${ZEPH_DOS_COMMON_FLAGS})
+        else()
+            set(flags ${ZEPH_DOS_CXX_FLAGS})
+        endif()
+        add_custom_command(
+            OUTPUT ${object}
+            COMMAND ${CMAKE_CXX_COMPILER} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
+            DEPENDS ${source}
+            DEPFILE ${object}.d
+            COMMENT "DOS ${relative}"
+            VERBATIM)
+        list(APPEND objects ${object})
+    endforeach()
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${ZEPH_DOS_LD} -m elf_i386 -T ${ZEPH_DOS_LINKER_SCRIPT} --gc-sections --no-warn-rwx-segments
+                -Map ${output}.map -o ${output}.elf ${objects}
+        COMMAND ${ZEPH_DOS_OBJCOPY} -O binary ${output}.elf ${output}
+        COMMAND ${CMAKE_COMMAND} -DEXE=${output} -P ${ZEPH_DOS_DIR}/report_size.cmake
+        DEPENDS ${objects} ${ZEPH_DOS_LINKER_SCRIPT} ${ZEPH_DOS_DIR}/report_size.cmake
+        COMMENT "Linking real-mode ${output}"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
+zeph_dos_executable(zephinst_exe ${CMAKE_BINARY_DIR}/ZEPHINST.EXE ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES})

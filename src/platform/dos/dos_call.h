@@ -1,0 +1,67 @@
+// What the DOS platform files share: the interrupt call, the start-up values and far memory access.
+#pragma once
+#include <stdint.h>
+
+#include "core/text.h"
+#include "platform/console.h"
+#include "platform/dos_services.h"
+
+extern "C" {
+// interrupt.S: loads AX..DI from the record, ES from `es` (0 = the program's segment),
+// issues INT number, stores AX..DI and FLAGS back. DS, ES, SS:SP survive any call.
+void DosInterrupt(uint8_t number, RegisterRecord* registers, uint16_t es);
+void CriticalErrorHandler();
+
+// Set by the entry code.
+extern uint16_t pspSegment;      // the program segment prefix
+extern uint16_t programSegment;  // CS = DS = SS
+extern uint16_t dosVersionWord;  // INT 21h AH=30h: AL major, AH minor
+// Written by CriticalErrorHandler.
+extern volatile uint16_t criticalErrorCell;
+
+// Linker script symbols (their addresses are the offsets).
+extern char __stack_top[];
+extern char __arena_start[];
+}
+
+constexpr uint16_t kCarryFlag = 1;
+
+// INT 21h with the record; true when DOS returned with carry clear.
+bool Int21(RegisterRecord& r);
+// INT 10h with the record.
+void Int10(RegisterRecord& r);
+
+// A NUL-terminated copy of a name for DOS; false (nothing to hand over) when it does not fit.
+bool ToDosName(View name, char (&buffer)[kNameBufferSize]);
+
+// Far memory: FS is loaded for each access, DS is never touched.
+inline uint8_t FarByte(uint16_t segment, uint16_t offset) {
+    uint8_t value;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
+                 : "=q"(value)
+                 : "r"(segment), "r"(static_cast<uint32_t>(offset))
+                 : "memory");
+    return value;
+}
+
+inline uint16_t FarWord(uint16_t segment, uint16_t offset) {
+    uint16_t value;
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0"
+                 : "=r"(value)
+                 : "r"(segment), "r"(static_cast<uint32_t>(offset))
+                 : "memory");
+    return value;
+}
+
+inline void FarStoreWord(uint16_t segment, uint16_t offset, uint16_t value) {
+    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%2)"
+                 :
+                 : "r"(segment), "r"(value), "r"(static_cast<uint32_t>(offset))
+                 : "memory");
+}
+
+inline uint8_t InPort(uint16_t port) {
+    uint8_t value;
+    asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
+    return value;
+}

@@ -1,0 +1,33 @@
+// Keys through INT 16h without waiting, the bell, and pauses counted in BIOS timer ticks.
+#include "platform/dos/dos_call.h"
+
+constexpr uint16_t kZeroFlag = 0x40;
+
+KeyText PollKey() {
+    KeyText key{};
+    RegisterRecord r{};
+    r.ax = 0x0100;
+    CallInterrupt(0x16, r);
+    if (r.flags & kZeroFlag) return key;
+    r.ax = 0x0000;
+    CallInterrupt(0x16, r);
+    key.p[0] = static_cast<char>(r.ax & 0xFF);
+    key.p[1] = static_cast<char>(r.ax >> 8);
+    key.n = key.p[0] ? 1 : 2;
+    return key;
+}
+
+void Beep() {
+    RegisterRecord r{};
+    r.ax = 0x0E07;
+    Int10(r);
+}
+
+void PauseTicks(int16_t count) {
+    uint16_t ticks = static_cast<uint16_t>(count < 0 ? -count : count);
+    while (ticks--) {
+        uint8_t start = FarByte(0x40, 0x6C);
+        while (FarByte(0x40, 0x6C) == start) {
+        }
+    }
+}

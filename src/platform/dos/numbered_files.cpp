@@ -1,0 +1,155 @@
+// Numbered files 1 to 15 on DOS handles: open, read by lines, read and write by position, close.
+#include "platform/dos/dos_call.h"
+
+namespace {
+struct NumberedFile {
+    uint16_t handle;
+    bool open;
+};
+NumberedFile files[kMaxFileNumber + 1];  // slot 0 unused
+
+constexpr char kCtrlZ = 0x1A;
+constexpr uint16_t kLookAhead = 256;
+
+NumberedFile* OpenNumber(uint8_t number) {
+    if (number < 1 || number > kMaxFileNumber || !files[number].open) return nullptr;
+    return &files[number];
+}
+
+// INT 21h AH=42h: AL = method, CX:DX = offset; the new position, or -1 on error.
+int32_t Seek(uint16_t handle, uint8_t method, int32_t offset) {
+    RegisterRecord r{};
+    r.ax = static_cast<uint16_t>(0x4200 | method);
+    r.bx = handle;
+    r.cx = static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16);
+    r.dx = static_cast<uint16_t>(offset);
+    if (!Int21(r)) return -1;
+    return static_cast<int32_t>(static_cast<uint32_t>(r.dx) << 16 | r.ax);
+}
+
+// INT 21h AH=3Fh (read) or 40h (write); bytes moved, 0 on error.
+uint16_t Transfer(uint8_t function, uint16_t handle, const char* buffer, uint16_t count) {
+    RegisterRecord r{};
+    r.ax = static_cast<uint16_t>(function << 8);
+    r.bx = handle;
+    r.cx = count;
+    r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(buffer));
+    return Int21(r) ? r.ax : 0;
+}
+
+// Seeks to a 1-based position; positions below 1 (or beyond the signed range) are refused.
+NumberedFile* At(uint8_t number, uint32_t position) {
+    NumberedFile* file = OpenNumber(number);
+    if (!file || position < 1 || position > 0x7FFFFFFFu) return nullptr;
+    if (Seek(file->handle, 0, static_cast<int32_t>(position - 1)) < 0) return nullptr;
+    return file;
+}
+}  // namespace
+
+bool OpenFile(View name, uint8_t number, FileMode mode) {
+    if (number < 1 || number > kMaxFileNumber || files[number].open) return false;
+    char dosName[kNameBufferSize];
+    if (!ToDosName(name, dosName)) return false;
+    RegisterRecord r{};
+    r.ax = mode == FileMode::Direct ? 0x3D02 : 0x3D00;
+    r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(dosName));
+    bool opened = Int21(r);
+    if (!opened && mode == FileMode::Direct && r.ax == 2) {
+        r.ax = 0x3C00;
+        r.cx = 0x20;  // archive
+        r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(dosName));
+        opened = Int21(r);
+    }
+    if (!opened) return false;
+    files[number] = NumberedFile{r.ax, true};
+    return true;
+}
+
+bool AtEndOfFile(uint8_t number) {
+    NumberedFile* file = OpenNumber(number);
+    if (!file) return true;
+    char c = 0;
+    if (Transfer(0x3F, file->handle, &c, 1) != 1 || c == kCtrlZ) return true;
+    Seek(file->handle, 1, -1);
+    return false;
+}
+
+LineResult ReadLine(uint8_t number, Edit line) {
+    *line.n = 0;
+    NumberedFile* file = OpenNumber(number);
+    if (!file) return LineResult::Ok;
+    bool tooLong = false, afterCr = false;
+    char block[kLookAhead];
+    for (;;) {
+        uint16_t got = Transfer(0x3F, file->handle, block, kLookAhead);
+        if (!got) break;
+        uint16_t taken = 0;
+        bool ended = false;
+        if (afterCr) {
+            // The CR was the last byte of the previous block: an LF right behind it belongs to it.
+            if (block[0] == '\n') taken = 1;
+            ended = true;
+        }
+        while (!ended && taken < got) {
+            char c = block[taken];
+            if (c == kCtrlZ) {
+                ended = true;  // left for AtEndOfFile
+                break;
+            }
+            ++taken;
+            if (c == '\r') {
+                if (taken == got) {
+                    afterCr = true;
+                    break;
+                }
+                if (block[taken] == '\n') ++taken;
+                ended = true;
+                break;
+            }
+            if (!tooLong && !AppendChar(line, c)) tooLong = true;
+        }
+        if (taken < got) Seek(file->handle, 1, -static_cast<int32_t>(got - taken));
+        if (ended || (taken < got)) break;
+    }
+    return tooLong ? LineResult::TooLong : LineResult::Ok;
+}
+
+uint32_t FileLength(uint8_t number) {
+    NumberedFile* file = OpenNumber(number);
+    if (!file) return 0;
+    int32_t here = Seek(file->handle, 1, 0);
+    if (here < 0) return 0;
+    int32_t end = Seek(file->handle, 2, 0);
+    if (Seek(file->handle, 0, here) < 0 || end < 0) return 0;
+    return static_cast<uint32_t>(end);
+}
+
+uint16_t ReadAt(uint8_t number, uint32_t position, char* buffer, uint16_t count) {
+    NumberedFile* file = At(number, position);
+    return file && count ? Transfer(0x3F, file->handle, buffer, count) : 0;
+}
+
+uint16_t WriteAt(uint8_t number, uint32_t position, const char* buffer, uint16_t count) {
+    NumberedFile* file = At(number, position);
+    return file && count ? Transfer(0x40, file->handle, buffer, count) : 0;
+}
+
+bool TruncateAt(uint8_t number, uint32_t position) {
+    NumberedFile* file = At(number, position);
+    if (!file) return false;
+    RegisterRecord r{};
+    r.ax = 0x4000;  // a write of 0 bytes sets the file's end here
+    r.bx = file->handle;
+    return Int21(r);
+}
+
+void CloseAllFiles() {
+    for (uint8_t number = 1; number <= kMaxFileNumber; ++number) {
+        if (!files[number].open) continue;
+        RegisterRecord r{};
+        r.ax = 0x3E00;
+        r.bx = files[number].handle;
+        Int21(r);
+        files[number].open = false;
+    }
+}

@@ -1,0 +1,156 @@
+// The process and what DOS tells it: version, date, command tail, own path, the shell, the exit.
+#include "platform/dos/dos_call.h"
+
+#include <string.h>
+
+namespace {
+// The program's environment block (PSP offset 2Ch).
+uint16_t EnvironmentSegment() { return FarWord(pspSegment, 0x2C); }
+
+void TwoDigits(char* out, uint16_t value) {
+    out[0] = static_cast<char>('0' + value / 10 % 10);
+    out[1] = static_cast<char>('0' + value % 10);
+}
+
+// The value of the first environment string that begins with COMSPEC=, as a DOS name.
+bool FindComspec(char (&program)[kNameBufferSize]) {
+    static constexpr char kKey[] = "COMSPEC=";
+    uint16_t env = EnvironmentSegment();
+    uint16_t at = 0;
+    while (FarByte(env, at) != 0) {
+        uint16_t k = 0;
+        while (k < 8 && FarByte(env, static_cast<uint16_t>(at + k)) == kKey[k]) ++k;
+        uint16_t end = static_cast<uint16_t>(at + k);
+        while (FarByte(env, end) != 0) ++end;
+        if (k == 8) {
+            uint16_t length = static_cast<uint16_t>(end - at - 8);
+            if (length > kMaxNameLength) return false;
+            for (uint16_t i = 0; i < length; ++i)
+                program[i] = static_cast<char>(FarByte(env, static_cast<uint16_t>(at + 8 + i)));
+            program[length] = '\0';
+            return true;
+        }
+        at = static_cast<uint16_t>(end + 1);
+        if (at < end) return false;  // ran off the segment: no well-formed block
+    }
+    return false;
+}
+
+// INT 21h 4B00h parameter block.
+struct ExecBlock {
+    uint16_t environment;  // 0: the child gets a copy of ours
+    uint16_t tailOffset, tailSegment;
+    uint16_t fcb1Offset, fcb1Segment;
+    uint16_t fcb2Offset, fcb2Segment;
+};
+
+char shellTail[1 + kMaxTailLength + 1];  // count, text, CR
+char fcb1[37], fcb2[37];
+
+uint16_t Offset(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// INT 21h AH=29h AL=1 (skip leading separators) from `from` into an FCB; returns where it stopped.
+uint16_t ParseIntoFcb(uint16_t from, char* fcb) {
+    RegisterRecord r{};
+    r.ax = 0x2901;
+    r.si = from;
+    r.di = Offset(fcb);
+    Int21(r);
+    return r.si;
+}
+}  // namespace
+
+uint16_t DosVersion() {
+    return static_cast<uint16_t>((dosVersionWord & 0xFF) * 100 + (dosVersionWord >> 8));
+}
+
+void DateText(Text<10>& out) {
+    RegisterRecord r{};
+    r.ax = 0x2A00;
+    Int21(r);
+    uint16_t year = r.cx;
+    TwoDigits(out.p, r.dx >> 8);
+    out.p[2] = '-';
+    TwoDigits(out.p + 3, r.dx & 0xFF);
+    out.p[5] = '-';
+    TwoDigits(out.p + 6, year < 2000 ? 19 : 20);
+    TwoDigits(out.p + 8, year % 100);
+    out.n = 10;
+}
+
+void CommandTail(Text<127>& out) {
+    uint16_t count = FarByte(pspSegment, 0x80);
+    if (count > out.capacity) count = out.capacity;
+    uint16_t at = 0;
+    while (at < count) {
+        char c = static_cast<char>(FarByte(pspSegment, static_cast<uint16_t>(0x81 + at)));
+        if (c != ' ' && c != '\t') break;
+        ++at;
+    }
+    out.n = 0;
+    for (; at < count; ++at) out.p[out.n++] = static_cast<char>(FarByte(pspSegment, static_cast<uint16_t>(0x81 + at)));
+}
+
+uint16_t GetOwnProgramPath(char* buffer, uint16_t length) {
+    if (!length) return 0;
+    uint16_t pathLength = 0;
+    bool found = false;
+    if ((dosVersionWord & 0xFF) >= 3) {
+        RegisterRecord r{};
+        r.ax = 0x5100;
+        Int21(r);
+        uint16_t env = FarWord(r.bx, 0x2C);
+        // The variables end with two NULs; the count word and the program's path follow.
+        uint16_t at = 0;
+        while (at < 0xFFFE && (FarByte(env, at) != 0 || FarByte(env, static_cast<uint16_t>(at + 1)) != 0)) ++at;
+        if (at < 0xFFFE) {
+            uint16_t path = static_cast<uint16_t>(at + 4);
+            while (pathLength + 2 <= length && FarByte(env, static_cast<uint16_t>(path + pathLength)) != 0)
+                ++pathLength;
+            found = pathLength + 2 <= length;
+            for (uint16_t i = 0; found && i < pathLength; ++i)
+                buffer[i] = static_cast<char>(FarByte(env, static_cast<uint16_t>(path + i)));
+        }
+    }
+    if (!found) {
+        buffer[0] = '\0';
+        memset(buffer + 1, ' ', length - 1);
+        return 0;
+    }
+    buffer[pathLength] = '\0';
+    buffer[pathLength + 1] = '\0';
+    memset(buffer + pathLength + 2, ' ', length - pathLength - 2);
+    return pathLength;
+}
+
+bool RunShellCommand(View command) {
+    if (command.n > kMaxShellCommandLength) return false;
+    char program[kNameBufferSize];
+    if (!FindComspec(program)) return false;
+    uint16_t count = 0;
+    if (command.n) {
+        memcpy(shellTail + 1, " /C ", 4);
+        memcpy(shellTail + 5, command.p, command.n);
+        count = static_cast<uint16_t>(command.n + 4);
+    }
+    shellTail[0] = static_cast<char>(count);
+    shellTail[1 + count] = '\r';
+    // The default FCBs, filled from the first two words of the command, as DOS does.
+    uint16_t next = ParseIntoFcb(Offset(shellTail + 1 + (command.n ? 4 : 0)), fcb1);
+    ParseIntoFcb(next, fcb2);
+
+    ExecBlock block{0, Offset(shellTail), programSegment, Offset(fcb1), programSegment, Offset(fcb2), programSegment};
+    RegisterRecord r{};
+    r.ax = 0x4B00;
+    r.dx = Offset(program);
+    r.bx = Offset(&block);
+    return Int21(r);
+}
+
+void ExitToDos(uint8_t code) {
+    RegisterRecord r{};
+    r.ax = static_cast<uint16_t>(0x4C00 | code);
+    Int21(r);
+    for (;;) {
+    }
+}

@@ -1,0 +1,7 @@
+# Prints a real-mode program's size and, for the installer, the room left for packages.
+file(SIZE ${EXE} size)
+get_filename_component(name ${EXE} NAME)
+math(EXPR room "32767 - ${size}")
+math(EXPR target_left "16384 - ${size}")
+message(STATUS "${name}: ${size} bytes shipped; ${room} bytes left for packages (of 32767); "
+               "${target_left} bytes under the 16384-byte target")

@@ -1,0 +1,53 @@
+// Text straight into video memory (B000h or B800h, chosen at the first call), and window blanking.
+#include "platform/dos/dos_call.h"
+
+namespace {
+uint16_t videoSegment;  // 0 until the first WriteText
+bool retraceWait;       // CGA: store each cell during a horizontal retrace, against snow
+
+constexpr uint16_t kStatusPort = 0x3DA;
+constexpr uint16_t kRowBytes = 160;
+
+void ChooseVideoOutput() {
+    if (FarByte(0x40, 0x63) == 0xB4) {
+        videoSegment = 0xB000;
+        return;
+    }
+    videoSegment = 0xB800;
+    RegisterRecord r{};
+    r.ax = 0x1200;
+    r.bx = 0x0010;
+    Int10(r);
+    retraceWait = (r.bx & 0xFF) == 0x10;  // BL unchanged: no EGA or VGA BIOS
+}
+}  // namespace
+
+void WriteText(View text, uint16_t row, uint16_t column, uint8_t attribute) {
+    if (!videoSegment) ChooseVideoOutput();
+    uint32_t offset = static_cast<uint16_t>((row - 1) * kRowBytes + (column - 1) * 2);
+    for (uint16_t i = 0; i < text.n; ++i, offset = static_cast<uint16_t>(offset + 2)) {
+        uint16_t cell = static_cast<uint16_t>(static_cast<uint8_t>(text.p[i]) | attribute << 8);
+        if (!retraceWait) {
+            FarStoreWord(videoSegment, static_cast<uint16_t>(offset), cell);
+            continue;
+        }
+        asm volatile(
+            "movw %w0, %%fs\n"
+            "1:\tinb %%dx, %%al\n\ttestb $1, %%al\n\tjnz 1b\n\tcli\n"
+            "2:\tinb %%dx, %%al\n\ttestb $1, %%al\n\tjz 2b\n"
+            "\tmovw %w1, %%fs:(%2)\n\tsti"
+            :
+            : "r"(videoSegment), "r"(cell), "r"(offset), "d"(kStatusPort)
+            : "eax", "memory");
+    }
+}
+
+void ClearWindow(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right, uint8_t attribute,
+                 uint8_t function, uint8_t lines) {
+    RegisterRecord r{};
+    r.ax = static_cast<uint16_t>(function << 8 | lines);
+    r.bx = static_cast<uint16_t>(attribute << 8);
+    r.cx = static_cast<uint16_t>(top * 256 + left - 257);
+    r.dx = static_cast<uint16_t>(bottom * 256 + right - 257);
+    Int10(r);
+}

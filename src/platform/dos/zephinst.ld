@@ -1,0 +1,79 @@
+/* Memory and file layout of a ZephInstall real-mode program: the MZ header written here,
+   then one tiny-model segment (CS = DS = SS) holding code, data, BSS, the fixed stack and the arena. */
+OUTPUT_FORMAT(elf32-i386)  /* turned into the flat file by objcopy -O binary; gc needs ELF */
+OUTPUT_ARCH(i386)
+ENTRY(_start)
+
+HEADER_BYTES = 3072;            /* 192 paragraphs */
+RECORD_OFFSET = 2882;           /* the SettingsRecord: "QV" and 14 zero bytes */
+RECORD_BYTES = 16;
+STACK_BYTES = 4096;
+SEGMENT_BYTES = 0x10000;
+MIN_ARENA_BYTES = 1024;         /* the arena must hold at least this much */
+
+SECTIONS
+{
+    .header 0 : AT(0)
+    {
+        SHORT(0x5A4D)                                           /* "MZ" */
+        SHORT(__file_bytes % 512)                               /* bytes in the last page */
+        SHORT((__file_bytes + 511) / 512)                       /* pages */
+        SHORT(0)                                                /* no relocations */
+        SHORT(HEADER_BYTES / 16)                                /* header paragraphs */
+        SHORT((SEGMENT_BYTES - __image_bytes + 15) / 16)        /* min alloc: BSS, stack, arena */
+        SHORT(0xFFFF)                                           /* max alloc; start-up shrinks the block */
+        SHORT(0)                                                /* SS relative to the load segment */
+        SHORT(__stack_top)                                      /* SP */
+        SHORT(0)                                                /* checksum */
+        SHORT(_start)                                           /* IP */
+        SHORT(0)                                                /* CS relative to the load segment */
+        SHORT(30)                                               /* relocation table offset */
+        SHORT(0)                                                /* overlay */
+        . = RECORD_OFFSET;
+        BYTE(0x51) BYTE(0x56)                                   /* "QV" */
+        . = RECORD_OFFSET + RECORD_BYTES;
+        . = HEADER_BYTES;
+    }
+
+    /* The load image: offsets in the segment start at 0 with the entry code. */
+    .text 0 : AT(HEADER_BYTES)
+    {
+        KEEP(*(.entry))
+        *(.text .text.*)
+    }
+    .data : AT(HEADER_BYTES + ADDR(.data))
+    {
+        *(.rodata .rodata.*)
+        *(.data .data.*)
+        __init_array_start = .;
+        *(.init_array .init_array.* .ctors .ctors.*)
+        __init_array_end = .;
+        /* The spare last byte of the file as shipped: the first package save overwrites it. */
+        BYTE(0x20)
+    }
+    __image_bytes = .;
+    __file_bytes = HEADER_BYTES + __image_bytes;
+
+    .bss (NOLOAD) :
+    {
+        __bss_start = .;
+        *(.bss .bss.* COMMON)
+        . = ALIGN(4);
+        __bss_end = .;
+    }
+    .stack (NOLOAD) :
+    {
+        . += STACK_BYTES;
+        __stack_top = .;
+    }
+    __arena_start = __stack_top;
+    __segment_end = SEGMENT_BYTES;
+
+    /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.group) }
+
+    ASSERT(SIZEOF(.header) == HEADER_BYTES, "the MZ header outgrew its 3072 bytes")
+    ASSERT(RECORD_OFFSET >= 30 && RECORD_OFFSET + RECORD_BYTES <= HEADER_BYTES, "the record is not in the header")
+    ASSERT(__init_array_end == __init_array_start, "static constructors are not run on DOS")
+    ASSERT(__arena_start + MIN_ARENA_BYTES <= SEGMENT_BYTES, "code, data, BSS and stack outgrew the 64 KB segment")
+    ASSERT(__file_bytes <= 32767, "the installer file may not pass 32767 bytes")
+}
