@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Runs the platform probe (or the installer) in DOSBox, headless, and compares what it prints."""
+import argparse
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+CONF = """[sdl]
+output=surface
+[dosbox]
+machine={machine}
+[cpu]
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+"""
+
+
+def run_dosbox(folder, lines, machine="svga_s3", mount_options=""):
+    """Mounts `folder` as C:, runs the DOS command lines, exits. Fails loudly without dosbox."""
+    dosbox = shutil.which("dosbox")
+    if dosbox is None:
+        sys.exit("FAIL: the command 'dosbox' is not installed; these checks need it (apt install dosbox)")
+    conf = os.path.join(folder, "probe.conf")
+    with open(conf, "w") as f:
+        f.write(CONF.format(machine=machine))
+    args = [dosbox, "-conf", conf, "-c", f"mount c {folder} {mount_options}".strip(), "-c", "c:"]
+    for line in lines:
+        args += ["-c", line]
+    args += ["-c", "exit"]
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    subprocess.run(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, check=False)
+
+
+def read_dos(path):
+    if not os.path.exists(path):
+        sys.exit(f"FAIL: {os.path.basename(path)} was not written; the program did not run or hung")
+    with open(path, "rb") as f:
+        return f.read().decode("latin-1").replace("\r\n", "\n").rstrip("\x1a").split("\n")
+
+
+def compare(got, expected, label):
+    """Every expected line, in order; a string is exact, a compiled pattern must match whole."""
+    got = [g for g in got if g != ""]
+    failures = []
+    for i, want in enumerate(expected):
+        have = got[i] if i < len(got) else "<missing>"
+        ok = want.fullmatch(have) if isinstance(want, re.Pattern) else have == want
+        if not ok:
+            failures.append(f"  line {i + 1}: expected {want.pattern if isinstance(want, re.Pattern) else want!r}, got {have!r}")
+    if len(got) > len(expected):
+        failures.append(f"  {len(got) - len(expected)} unexpected extra lines, first {got[len(expected)]!r}")
+    if failures:
+        print(f"FAIL {label}:")
+        print("\n".join(failures))
+        print("output was:\n  " + "\n  ".join(got))
+        return False
+    print(f"ok {label}")
+    return True
+
+
+def files_group(probe, folder):
+    def put(name, data):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+    put("CR.TXT", b"one\rtwo\r")
+    put("CRLF.TXT", b"one\r\ntwo\r\n\r\nlast")
+    put("LF.TXT", b"a\nb\rc\n\rd")
+    put("CTRLZ.TXT", b"ab\x1acd\r\n")
+    put("CRZ.TXT", b"x\r\x1a")
+    # A CR at the end of the first 256-byte look-ahead, its LF in the next; then a 280-byte line.
+    put("BLOCK.TXT", b"Q" * 255 + b"\r\n" + b"R" * 280 + b"\r\nz")
+    put("DATA.BIN", bytes(range(100)))
+    os.mkdir(os.path.join(folder, "SUBDIR"))
+    run_dosbox(folder, ["PROBE FILES > OUT.TXT"])
+    hex_tail = "".join(map(chr, range(94, 100)))  # printable bytes, shown as they are
+    expected = [
+        "file=CR.TXT open=1", "line 3:one", "line 3:two", "end",
+        "file=CRLF.TXT open=1", "line 3:one", "line 3:two", "line 0:", "line 4:last", "end",
+        "file=LF.TXT open=1", "line 3:a\\0Ab", "line 2:c\\0A", "line 1:d", "end",
+        "file=CTRLZ.TXT open=1", "line 2:ab", "end",
+        "file=CRZ.TXT open=1", "line 1:x", "end",
+        "file=BLOCK.TXT open=1", "line 255:" + "Q" * 255, "line 280:" + "R" * 280, "line 1:z", "end",
+        "file=CRLF.TXT open=1", "line 3:one", "line 3:two", "line 0:", "line 4:last", "end",
+        "open_direct=1", "length=100",
+        "read_past_end=0", "buffer=" + "S" * 16,
+        "read_at_95=6", "buffer=" + hex_tail + "S" * 10,
+        "read_at_0=0", "write_at_101=10", "length=110", "truncate_at_51=1", "length=50",
+        "reopen_refused=0", "number_16_refused=0",
+        "missing_input=0", "direct_creates=1", "new_length=0",
+        "exists_new=1", "exists_wild=1", "exists_missing=0", "exists_directory=0",
+    ]
+    ok = compare(read_dos(os.path.join(folder, "OUT.TXT")), expected, "ReadLine, ReadAt, WriteAt, FileLength")
+    size = os.path.getsize(os.path.join(folder, "DATA.BIN"))
+    if size != 50:
+        print(f"FAIL DATA.BIN is {size} bytes after TruncateAt(51), expected 50")
+        ok = False
+    return ok
+
+
+
+
+def info_group(probe, folder):
+    os.mkdir(os.path.join(folder, "SUBDIR"))
+    with open(os.path.join(folder, "CR.TXT"), "wb") as f:
+        f.write(b"x\r")
+    before = datetime.date.today()
+    run_dosbox(folder, ["cd SUBDIR", "..\\PROBE   INFO  a/b  > ..\\OUT.TXT"], mount_options="-freesize 1")
+    after = datetime.date.today()
+    dates = "|".join(d.strftime("%m-%d-%Y") for d in {before, after})
+    expected = [
+        "version=500",
+        "path=C:\\5CPROBE.EXE", "path_buffer_ok=1",
+        "tiny_length=0", "tiny=\\00     ",
+        re.compile(r"tail=INFO  a/b *"),  # trailing blanks stay, if DOSBox passes them
+        re.compile(f"date=({dates})"),
+        "drive=3 error=0 free=1040384 total_set=1 dir=SUBDIR\\00",
+        re.compile(r"drive=10 error=(271|15) free=7 total_set=0 dir=.*"),
+        "probe C:\\SUBDIR=0", "probe C:\\CR.TXT=258",
+        re.compile(r"probe C:\\NOPE=(25[6-9]|2[6-9][0-9]|[3-9][0-9][0-9])"),
+        re.compile(r"probe C:\\NOPE\\DEEPER=(25[6-9]|2[6-9][0-9]|[3-9][0-9][0-9])"),
+        re.compile(r"probe J:\\X=([1-9][0-9]*)"),
+        "made=0", "current=MADE",
+    ]
+    return compare(read_dos(os.path.join(folder, "OUT.TXT")), expected,
+                   "DosVersion, GetOwnProgramPath, CommandTail, DateText, DriveInfo, ProbeDirectory")
+
+
+def shell_group(probe, folder):
+    run_dosbox(folder, ["PROBE SHELL > OUT.TXT"])
+    expected = ["shell-ok", "shell=1", "after_shell=1", "too_long=0", "Y" * 117, "longest=1"]
+    return compare(read_dos(os.path.join(folder, "OUT.TXT")), expected, "RunShellCommand")
+
+
+# machine= : adapter code, mode, columns, rows, the two cells written at row 2, column 3.
+VIDEO = [
+    ("svga_s3", 7, 3, 80, 25),
+    ("ega", 5, 3, 80, 25),
+    ("cga", 3, 3, 80, 25),
+    ("hercules", 2, 7, 80, 25),
+]
+
+
+def video_group(probe, folder):
+    ok = True
+    for machine, adapter, mode, columns, rows in VIDEO:
+        out = os.path.join(folder, "OUT.TXT")
+        if os.path.exists(out):
+            os.remove(out)
+        run_dosbox(folder, ["PROBE VIDEO > OUT.TXT"], machine=machine)
+        expected = [f"adapter={adapter}", f"mode={mode}", f"columns={columns}", f"rows={rows}",
+                    "cells=1E41 1E42"]
+        ok = compare(read_dos(out), expected, f"DisplayAdapterType, VideoConfiguration, WriteText on {machine}") and ok
+    return ok
+
+
+def installer_group(installer, folder):
+    """The shipped EXE: the header as the package layout needs it, and a run that ends."""
+    with open(installer, "rb") as f:
+        data = f.read()
+    ok = True
+    def check(cond, what):
+        nonlocal ok
+        if not cond:
+            print(f"FAIL {what}")
+            ok = False
+    words = [int.from_bytes(data[i:i + 2], "little") for i in range(0, 28, 2)]
+    check(data[:2] == b"MZ", "MZ signature")
+    check(words[1] == len(data) % 512 and words[2] == (len(data) + 511) // 512, "page fields describe the file")
+    check(words[3] == 0 and words[12] == 30, "no relocations, table at offset 30")
+    check(words[4] == 192, "header of 192 paragraphs")
+    check(data[2882:2898] == b"QV" + bytes(14), f"record at 2882 is QV + 14 zeros, got {data[2882:2898].hex()}")
+    check(data[-1:] == b" ", "last byte of the file is a space")
+    check(len(data) <= 16384, f"{len(data)} bytes is over the 16384-byte target")
+    shutil.copy(installer, os.path.join(folder, "ZEPHINST.EXE"))
+    run_dosbox(folder, ["ZEPHINST > OUT.TXT", "ECHO ended>> OUT.TXT"])
+    lines = [l for l in read_dos(os.path.join(folder, "OUT.TXT")) if l]
+    check(len(lines) >= 2 and lines[-1] == "ended", f"the installer ran and ended: {lines}")
+    if ok:
+        print(f"ok ZEPHINST.EXE: {len(data)} bytes, header and record in place; run printed {lines[:-1]}")
+    return ok
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--installer")
+    parser.add_argument("--group", required=True, choices=["files", "info", "shell", "video", "installer"])
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="zeph_dosbox_") as folder:
+        shutil.copy(args.probe, os.path.join(folder, "PROBE.EXE"))
+        if args.group == "installer":
+            ok = installer_group(args.installer, folder)
+        else:
+            ok = {"files": files_group, "info": info_group, "shell": shell_group,
+                  "video": video_group}[args.group](args.probe, folder)
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()
