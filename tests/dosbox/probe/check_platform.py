@@ -155,7 +155,8 @@ def video_group(probe, folder):
             os.remove(out)
         run_dosbox(folder, ["PROBE VIDEO > OUT.TXT"], machine=machine)
         expected = [f"adapter={adapter}", f"mode={mode}", f"columns={columns}", f"rows={rows}",
-                    "cells=1E41 1E42"]
+                    "cells=1E41 1E42", "cleared=1E41 7020 7020 1E59",
+                    "cursor=0409 hidden=1 shown=1 same_lines=1", "paused=1", "no_key=0"]
         ok = compare(read_dos(out), expected, f"DisplayAdapterType, VideoConfiguration, WriteText on {machine}") and ok
     return ok
 

@@ -194,6 +194,34 @@ void VideoGroup() {
     Put(Lit(" "));
     PutHex(FarWord(segment, 160 + 6));
     Line();
+    WriteText(Lit("XY"), 3, 10, 0x1E);
+    ClearWindow(2, 4, 3, 10, 0x70);  // column 10 of row 3 is blanked, column 11 is not
+    Put(Lit("cleared="));
+    PutHex(FarWord(segment, 160 + 4));
+    Put(Lit(" "));
+    PutHex(FarWord(segment, 160 + 6));
+    Put(Lit(" "));
+    PutHex(FarWord(segment, 2 * 160 + 18));
+    Put(Lit(" "));
+    PutHex(FarWord(segment, 2 * 160 + 20));
+    Line();
+    MoveCursor(5, 10);
+    CursorOff();
+    CursorState hidden = SaveCursor();
+    CursorOn();
+    CursorState shown = SaveCursor();
+    Put(Lit("cursor="));
+    PutHex(hidden.position);
+    Put(Lit(" hidden="));
+    PutNumber((hidden.shape & 0x2000) != 0);
+    Put(Lit(" shown="));
+    PutNumber((shown.shape & 0xE000) == 0);
+    Put(Lit(" same_lines="));
+    PutNumber((hidden.shape & 0x1FFF) == shown.shape);
+    Line();
+    PauseTicks(-2);
+    Named(Lit("paused"), 1);
+    Named(Lit("no_key"), PollKey().n);
 }
 
 // Keeps `bytes` of arena, then lets the shell run the command (the memory benchmark).
@@ -204,7 +232,11 @@ void MemoryGroup(View bytes) {
     Named(Lit("reserve"), ReserveArena(static_cast<uint16_t>(value)));
     Named(Lit("capacity"), ArenaCapacity());
     Named(Lit("shell"), RunShellCommand(Lit("MEM > MEMIN.TXT")));
+    Named(Lit("shell"), RunShellCommand(Lit("PROBE FREE > FREEIN.TXT")));
 }
+
+// The memory DOS gave this program at load time: the largest block a program started now gets.
+void FreeGroup() { Named(Lit("free_bytes"), static_cast<uint32_t>(FarWord(pspSegment, 2) - pspSegment) * 16); }
 }  // namespace
 
 void RunInstaller() {
@@ -215,7 +247,8 @@ void RunInstaller() {
     else if (Equals(group, Lit("INFO "))) InfoGroup();
     else if (Equals(group, Lit("SHELL"))) ShellGroup();
     else if (Equals(group, Lit("VIDEO"))) VideoGroup();
+    else if (StartsWith(tail, Lit("FREE")) || StartsWith(tail, Lit("/C"))) FreeGroup();  // also as COMSPEC
     else if (Equals(group, Lit("MEMKB"))) MemoryGroup(TrimBlanks(From(tail, 5)));
-    else PrintLine(Lit("usage: PROBE FILES | INFO ... | SHELL | VIDEO | MEMKB bytes"));
+    else PrintLine(Lit("usage: PROBE FILES | INFO ... | SHELL | VIDEO | MEMKB bytes | FREE"));
     ExitToDos(0);
 }

@@ -1,0 +1,50 @@
+#!/bin/bash
+# Benchmark (prints figures, asserts nothing): the size of ZEPHINST.EXE and the conventional
+# memory a child command gets while a ZephInstall program runs, against the memory free before.
+# Usage: tools/bench/size_and_memory.sh [build dir] [arena bytes kept, default 4000]
+set -euo pipefail
+build=${1:-build}
+arena=${2:-4000}
+exe=$build/ZEPHINST.EXE
+probe=$build/tests/dosbox/PROBE.EXE
+[ -f "$probe" ] || probe=$build/tests/PROBE.EXE
+for f in "$exe" "$probe"; do [ -f "$f" ] || { echo "missing $f: build first" >&2; exit 1; }; done
+command -v dosbox >/dev/null || { echo "dosbox is not installed" >&2; exit 1; }
+
+size=$(stat -c %s "$exe")
+echo "ZEPHINST.EXE: $size bytes; $((32767 - size)) bytes left for packages; target 16384 ($((16384 - size)) to spare)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$exe" "$work/ZEPHINST.EXE"
+cp "$probe" "$work/PROBE.EXE"
+printf '[cpu]\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n' > "$work/bench.conf"
+# PROBE FREE prints the block DOS gave it: the memory a program started at that point gets.
+# Before: a child of a shell started at the prompt. While running: the probe keeps `arena`
+# bytes of arena and starts the same child through RunShellCommand. The installer itself:
+# COMSPEC points at the probe, so each of its shell calls reports instead of echoing.
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf "$work/bench.conf" \
+    -c "mount c $work" -c "c:" \
+    -c "MEM > MEMOUT.TXT" \
+    -c "COMMAND /C PROBE FREE > FREEOUT.TXT" \
+    -c "PROBE MEMKB $arena > RUN.TXT" \
+    -c "SET COMSPEC=C:\\PROBE.EXE" \
+    -c "ZEPHINST > INSTALL.TXT" \
+    -c "SET COMSPEC=Z:\\COMMAND.COM" \
+    -c exit >/dev/null 2>&1
+
+value() { tr -d '\r' < "$1" | sed -n "s/^$2=//p" | head -1; }
+kb() { tr -d '\r' < "$1" | sed -n 's/^ *\([0-9]*\) Kb free conventional.*/\1/p'; }
+before=$(value "$work/FREEOUT.TXT" free_bytes)
+during=$(value "$work/FREEIN.TXT" free_bytes)
+echo "DOSBox MEM: $(kb "$work/MEMOUT.TXT") KB free at the prompt, $(kb "$work/MEMIN.TXT") KB inside a child while the probe runs"
+echo "child program block before: $before bytes"
+echo "child program block while a ZephInstall program runs (arena $arena bytes): $during bytes" \
+     "($((during * 1000 / before / 10)).$((during * 1000 / before % 10)) %, target at least 96 %)"
+installer=$(value "$work/INSTALL.TXT" free_bytes || true)
+if [ -n "$installer" ]; then
+    echo "child program block at the installer's own shell call: $installer bytes" \
+         "($((installer * 1000 / before / 10)).$((installer * 1000 / before % 10)) %)"
+else
+    echo "the installer made no shell call in this run; it printed: $(tr -d '\r' < "$work/INSTALL.TXT" | head -3)"
+fi
