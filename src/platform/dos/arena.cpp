@@ -19,11 +19,10 @@ uint16_t ArenaCapacity() {
 
 bool ReserveArena(uint16_t bytes) {
     if (bytes > ArenaCapacity()) return false;
-    RegisterRecord r{};
-    r.ax = 0x4A00;
-    r.bx = static_cast<uint16_t>(kPspParagraphs + (static_cast<uint32_t>(ArenaOffset()) + bytes + 15) / 16);
-    DosInterrupt(0x21, &r, pspSegment);
-    if (r.flags & kCarryFlag) return false;
+    regs.ax = 0x4A00;
+    regs.bx = static_cast<uint16_t>(kPspParagraphs + (static_cast<uint32_t>(ArenaOffset()) + bytes + 15) / 16);
+    DosInterrupt(0x21, &regs, pspSegment);  // ES = the PSP: the program's block
+    if (Carry()) return false;
     reservedBytes = bytes;
     reserved = true;
     return true;

@@ -4,34 +4,17 @@
 namespace {
 // BH = the active page (INT 10h AH=0Fh), ready for the cursor calls.
 uint16_t PageBx() {
-    RegisterRecord r{};
-    r.ax = 0x0F00;
-    Int10(r);
-    return r.bx & 0xFF00;
+    Call(0x10, 0x0F00);
+    return regs.bx & 0xFF00;
 }
 
-void SetPosition(uint16_t position) {
-    RegisterRecord r{};
-    r.ax = 0x0200;
-    r.bx = PageBx();
-    r.dx = position;
-    Int10(r);
-}
-
-void SetShape(uint16_t shape) {
-    RegisterRecord r{};
-    r.ax = 0x0100;
-    r.cx = shape;
-    Int10(r);
-}
+void SetPosition(uint16_t position) { Call(0x10, 0x0200, PageBx(), 0, position); }
+void SetShape(uint16_t shape) { Call(0x10, 0x0100, 0, shape); }
 }  // namespace
 
 CursorState SaveCursor() {
-    RegisterRecord r{};
-    r.ax = 0x0300;
-    r.bx = PageBx();
-    Int10(r);
-    return CursorState{r.cx, r.dx};
+    Call(0x10, 0x0300, PageBx());
+    return CursorState{regs.cx, regs.dx};
 }
 
 void RestoreCursor(CursorState state) {

@@ -11,8 +11,6 @@ struct SavedVector {
     uint16_t offset, segment;  // segment 0: the trap is not installed
 } savedVector;
 
-uint16_t Offset(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
-
 // The INT 24h vector is read and written in the interrupt table at 0000:0090.
 void SetVector(uint16_t offset, uint16_t segment) {
     asm volatile("cli" ::: "memory");
@@ -36,43 +34,28 @@ void RemoveTrap() {
 }
 
 // 256 + DOS error when the call failed, else the critical-error code (0: success).
-uint16_t TrapResult(const RegisterRecord& r) {
-    if (r.flags & kCarryFlag) return static_cast<uint16_t>(256 + (r.ax & 0xFF));
+// After a DOS call: 256 + DOS error when it failed, else the critical-error code (0: success).
+uint16_t TrapResult() {
+    if (Carry()) return static_cast<uint16_t>(256 + (regs.ax & 0xFF));
     return criticalErrorCell;
 }
 
-void UseSearchArea() {
-    RegisterRecord r{};
-    r.ax = 0x1A00;
-    r.dx = Offset(searchArea);
-    Int21(r);
-}
-
-// Find-first (AH=4Eh) into the program's own transfer area.
-RegisterRecord FindFirst(const char* name, uint16_t attributes) {
-    UseSearchArea();
-    RegisterRecord r{};
-    r.ax = 0x4E00;
-    r.cx = attributes;
-    r.dx = Offset(name);
-    Int21(r);
-    return r;
+// Find-first (AH=4Eh) into the program's own transfer area; true when something matched.
+bool FindFirst(const char* name, uint16_t attributes) {
+    Dos(0x1A00, 0, 0, Offset(searchArea));
+    return Dos(0x4E00, 0, attributes, Offset(name));
 }
 
 void PathCall(uint16_t ax, View path) {
     char name[kNameBufferSize];
-    if (!ToDosName(path, name)) return;
-    RegisterRecord r{};
-    r.ax = ax;
-    r.dx = Offset(name);
-    Int21(r);
+    if (ToDosName(path, name)) Dos(ax, 0, 0, Offset(name));
 }
 }  // namespace
 
 bool FileExists(View name) {
     char dosName[kNameBufferSize];
     if (!ToDosName(name, dosName)) return false;
-    return !(FindFirst(dosName, 0x27).flags & kCarryFlag);
+    return FindFirst(dosName, 0x27);
 }
 
 void MakeDirectory(View path) { PathCall(0x3900, path); }
@@ -81,23 +64,17 @@ void ChangeDirectory(View path) { PathCall(0x3B00, path); }
 uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t& totalBytes) {
     if (*directory.n < 64) return 256 + 15;  // no room for the directory DOS writes
     InstallTrap();
-    RegisterRecord r{};
-    r.ax = 0x4700;
-    r.dx = drive;
-    r.si = Offset(directory.p);
-    Int21(r);
-    uint16_t error = TrapResult(r);
+    regs.si = Offset(directory.p);
+    Dos(0x4700, 0, 0, drive);
+    uint16_t error = TrapResult();
     if (!error) {
-        r = RegisterRecord{};
-        r.ax = 0x3600;
-        r.dx = drive;
-        Int21(r);
-        if (r.ax == 0xFFFF) {
+        Dos(0x3600, 0, 0, drive);
+        if (regs.ax == 0xFFFF) {
             error = 15;
         } else {
-            uint32_t cluster = static_cast<uint32_t>(r.ax) * r.cx;
-            freeBytes = cluster * r.bx;
-            totalBytes = cluster * r.dx;
+            uint32_t cluster = static_cast<uint32_t>(regs.ax) * regs.cx;
+            freeBytes = cluster * regs.bx;
+            totalBytes = cluster * regs.dx;
         }
     }
     RemoveTrap();
@@ -108,7 +85,8 @@ uint16_t ProbeDirectory(View path) {
     char name[kNameBufferSize];
     if (!ToDosName(path, name)) return 256 + 3;  // as DOS answers a path it cannot follow
     InstallTrap();
-    uint16_t result = TrapResult(FindFirst(name, 0x10));
+    FindFirst(name, 0x10);
+    uint16_t result = TrapResult();
     if (!result) result = (searchArea[0x15] & 0x10) ? 0 : 258;
     RemoveTrap();
     return result;

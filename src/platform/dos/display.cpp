@@ -8,16 +8,12 @@ constexpr uint16_t kMonoStatusPort = 0x3BA;
 
 bool MonochromeCrt() { return FarByte(0x40, 0x63) == 0xB4; }
 
-// INT 10h AH=12h BL=10h: BL comes back changed when an EGA or VGA BIOS answers.
-RegisterRecord EgaInformation() {
-    RegisterRecord r{};
-    r.ax = 0x1200;
-    r.bx = 0x0010;
-    Int10(r);
-    return r;
+// INT 10h AH=12h BL=10h: BL comes back changed when an EGA or VGA BIOS answers
+// (BH colour 0 / mono 1, CL the switch setting, in `regs`).
+bool EgaPresent() {
+    Call(0x10, 0x1200, 0x0010);
+    return (regs.bx & 0xFF) != 0x10;
 }
-
-bool EgaPresent(const RegisterRecord& r) { return (r.bx & 0xFF) != 0x10; }
 
 // A Hercules card toggles bit 7 of its status port with the vertical retrace.
 bool HerculesRetrace() {
@@ -30,18 +26,15 @@ bool HerculesRetrace() {
 uint8_t DetectAdapter() {
     bool mono = MonochromeCrt();
     if (mono && HerculesRetrace()) return 2;
-    RegisterRecord vga{};
-    vga.ax = 0x1A00;
-    Int10(vga);
-    uint8_t al = vga.ax & 0xFF, display = vga.bx & 0xFF;
+    Call(0x10, 0x1A00);
+    uint8_t al = regs.ax & 0xFF, display = regs.bx & 0xFF;
     if (al == 0x1A) {
         if (display == 7) return mono ? 6 : 11;
         if (display == 8) return mono ? 6 : 7;
     }
-    RegisterRecord ega = EgaInformation();
-    if (EgaPresent(ega)) {
-        bool bothSwitches = (ega.cx & 0x06) == 0x06;
-        bool colour = (ega.bx & 0xFF00) == 0;
+    if (EgaPresent()) {
+        bool bothSwitches = (regs.cx & 0x06) == 0x06;
+        bool colour = (regs.bx & 0xFF00) == 0;
         if (bothSwitches && colour) return 10;
         if (!bothSwitches) return colour ? 5 : 4;
     }
@@ -57,15 +50,11 @@ uint8_t DisplayAdapterType() {
 }
 
 VideoConfig VideoConfiguration() {
-    RegisterRecord r{};
-    r.ax = 0x0F00;
-    Int10(r);
-    VideoConfig config{static_cast<uint8_t>(r.ax & 0xFF), static_cast<uint16_t>(r.ax >> 8), 0};
-    if (EgaPresent(EgaInformation())) {
-        RegisterRecord font{};
-        font.ax = 0x1130;
-        Int10(font);
-        config.rows = static_cast<uint16_t>((font.dx & 0xFF) + 1);
+    Call(0x10, 0x0F00);
+    VideoConfig config{static_cast<uint8_t>(regs.ax & 0xFF), static_cast<uint16_t>(regs.ax >> 8), 0};
+    if (EgaPresent()) {
+        Call(0x10, 0x1130);  // font information: DL = rows - 1
+        config.rows = static_cast<uint16_t>((regs.dx & 0xFF) + 1);
     } else if (config.mode < 4 || config.mode == 7) {
         config.rows = 25;
     }

@@ -26,10 +26,16 @@ extern char __arena_start[];
 
 constexpr uint16_t kCarryFlag = 1;
 
-// INT 21h with the record; true when DOS returned with carry clear.
-bool Int21(RegisterRecord& r);
-// INT 10h with the record.
-void Int10(RegisterRecord& r);
+// The scratch record of the platform's own calls: Call loads AX to DX from its arguments
+// (BP, SI and DI as the caller left them here) and leaves every result in it. One shared
+// record keeps each call site to a few short moves.
+extern RegisterRecord regs;
+void Call(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+// INT 21h through Call; true when DOS returned with carry clear.
+bool Dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+inline bool Carry() { return regs.flags & kCarryFlag; }
+// The 16-bit offset of a buffer in the program's segment, as DOS takes it in DX, SI or DI.
+inline uint16_t Offset(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 
 // A NUL-terminated copy of a name for DOS; false (nothing to hand over) when it does not fit.
 bool ToDosName(View name, char (&buffer)[kNameBufferSize]);

@@ -10,14 +10,22 @@ uint16_t dosVersionWord;
 volatile uint16_t criticalErrorCell;
 }
 
+RegisterRecord regs;
+
 void CallInterrupt(uint8_t number, RegisterRecord& registers) { DosInterrupt(number, &registers, 0); }
 
-bool Int21(RegisterRecord& r) {
-    DosInterrupt(0x21, &r, 0);
-    return !(r.flags & kCarryFlag);
+void Call(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    regs.ax = ax;
+    regs.bx = bx;
+    regs.cx = cx;
+    regs.dx = dx;
+    DosInterrupt(number, &regs, 0);
 }
 
-void Int10(RegisterRecord& r) { DosInterrupt(0x10, &r, 0); }
+bool Dos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    Call(0x21, ax, bx, cx, dx);
+    return !Carry();
+}
 
 bool ToDosName(View name, char (&buffer)[kNameBufferSize]) {
     if (name.n > kMaxNameLength) return false;

@@ -5,22 +5,17 @@ constexpr uint16_t kZeroFlag = 0x40;
 
 KeyText PollKey() {
     KeyText key{};
-    RegisterRecord r{};
-    r.ax = 0x0100;
-    CallInterrupt(0x16, r);
-    if (r.flags & kZeroFlag) return key;
-    r.ax = 0x0000;
-    CallInterrupt(0x16, r);
-    key.p[0] = static_cast<char>(r.ax & 0xFF);
-    key.p[1] = static_cast<char>(r.ax >> 8);
+    Call(0x16, 0x0100);
+    if (regs.flags & kZeroFlag) return key;
+    Call(0x16, 0x0000);
+    key.p[0] = static_cast<char>(regs.ax & 0xFF);
+    key.p[1] = static_cast<char>(regs.ax >> 8);
     key.n = key.p[0] ? 1 : 2;
     return key;
 }
 
 void Beep() {
-    RegisterRecord r{};
-    r.ax = 0x0E07;
-    Int10(r);
+    Call(0x10, 0x0E07);
 }
 
 void PauseTicks(int16_t count) {

@@ -18,23 +18,15 @@ NumberedFile* OpenNumber(uint8_t number) {
 
 // INT 21h AH=42h: AL = method, CX:DX = offset; the new position, or -1 on error.
 int32_t Seek(uint16_t handle, uint8_t method, int32_t offset) {
-    RegisterRecord r{};
-    r.ax = static_cast<uint16_t>(0x4200 | method);
-    r.bx = handle;
-    r.cx = static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16);
-    r.dx = static_cast<uint16_t>(offset);
-    if (!Int21(r)) return -1;
-    return static_cast<int32_t>(static_cast<uint32_t>(r.dx) << 16 | r.ax);
+    if (!Dos(static_cast<uint16_t>(0x4200 | method), handle, static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16),
+             static_cast<uint16_t>(offset)))
+        return -1;
+    return static_cast<int32_t>(static_cast<uint32_t>(regs.dx) << 16 | regs.ax);
 }
 
 // INT 21h AH=3Fh (read) or 40h (write); bytes moved, 0 on error.
 uint16_t Transfer(uint8_t function, uint16_t handle, const char* buffer, uint16_t count) {
-    RegisterRecord r{};
-    r.ax = static_cast<uint16_t>(function << 8);
-    r.bx = handle;
-    r.cx = count;
-    r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(buffer));
-    return Int21(r) ? r.ax : 0;
+    return Dos(static_cast<uint16_t>(function << 8), handle, count, Offset(buffer)) ? regs.ax : 0;
 }
 
 // Seeks to a 1-based position; positions below 1 (or beyond the signed range) are refused.
@@ -50,18 +42,11 @@ bool OpenFile(View name, uint8_t number, FileMode mode) {
     if (number < 1 || number > kMaxFileNumber || files[number].open) return false;
     char dosName[kNameBufferSize];
     if (!ToDosName(name, dosName)) return false;
-    RegisterRecord r{};
-    r.ax = mode == FileMode::Direct ? 0x3D02 : 0x3D00;
-    r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(dosName));
-    bool opened = Int21(r);
-    if (!opened && mode == FileMode::Direct && r.ax == 2) {
-        r.ax = 0x3C00;
-        r.cx = 0x20;  // archive
-        r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(dosName));
-        opened = Int21(r);
-    }
+    bool direct = mode == FileMode::Direct;
+    bool opened = Dos(direct ? 0x3D02 : 0x3D00, 0, 0, Offset(dosName));
+    if (!opened && direct && regs.ax == 2) opened = Dos(0x3C00, 0, 0x20, Offset(dosName));  // archive
     if (!opened) return false;
-    files[number] = NumberedFile{r.ax, true};
+    files[number] = NumberedFile{regs.ax, true};
     return true;
 }
 
@@ -137,19 +122,13 @@ uint16_t WriteAt(uint8_t number, uint32_t position, const char* buffer, uint16_t
 bool TruncateAt(uint8_t number, uint32_t position) {
     NumberedFile* file = At(number, position);
     if (!file) return false;
-    RegisterRecord r{};
-    r.ax = 0x4000;  // a write of 0 bytes sets the file's end here
-    r.bx = file->handle;
-    return Int21(r);
+    return Dos(0x4000, file->handle, 0);  // a write of 0 bytes sets the file's end here
 }
 
 void CloseAllFiles() {
     for (uint8_t number = 1; number <= kMaxFileNumber; ++number) {
         if (!files[number].open) continue;
-        RegisterRecord r{};
-        r.ax = 0x3E00;
-        r.bx = files[number].handle;
-        Int21(r);
+        Dos(0x3E00, files[number].handle);
         files[number].open = false;
     }
 }

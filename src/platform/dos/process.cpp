@@ -47,16 +47,12 @@ struct ExecBlock {
 char shellTail[1 + kMaxTailLength + 1];  // count, text, CR
 char fcb1[37], fcb2[37];
 
-uint16_t Offset(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
-
 // INT 21h AH=29h AL=1 (skip leading separators) from `from` into an FCB; returns where it stopped.
 uint16_t ParseIntoFcb(uint16_t from, char* fcb) {
-    RegisterRecord r{};
-    r.ax = 0x2901;
-    r.si = from;
-    r.di = Offset(fcb);
-    Int21(r);
-    return r.si;
+    regs.si = from;
+    regs.di = Offset(fcb);
+    Dos(0x2901);
+    return regs.si;
 }
 }  // namespace
 
@@ -65,13 +61,11 @@ uint16_t DosVersion() {
 }
 
 void DateText(Text<10>& out) {
-    RegisterRecord r{};
-    r.ax = 0x2A00;
-    Int21(r);
-    uint16_t year = r.cx;
-    TwoDigits(out.p, r.dx >> 8);
+    Dos(0x2A00);
+    uint16_t year = regs.cx;
+    TwoDigits(out.p, regs.dx >> 8);
     out.p[2] = '-';
-    TwoDigits(out.p + 3, r.dx & 0xFF);
+    TwoDigits(out.p + 3, regs.dx & 0xFF);
     out.p[5] = '-';
     TwoDigits(out.p + 6, year < 2000 ? 19 : 20);
     TwoDigits(out.p + 8, year % 100);
@@ -96,10 +90,8 @@ uint16_t GetOwnProgramPath(char* buffer, uint16_t length) {
     uint16_t pathLength = 0;
     bool found = false;
     if ((dosVersionWord & 0xFF) >= 3) {
-        RegisterRecord r{};
-        r.ax = 0x5100;
-        Int21(r);
-        uint16_t env = FarWord(r.bx, 0x2C);
+        Dos(0x5100);
+        uint16_t env = FarWord(regs.bx, 0x2C);
         // The variables end with two NULs; the count word and the program's path follow.
         uint16_t at = 0;
         while (at < 0xFFFE && (FarByte(env, at) != 0 || FarByte(env, static_cast<uint16_t>(at + 1)) != 0)) ++at;
@@ -140,17 +132,11 @@ bool RunShellCommand(View command) {
     ParseIntoFcb(next, fcb2);
 
     ExecBlock block{0, Offset(shellTail), programSegment, Offset(fcb1), programSegment, Offset(fcb2), programSegment};
-    RegisterRecord r{};
-    r.ax = 0x4B00;
-    r.dx = Offset(program);
-    r.bx = Offset(&block);
-    return Int21(r);
+    return Dos(0x4B00, Offset(&block), 0, Offset(program));
 }
 
 void ExitToDos(uint8_t code) {
-    RegisterRecord r{};
-    r.ax = static_cast<uint16_t>(0x4C00 | code);
-    Int21(r);
+    Dos(static_cast<uint16_t>(0x4C00 | code));
     for (;;) {
     }
 }

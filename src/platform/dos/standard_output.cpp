@@ -3,12 +3,7 @@
 
 void PrintText(View text) {
     if (!text.n) return;  // a write of 0 bytes would cut a redirected file
-    RegisterRecord r{};
-    r.ax = 0x4000;
-    r.bx = 1;
-    r.cx = text.n;
-    r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(text.p));
-    Int21(r);
+    Dos(0x4000, 1, text.n, Offset(text.p));
 }
 
 void PrintLine(View text) {

@@ -14,11 +14,8 @@ void ChooseVideoOutput() {
         return;
     }
     videoSegment = 0xB800;
-    RegisterRecord r{};
-    r.ax = 0x1200;
-    r.bx = 0x0010;
-    Int10(r);
-    retraceWait = (r.bx & 0xFF) == 0x10;  // BL unchanged: no EGA or VGA BIOS
+    Call(0x10, 0x1200, 0x0010);
+    retraceWait = (regs.bx & 0xFF) == 0x10;  // BL unchanged: no EGA or VGA BIOS
 }
 }  // namespace
 
@@ -44,10 +41,6 @@ void WriteText(View text, uint16_t row, uint16_t column, uint8_t attribute) {
 
 void ClearWindow(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right, uint8_t attribute,
                  uint8_t function, uint8_t lines) {
-    RegisterRecord r{};
-    r.ax = static_cast<uint16_t>(function << 8 | lines);
-    r.bx = static_cast<uint16_t>(attribute << 8);
-    r.cx = static_cast<uint16_t>(top * 256 + left - 257);
-    r.dx = static_cast<uint16_t>(bottom * 256 + right - 257);
-    Int10(r);
+    Call(0x10, static_cast<uint16_t>(function << 8 | lines), static_cast<uint16_t>(attribute << 8),
+         static_cast<uint16_t>(top * 256 + left - 257), static_cast<uint16_t>(bottom * 256 + right - 257));
 }
