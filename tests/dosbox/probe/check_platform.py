@@ -133,9 +133,18 @@ def info_group(probe, folder):
 
 
 def shell_group(probe, folder):
-    run_dosbox(folder, ["PROBE SHELL > OUT.TXT"])
+    # Through COMMAND.COM, then with the probe itself as COMSPEC, which prints what it was handed.
+    run_dosbox(folder, ["PROBE SHELL > OUT.TXT", "SET COMSPEC=C:\\PROBE.EXE", "PROBE TAILS > TAILS.TXT"])
     expected = ["shell-ok", "shell=1", "after_shell=1", "too_long=0", "Y" * 117, "longest=1"]
-    return compare(read_dos(os.path.join(folder, "OUT.TXT")), expected, "RunShellCommand")
+    ok = compare(read_dos(os.path.join(folder, "OUT.TXT")), expected, "RunShellCommand")
+    free = re.compile(r"free_bytes=[0-9]+")
+    blank = " " * 11
+    expected = [
+        free, "count=23 tail= /C DIR C:FOO.TXT B.DAT\\0D fcb=0:DIR" + " " * 8 + " fcb=3:FOO     TXT", "started=1",
+        free, f"count=0 tail=\\0D fcb=0:{blank} fcb=0:{blank}", "started=1",
+        free, "count=7 tail= /C X\\0DY\\0D fcb=0:X" + " " * 10 + " fcb=0:" + blank, "started=1",
+    ]
+    return compare(read_dos(os.path.join(folder, "TAILS.TXT")), expected, "RunShellCommand tail and FCBs") and ok
 
 
 # machine= : adapter code, mode, columns, rows, the two cells written at row 2, column 3.

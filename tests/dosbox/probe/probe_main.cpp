@@ -235,8 +235,36 @@ void MemoryGroup(View bytes) {
     Named(Lit("shell"), RunShellCommand(Lit("PROBE FREE > FREEIN.TXT")));
 }
 
-// The memory DOS gave this program at load time: the largest block a program started now gets.
-void FreeGroup() { Named(Lit("free_bytes"), static_cast<uint32_t>(FarWord(pspSegment, 2) - pspSegment) * 16); }
+// Started as COMSPEC: what the parent handed over. The memory DOS gave this program at load
+// time (the largest block a program started now gets), the raw tail and the two default FCBs.
+void ChildGroup() {
+    Named(Lit("free_bytes"), static_cast<uint32_t>(FarWord(pspSegment, 2) - pspSegment) * 16);
+    uint8_t count = FarByte(pspSegment, 0x80);
+    Put(Lit("count="));
+    PutNumber(count);
+    Put(Lit(" tail="));
+    for (uint16_t i = 0; i <= count && i < 127; ++i) {
+        char c = static_cast<char>(FarByte(pspSegment, static_cast<uint16_t>(0x81 + i)));
+        PutEscaped(View{&c, 1});
+    }
+    static constexpr uint16_t kFcbs[] = {0x5C, 0x6C};
+    for (uint16_t fcb : kFcbs) {
+        Put(Lit(" fcb="));
+        PutNumber(FarByte(pspSegment, fcb));
+        Put(Lit(":"));
+        for (uint16_t i = 1; i <= 11; ++i) {
+            char c = static_cast<char>(FarByte(pspSegment, static_cast<uint16_t>(fcb + i)));
+            PutEscaped(View{&c, 1});
+        }
+    }
+    Line();
+}
+
+// With COMSPEC pointing at this probe: the tails RunShellCommand builds.
+void TailGroup() {
+    static constexpr View kCommands[] = {Lit("DIR C:FOO.TXT B.DAT"), Lit(""), Lit("X\rY")};
+    for (View command : kCommands) Named(Lit("started"), RunShellCommand(command));
+}
 }  // namespace
 
 void RunInstaller() {
@@ -247,8 +275,9 @@ void RunInstaller() {
     else if (Equals(group, Lit("INFO "))) InfoGroup();
     else if (Equals(group, Lit("SHELL"))) ShellGroup();
     else if (Equals(group, Lit("VIDEO"))) VideoGroup();
-    else if (StartsWith(tail, Lit("FREE")) || StartsWith(tail, Lit("/C"))) FreeGroup();  // also as COMSPEC
+    else if (StartsWith(tail, Lit("TAILS"))) TailGroup();
+    else if (StartsWith(tail, Lit("FREE")) || StartsWith(tail, Lit("/C")) || !tail.n) ChildGroup();  // also as COMSPEC
     else if (Equals(group, Lit("MEMKB"))) MemoryGroup(TrimBlanks(From(tail, 5)));
-    else PrintLine(Lit("usage: PROBE FILES | INFO ... | SHELL | VIDEO | MEMKB bytes | FREE"));
+    else PrintLine(Lit("usage: PROBE FILES | INFO ... | SHELL | VIDEO | MEMKB bytes | FREE | TAILS"));
     ExitToDos(0);
 }
