@@ -18,6 +18,7 @@ set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Os -ffreestanding -f
     -mpreferred-stack-boundary=2 -ffunction-sections -fdata-sections -Wall -Wextra)
 
 # zeph_dos_executable(<target> <output file> <sources...>): one real-mode program.
+# With ZEPH_DOS_INSTALLER set the size report also gives the room left for packages.
 function(zeph_dos_executable target output)
     set(objects)
     foreach(source ${ARGN})
@@ -44,11 +45,13 @@ function(zeph_dos_executable target output)
         COMMAND ${ZEPH_DOS_LD} -m elf_i386 -T ${ZEPH_DOS_LINKER_SCRIPT} --gc-sections --no-warn-rwx-segments
                 -Map ${output}.map -o ${output}.elf ${objects}
         COMMAND ${ZEPH_DOS_OBJCOPY} -O binary ${output}.elf ${output}
-        COMMAND ${CMAKE_COMMAND} -DEXE=${output} -P ${ZEPH_DOS_DIR}/report_size.cmake
+        COMMAND ${CMAKE_COMMAND} -DEXE=${output} -DINSTALLER=${ZEPH_DOS_INSTALLER} -P ${ZEPH_DOS_DIR}/report_size.cmake
         DEPENDS ${objects} ${ZEPH_DOS_LINKER_SCRIPT} ${ZEPH_DOS_DIR}/report_size.cmake
         COMMENT "Linking real-mode ${output}"
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${output})
 endfunction()
 
+set(ZEPH_DOS_INSTALLER ON)
 zeph_dos_executable(zephinst_exe ${CMAKE_BINARY_DIR}/ZEPHINST.EXE ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES})
+unset(ZEPH_DOS_INSTALLER)

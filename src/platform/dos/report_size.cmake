@@ -1,6 +1,10 @@
-# Prints a real-mode program's size and, for the installer, the room left for packages.
+# Prints a real-mode program's size; for the installer also the room left for packages.
 file(SIZE ${EXE} size)
 get_filename_component(name ${EXE} NAME)
+if(NOT INSTALLER)
+    message(STATUS "${name}: ${size} bytes")
+    return()
+endif()
 math(EXPR room "32767 - ${size}")
 math(EXPR target_left "16384 - ${size}")
 message(STATUS "${name}: ${size} bytes shipped; ${room} bytes left for packages (of 32767); "
