@@ -187,7 +187,6 @@ def installer_group(installer, folder):
     check(words[4] == 192, "header of 192 paragraphs")
     check(data[2882:2898] == b"QV" + bytes(14), f"record at 2882 is QV + 14 zeros, got {data[2882:2898].hex()}")
     check(data[-1:] == b" ", "last byte of the file is a space")
-    check(len(data) <= 16384, f"{len(data)} bytes is over the 16384-byte target")
     shutil.copy(installer, os.path.join(folder, "ZEPHINST.EXE"))
     run_dosbox(folder, ["ZEPHINST > OUT.TXT", "ECHO ended>> OUT.TXT"])
     lines = [l for l in read_dos(os.path.join(folder, "OUT.TXT")) if l]
@@ -197,15 +196,26 @@ def installer_group(installer, folder):
     return ok
 
 
+def size_group(installer):
+    size = os.path.getsize(installer)
+    if size > 16384:
+        print(f"FAIL ZEPHINST.EXE is {size} bytes, over the 16384-byte target")
+        return False
+    print(f"ok ZEPHINST.EXE is {size} bytes, {16384 - size} under the 16384-byte target")
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--probe", required=True)
     parser.add_argument("--installer")
-    parser.add_argument("--group", required=True, choices=["files", "info", "shell", "video", "installer"])
+    parser.add_argument("--group", required=True, choices=["files", "info", "shell", "video", "installer", "size"])
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="zeph_dosbox_") as folder:
         shutil.copy(args.probe, os.path.join(folder, "PROBE.EXE"))
-        if args.group == "installer":
+        if args.group == "size":
+            ok = size_group(args.installer)
+        elif args.group == "installer":
             ok = installer_group(args.installer, folder)
         else:
             ok = {"files": files_group, "info": info_group, "shell": shell_group,
