@@ -1,0 +1,50 @@
+// Author mode: read and check the ConfigurationFile, save the package, report on standard output.
+#include "builder/author_mode.h"
+#include "platform/console.h"
+#include "platform/memory.h"
+#include "startup/end_run.h"
+#include "startup/run_loop.h"
+
+static View configLines[kMaxConfigLines + 1];  // slot 0 stays empty
+
+// Indexed by SaveResult; every failure says whether the installer file was changed.
+static constexpr View kSaveMessages[] = {
+    Lit(""),
+    Lit("Installer file would pass 32767 bytes"),
+    Lit("Installer file not changed: open failed"),
+    Lit("Installer file not changed: read failed"),
+    Lit("Installer file not changed: write failed"),
+    Lit("Installer file damaged: write failed"),
+};
+static_assert(sizeof kSaveMessages / sizeof kSaveMessages[0] ==
+                  static_cast<int>(SaveResult::Damaged) + 1,
+              "one message per result");
+
+Step BuildPackage() {
+    PrintLine(Lit("Getting Configuration File"));
+    uint16_t count = ReadConfiguration(configLines);
+    PrintLine(Lit("Installation File Retrieved"));
+    if (count < kMinConfigLines) EndRun(Final::InvalidInstallationFile);
+
+    PackageSettings settings;
+    MissingItem missing;
+    if (!CheckHeaderDirectives(configLines + 1, settings, missing)) EndRunMissing(missing);
+
+    PrintLine(Lit("Saving Installation Commands"));
+    // The block is built at the front of the arena, over the lines it is taken from.
+    uint16_t length = 0;
+    uint16_t capacity = ArenaCapacity();
+    Edit ending{ArenaBase(), &length, capacity < kMaxInstallerLength ? capacity : kMaxInstallerLength};
+    if (!BuildCommandBlock(settings, configLines + kMinConfigLines, count - kHeaderLines, ending) ||
+        !AppendChar(ending, kTailByte))
+        EndRunWith(kSaveMessages[static_cast<int>(SaveResult::TooLarge)], ExitCode::Failed);
+
+    char fields[kSavedFieldsSize];
+    EncodeSavedFields(static_cast<uint16_t>(length - 1), settings, fields);
+    SaveResult result = SavePackage(ending.v(), fields);
+    if (result != SaveResult::Saved) EndRunWith(kSaveMessages[static_cast<int>(result)], ExitCode::Failed);
+
+    PrintLine(Lit("Installation Commands Saved"));
+    PauseTicks(36);
+    EndRunQuiet();
+}

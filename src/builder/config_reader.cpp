@@ -1,0 +1,34 @@
+// Reads the ConfigurationFile line by line into the arena, trimmed, within the line limit.
+#include <string.h>
+
+#include "builder/author_mode.h"
+#include "platform/dos_services.h"
+#include "platform/memory.h"
+#include "startup/end_run.h"
+#include "startup/run_state.h"
+
+[[noreturn]] static void Refuse(View message) {
+    CloseAllFiles();
+    EndRunWith(message, ExitCode::Failed);
+}
+
+uint16_t ReadConfiguration(View (&lines)[kMaxConfigLines + 1]) {
+    char* arena = ArenaBase();
+    uint16_t capacity = ArenaCapacity();
+    uint16_t used = 0, count = 0;
+    OpenFile(run.configFileName.v(), 1, FileMode::Input);
+    while (!AtEndOfFile(1)) {
+        if (count == kMaxConfigLines) Refuse(Lit("Configuration file has more than 100 lines"));
+        uint16_t length = 0;
+        // One byte is kept behind every line (see BuildCommandBlock).
+        Edit line{arena + used, &length, static_cast<uint16_t>(capacity - used - 1)};
+        if (used >= capacity || ReadLine(1, line) == LineResult::TooLong)
+            Refuse(Lit("Configuration file too large for memory"));
+        View trimmed = TrimBlanks(line.v());
+        memmove(arena + used, trimmed.p, trimmed.n);
+        lines[++count] = View{arena + used, trimmed.n};
+        used = static_cast<uint16_t>(used + trimmed.n + 1);
+    }
+    CloseAllFiles();
+    return count;
+}

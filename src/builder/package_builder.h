@@ -1,0 +1,44 @@
+// Author mode without the machine: header checks, the size rule, the CommandBlock and the
+// record fields, as pure functions a host packaging tool can share with the installer.
+#pragma once
+#include <stdint.h>
+
+#include "core/package_layout.h"
+#include "core/text.h"
+#include "startup/end_run.h"
+
+constexpr uint16_t kHeaderLines = 6;        // configuration lines 1 to 6
+constexpr uint16_t kMinConfigLines = 7;     // a line 7 must exist, even an empty one
+constexpr uint16_t kMaxConfigLines = 100;   // slots 1 to 100
+constexpr uint16_t kMaxHeaderText = 60;     // author and title
+constexpr uint16_t kMaxDestinationLine = 65;  // the whole @DEST@ line, keyword included
+
+// What the six HeaderDirectives give; the views point into the configuration lines.
+struct PackageSettings {
+    View author;       // after "@AUTHOR@", unchanged
+    View title;        // after "@TITLE@", unchanged
+    View destination;  // the whole "@DEST@" line
+    uint8_t driveType;  // 0 HD, 1 FLP
+    uint8_t bypass;     // 1 TRUE, 0 FALSE
+    int32_t requiredSize;  // 0 to kMaxRequiredSize
+};
+
+// Checks configuration lines 1 to 6 (header[0] is line 1, each already trimmed) in order.
+// False at the first refused line, with that line's item in `missing`.
+bool CheckHeaderDirectives(const View* header, PackageSettings& settings, MissingItem& missing);
+
+// The @SIZE@ value: leading blanks, "&" + one character + hex digits, or an optional "-" and
+// decimal digits up to the first non-digit, 32-bit wrap, capped at kMaxRequiredSize.
+// False for an empty value, a negative result, and a hex form with no digits or a non-hex one.
+bool ReadRequiredSize(View value, int32_t& size);
+
+// The CommandBlock: author, title, destination line, then every command line, each + CR.
+// The block may be built over the lines it reads, as long as every line is followed by
+// at least one spare byte and the first one starts where `block` does: each piece is
+// moved down, never past a line still to be read. False when it does not fit `block`.
+bool BuildCommandBlock(const PackageSettings& settings, const View* commands, uint16_t commandCount,
+                       Edit block);
+
+// The seven record bytes a save writes, from record offset kBlockLengthAt on.
+void EncodeSavedFields(uint16_t blockLength, const PackageSettings& settings,
+                       char (&fields)[kSavedFieldsSize]);

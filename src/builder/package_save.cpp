@@ -1,0 +1,53 @@
+// Writes the package into the installer's own file so that a failed save leaves it as it was.
+#include "builder/author_mode.h"
+#include "platform/dos_services.h"
+#include "startup/run_state.h"
+
+namespace {
+
+constexpr uint8_t kFile = 1;
+constexpr uint32_t kFieldsPosition = kRecordPosition + kBlockLengthAt;
+
+struct FileWrite {
+    uint32_t position;
+    const char* bytes;
+    uint16_t count;
+};
+
+bool WriteAll(const FileWrite& w) { return WriteAt(kFile, w.position, w.bytes, w.count) == w.count; }
+
+// Two writes: the ending over the old last byte (the file grows behind it), then the
+// record fields. A failure of either is undone in reverse order, and the file is cut back
+// to its old length: the old last byte and the old fields are the only bytes overwritten.
+SaveResult WritePackage(View ending, const char (&fields)[kSavedFieldsSize]) {
+    uint32_t length = FileLength(kFile);
+    if (length <= kRecordOffset + kRecordSize) return SaveResult::ReadFailed;
+    if (length + ending.n > kMaxInstallerLength) return SaveResult::TooLarge;
+    char oldFields[kSavedFieldsSize];
+    char oldLast;
+    if (ReadAt(kFile, kFieldsPosition, oldFields, kSavedFieldsSize) != kSavedFieldsSize ||
+        ReadAt(kFile, length, &oldLast, 1) != 1)
+        return SaveResult::ReadFailed;
+
+    const FileWrite writes[] = {{length, ending.p, ending.n}, {kFieldsPosition, fields, kSavedFieldsSize}};
+    const FileWrite undo[] = {{length, &oldLast, 1}, {kFieldsPosition, oldFields, kSavedFieldsSize}};
+    constexpr uint8_t kWrites = sizeof writes / sizeof writes[0];
+    uint8_t done = 0;
+    while (done < kWrites && WriteAll(writes[done])) ++done;
+    if (done == kWrites) return SaveResult::Saved;
+
+    bool restored = true;
+    for (uint8_t i = done + 1; i-- > 0;) restored = WriteAll(undo[i]) && restored;
+    restored = TruncateAt(kFile, length + 1) && restored;
+    restored = restored && FileLength(kFile) == length;
+    return restored ? SaveResult::WriteFailed : SaveResult::Damaged;
+}
+
+}  // namespace
+
+SaveResult SavePackage(View ending, const char (&fields)[kSavedFieldsSize]) {
+    if (!OpenFile(run.ownProgramPath.v(), kFile, FileMode::Direct)) return SaveResult::OpenFailed;
+    SaveResult result = WritePackage(ending, fields);
+    CloseAllFiles();
+    return result;
+}
