@@ -1,7 +1,6 @@
 // Reads the ConfigurationFile line by line into the arena, trimmed, within the line limit.
-#include <string.h>
-
 #include "builder/author_mode.h"
+#include "core/bytes.h"
 #include "platform/dos_services.h"
 #include "platform/memory.h"
 #include "startup/end_run.h"
@@ -25,7 +24,7 @@ uint16_t ReadConfiguration(View (&lines)[kMaxConfigLines + 1]) {
         if (used >= capacity || ReadLine(1, line) == LineResult::TooLong)
             Refuse(Lit("Configuration file too large for memory"));
         View trimmed = TrimBlanks(line.v());
-        memmove(arena + used, trimmed.p, trimmed.n);
+        MoveBytes(arena + used, trimmed.p, trimmed.n);
         lines[++count] = View{arena + used, trimmed.n};
         used = static_cast<uint16_t>(used + trimmed.n + 1);
     }
