@@ -14,11 +14,11 @@ struct FileWrite {
     uint16_t count;
 };
 
-bool WriteAll(const FileWrite& w) { return WriteAt(kFile, w.position, w.bytes, w.count) == w.count; }
-
 // Two writes: the ending over the old last byte (the file grows behind it), then the
-// record fields. A failure of either is undone in reverse order, and the file is cut back
-// to its old length: the old last byte and the old fields are the only bytes overwritten.
+// record fields. The old last byte and the old fields are the only bytes overwritten, so a
+// failure is undone by writing them back, newest first, and cutting the file to its old
+// length. A write that transferred nothing changed nothing (a write-protected disk) and
+// is not undone.
 SaveResult WritePackage(View ending, const char (&fields)[kSavedFieldsSize]) {
     uint32_t length = FileLength(kFile);
     if (length <= kRecordOffset + kRecordSize) return SaveResult::ReadFailed;
@@ -32,13 +32,21 @@ SaveResult WritePackage(View ending, const char (&fields)[kSavedFieldsSize]) {
     const FileWrite writes[] = {{length, ending.p, ending.n}, {kFieldsPosition, fields, kSavedFieldsSize}};
     const FileWrite undo[] = {{length, &oldLast, 1}, {kFieldsPosition, oldFields, kSavedFieldsSize}};
     constexpr uint8_t kWrites = sizeof writes / sizeof writes[0];
-    uint8_t done = 0;
-    while (done < kWrites && WriteAll(writes[done])) ++done;
-    if (done == kWrites) return SaveResult::Saved;
+    uint8_t failed = 0;
+    uint16_t written = 0;
+    for (; failed < kWrites; ++failed) {
+        const FileWrite& w = writes[failed];
+        written = WriteAt(kFile, w.position, w.bytes, w.count);
+        if (written != w.count) break;
+    }
+    if (failed == kWrites) return SaveResult::Saved;
 
     bool restored = true;
-    for (uint8_t i = done + 1; i-- > 0;) restored = WriteAll(undo[i]) && restored;
-    restored = TruncateAt(kFile, length + 1) && restored;
+    for (uint8_t i = failed + 1; i-- > 0;) {
+        if (i == failed && written == 0) continue;
+        restored = WriteAt(kFile, undo[i].position, undo[i].bytes, undo[i].count) == undo[i].count && restored;
+    }
+    if (FileLength(kFile) != length) restored = TruncateAt(kFile, length + 1) && restored;
     restored = restored && FileLength(kFile) == length;
     return restored ? SaveResult::WriteFailed : SaveResult::Damaged;
 }
