@@ -1,0 +1,378 @@
+// Author mode on the simulated PC: header checks, line ends, the byte-exact save, repeated
+// saves, the limits and failed saves that leave the installer file as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/package_reader.h"
+#include "platform/sim/sim_pc.h"
+#include "startup/run_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBanner = "ZEPH INSTALL version 1.1  Software installer for DOS";
+constexpr size_t kShippedLength = 20000;
+constexpr size_t kFields = 2884;  // file offset of the saved record fields
+
+const std::vector<std::string> kExample = {
+    "@AUTHOR@ ACME Tools", "@TITLE@ Widget Suite 2.0", "@TYPE@HD", "@SIZE@1500000",
+    "@DEST@\\WIDGET\\",    "@BYPASS@FALSE",            "MD @DEST@DATA", "",
+    "COPY @SRC@*.* @DEST@",
+};
+const std::string kExampleBlock =
+    " ACME Tools\r Widget Suite 2.0\r@DEST@\\WIDGET\\\rMD @DEST@DATA\r\rCOPY @SRC@*.* @DEST@\r";
+
+std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    return text;
+}
+
+std::string Hex(const std::string& bytes) {
+    std::string out;
+    char cell[4];
+    for (unsigned char c : bytes) {
+        snprintf(cell, sizeof cell, out.empty() ? "%02X" : " %02X", c);
+        out += cell;
+    }
+    return out;
+}
+
+// The installer as shipped: recognisable filler, "QV" at the record, reserved bytes that a
+// save must keep, and the spare last byte.
+std::string Shipped(size_t length = kShippedLength) {
+    std::string file(length, '\0');
+    for (size_t i = 0; i < length; ++i) file[i] = static_cast<char>(i * 7 + 3);
+    file.replace(2882, 16, std::string("QV\0\0\0\0\0\0\0RESERVD", 16));
+    file.back() = 'S';
+    return file;
+}
+
+// The file a save must leave: the old one up to its last byte with the record fields set,
+// then the block and the TailByte.
+std::string Saved(const std::string& before, const std::string& block, const std::string& fields) {
+    std::string file = before.substr(0, before.size() - 1) + block + " ";
+    file.replace(kFields, fields.size(), fields);
+    return file;
+}
+
+class AuthorModeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("zeph-author-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Fresh();
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // A new simulated PC with the shipped installer on A: and author mode on the command line.
+    void Fresh(const std::string& installer = Shipped()) {
+        SimReset();
+        fs::remove_all(root);
+        fs::create_directories(root / "A");
+        sim.AddDrive('A', root / "A", true);
+        sim.currentDrive = 'A';
+        sim.programPath = "A:\\ZEPHINST.EXE";
+        sim.commandTail = "/C";
+        Put("ZEPHINST.EXE", installer);
+    }
+    void Put(const std::string& name, const std::string& bytes) {
+        std::ofstream(root / "A" / name, std::ios::binary) << bytes;
+    }
+    std::string Installer() const {
+        std::ifstream in(root / "A" / "ZEPHINST.EXE", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    int Configure(const std::string& config) {
+        Put("ZEPHINST.CFG", config);
+        return SimRun();
+    }
+    // The message echoed through the shell, empty when the run ended quietly.
+    static std::string Echoed() {
+        for (auto it = sim.shell.rbegin(); it != sim.shell.rend(); ++it)
+            if (it->command.rfind("ECHO ", 0) == 0) return it->command.substr(5, it->command.find('\r') - 5);
+        return "";
+    }
+    // The current block and record fields of the installer file.
+    static std::string Fields(const std::string& file) { return file.substr(kFields, 7); }
+    static std::string Block(const std::string& file) {
+        size_t length = static_cast<unsigned char>(file[kFields]) * 256 + static_cast<unsigned char>(file[kFields + 1]);
+        return length + 1 > file.size() ? "" : file.substr(file.size() - 1 - length, length);
+    }
+
+    fs::path root;
+};
+
+const std::string kSavedOutput = "Getting Configuration File\r\nInstallation File Retrieved\r\n"
+                                 "Saving Installation Commands\r\nInstallation Commands Saved\r\n" +
+                                 std::string(kBanner) + "\r\n";
+
+TEST_F(AuthorModeTest, WorkedExampleIsSavedByteForByte) {
+    const std::string before = Installer();
+    ASSERT_EQ(Configure(Joined(kExample)), 0);
+    const std::string after = Installer();
+    ASSERT_EQ(after.size(), 20081u);
+    EXPECT_EQ(after, Saved(before, kExampleBlock, std::string("\x00\x51\x00\x00\x16\xE3\x60", 7)));
+    EXPECT_EQ(Hex(Fields(after)), "00 51 00 00 16 E3 60");
+    EXPECT_EQ(after.substr(19999, 81), kExampleBlock);
+    EXPECT_EQ(after.back(), ' ');
+    EXPECT_EQ(sim.stdoutText, kSavedOutput);
+    EXPECT_GE(sim.ticks, 36u);
+    EXPECT_EQ(sim.bells, 0u);
+    EXPECT_TRUE(sim.shell.empty());
+    EXPECT_EQ(sim.videoResets, 0u);
+    EXPECT_TRUE(sim.CursorVisible());
+}
+
+TEST_F(AuthorModeTest, SecondSaveLandsBehindTheFirstAndOnlyItIsRead) {
+    ASSERT_EQ(Configure(Joined(kExample)), 0);
+    const std::string first = Installer();
+    std::vector<std::string> second = kExample;
+    second.erase(second.begin() + 6, second.begin() + 8);  // keep only the COPY line: 66 bytes
+    second[5] = "@BYPASS@TRUE";
+    ASSERT_EQ(Configure(Joined(second)), 0);
+    const std::string after = Installer();
+    const std::string block = " ACME Tools\r Widget Suite 2.0\r@DEST@\\WIDGET\\\rCOPY @SRC@*.* @DEST@\r";
+    ASSERT_EQ(block.size(), 66u);
+    ASSERT_EQ(after.size(), 20147u);
+    EXPECT_EQ(after, Saved(first, block, std::string("\x00\x42\x01\x00\x16\xE3\x60", 7)));
+    EXPECT_EQ(after.substr(19999, 80), kExampleBlock.substr(0, 80));  // the first block stays
+
+    // Install mode reads the second block only.
+    ResetRunState();
+    Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE"));
+    DecodeSettingsRecord();
+    ReadPackage();
+    ASSERT_EQ(run.lineCount, 4);
+    EXPECT_EQ(std::string(run.commandLines[4].p, run.commandLines[4].n), "COPY @SRC@*.* @DEST@");
+    EXPECT_TRUE(run.bypassNotice);
+}
+
+// One row per rule of the six header lines: the line is put into the worked example;
+// a refused row names its item, an accepted row shows what the save stored.
+TEST_F(AuthorModeTest, HeaderDirectivesAreCheckedInOrderByTheirRules) {
+    enum Stored { Author, Title, DriveType, Size, Destination, Bypass };
+    struct Case {
+        int line;          // 1 to 6
+        const char* text;  // followed by `fill` x characters
+        int fill;
+        const char* missing;  // nullptr: accepted
+        Stored stored;
+        const char* value;  // what was stored (followed by `fill` x characters for texts)
+    };
+    static constexpr Case kCases[] = {
+        {1, "@AUTHOR@ ACME Tools", 0, nullptr, Author, " ACME Tools"},
+        {1, "@AUTHOR@", 60, nullptr, Author, ""},
+        {1, "@AUTHOR@", 61, "Author ", Author, ""},
+        {1, "@AUTHOR@", 0, "Author ", Author, ""},
+        {1, "  \t@AUTHOR@ X", 0, "Author ", Author, ""},  // a tab is not trimmed
+        {1, "  @AUTHOR@ X\t", 0, nullptr, Author, " X\t"},
+        {1, "@author@ ACME", 0, "Author ", Author, ""},
+        {2, "@TITLE@", 60, nullptr, Title, ""},
+        {2, "@TITLE@", 61, "Title ", Title, ""},
+        {2, "", 0, "Title ", Title, ""},
+        {2, "Widget @TITLE@", 0, "Title ", Title, ""},
+        {3, "@TYPE@hd", 0, nullptr, DriveType, "0"},
+        {3, "@TYPE@Flp", 0, nullptr, DriveType, "1"},
+        {3, "@TYPE@ HD", 0, "Drive Type ", DriveType, ""},
+        {3, "@TYPE@HDD", 0, "Drive Type ", DriveType, ""},
+        {3, "@SIZE@720", 0, "Drive Type ", DriveType, ""},
+        {4, "@SIZE@", 0, "Required Size ", Size, ""},
+        {4, "@SIZE@ 720", 0, nullptr, Size, "720"},
+        {4, "@SIZE@&H100", 0, nullptr, Size, "256"},
+        {4, "@SIZE@ &hff", 0, nullptr, Size, "255"},
+        {4, "@SIZE@12ABC", 0, nullptr, Size, "12"},
+        {4, "@SIZE@ABC", 0, nullptr, Size, "0"},
+        {4, "@SIZE@20000000", 0, nullptr, Size, "13000000"},
+        {4, "@SIZE@12999999", 0, nullptr, Size, "12999999"},
+        {4, "@SIZE@4294967297", 0, nullptr, Size, "1"},  // 32-bit wrap
+        {4, "@SIZE@-5", 0, "Required Size ", Size, ""},
+        {4, "@SIZE@3000000000", 0, "Required Size ", Size, ""},  // wraps negative
+        {4, "@SIZE@&HFFFFFFFF", 0, "Required Size ", Size, ""},
+        {4, "@SIZE@&H", 0, "Required Size ", Size, ""},
+        {4, "@SIZE@&H1G", 0, "Required Size ", Size, ""},
+        {5, "@DEST@", 59, nullptr, Destination, "@DEST@"},
+        {5, "@DEST@", 60, "Destination ", Destination, ""},
+        {5, "@DEST@", 0, nullptr, Destination, "@DEST@"},
+        {5, "@dest@\\W\\", 0, "Destination ", Destination, ""},
+        {6, "@BYPASS@true", 0, nullptr, Bypass, "1"},
+        {6, "@BYPASS@False", 0, nullptr, Bypass, "0"},
+        {6, "@BYPASS@YES", 0, "Bypass Option ", Bypass, ""},
+        {6, "@BYPASS@ TRUE", 0, "Bypass Option ", Bypass, ""},
+    };
+    for (const Case& c : kCases) {
+        const std::string text = c.text + std::string(c.fill, 'x');
+        SCOPED_TRACE(std::to_string(c.line) + ": " + text);
+        Fresh();
+        const std::string before = Installer();
+        std::vector<std::string> lines = kExample;
+        lines[c.line - 1] = text;
+        const int code = Configure(Joined(lines));
+        const std::string after = Installer();
+        if (c.missing) {
+            EXPECT_EQ(code, 2);
+            EXPECT_EQ(Echoed(), "Missing " + std::string(c.missing) + "in Installation File");
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(sim.stdoutText.find("Saving"), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(code, 0);
+        const std::string fields = Fields(after);
+        std::vector<std::string> block;
+        std::string rest = Block(after);
+        for (size_t cr; (cr = rest.find('\r')) != std::string::npos; rest.erase(0, cr + 1))
+            block.push_back(rest.substr(0, cr));
+        ASSERT_EQ(block.size(), 6u);
+        const auto byte = [&](size_t at) { return static_cast<unsigned char>(fields[at]); };
+        const std::string stored[] = {
+            block[0], block[1], std::to_string(byte(3)),
+            std::to_string(byte(4) * 65536 + byte(5) * 256 + byte(6)), block[2], std::to_string(byte(2)),
+        };
+        const bool isText = c.stored == Author || c.stored == Title || c.stored == Destination;
+        EXPECT_EQ(stored[c.stored], c.value + std::string(isText ? c.fill : 0, 'x'));
+    }
+}
+
+TEST_F(AuthorModeTest, LineEndsAndTheEndOfTheFile) {
+    const std::string six = Joined({kExample.begin(), kExample.begin() + 6});
+    const std::string seven = six + "MD X";
+    const std::string header = " ACME Tools\r Widget Suite 2.0\r@DEST@\\WIDGET\\\r";
+    struct Case {
+        const char* name;
+        std::string config;
+        std::string commands;  // the block after its three header lines
+        bool valid;            // false: "Invalid Installation File"
+    };
+    const std::string example = kExampleBlock.substr(header.size());
+    const Case kCases[] = {
+        {"CR LF", Joined(kExample), example, true},
+        {"CR only", Joined(kExample, "\r"), example, true},
+        {"no end on the last line", seven, "MD X\r", true},
+        {"last line empty", six + "\r\n", "\r", true},
+        {"^Z ends the file", seven + "\r\n\x1A" "COPY A B\r\n", "MD X\r", true},
+        {"^Z inside a line", seven + "Y\x1A" "Z\r\nCOPY A B\r\n", "MD XY\r", true},
+        {"lone LF stays in the line", seven + "\n\rCOPY", "MD X\n\rCOPY\r", true},
+        {"blanks and NULs trimmed", seven + std::string(" \0 \r\n \0COPY A B\0 \r\n", 19), "MD X\rCOPY A B\r",
+         true},
+        {"LF only: one line", Joined(kExample, "\n"), "", false},
+        {"six lines", six, "", false},
+        {"empty file", "", "", false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        const std::string before = Installer();
+        const int code = Configure(c.config);
+        if (!c.valid) {
+            EXPECT_EQ(code, 2);
+            EXPECT_EQ(Echoed(), "Invalid Installation File");
+            EXPECT_EQ(Installer(), before);
+            continue;
+        }
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(Block(Installer()), header + c.commands);
+        EXPECT_EQ(Installer().size(), before.size() + header.size() + c.commands.size());
+    }
+}
+
+TEST_F(AuthorModeTest, LimitsAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* name;
+        size_t shipped;
+        int commands;  // lines after the six header lines
+        size_t commandLength;
+        const char* message;  // nullptr: saved
+    };
+    // The example's header lines give 45 block bytes; each command adds its length and a CR.
+    static constexpr Case kCases[] = {
+        {"100 lines", kShippedLength, 94, 3, nullptr},
+        {"101 lines", kShippedLength, 95, 3, "Configuration file has more than 100 lines"},
+        {"exactly 32767 bytes", 32767 - (45 + 1000), 1, 999, nullptr},
+        {"one byte more", 32767 - (45 + 1000) + 1, 1, 999, "Installer file would pass 32767 bytes"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Fresh(Shipped(c.shipped));
+        const std::string before = Installer();
+        std::vector<std::string> lines(kExample.begin(), kExample.begin() + 6);
+        lines.resize(6 + c.commands, std::string(c.commandLength, 'C'));
+        const int code = Configure(Joined(lines));
+        if (!c.message) {
+            EXPECT_EQ(code, 0);
+            EXPECT_LE(Installer().size(), 32767u);
+            EXPECT_EQ(Installer().size(), before.size() + 45 + c.commands * (c.commandLength + 1));
+            continue;
+        }
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(Echoed(), c.message);
+        EXPECT_EQ(Installer(), before);
+    }
+}
+
+TEST_F(AuthorModeTest, LineLongerThanMemoryIsRefused) {
+    std::vector<std::string> lines(kExample.begin(), kExample.begin() + 6);
+    lines.push_back(std::string(70000, 'L'));
+    const std::string before = Installer();
+    EXPECT_EQ(Configure(Joined(lines)), 2);
+    EXPECT_EQ(Echoed(), "Configuration file too large for memory");
+    EXPECT_EQ(Installer(), before);
+}
+
+// Every write of a save made to fail in turn, whole or part-way: the installer file stays
+// exactly as it was, the run says so and ends with exit code 2.
+TEST_F(AuthorModeTest, FailedWriteLeavesTheInstallerAsItWas) {
+    for (uint16_t shortBytes : {0, 1, 5}) {
+        int failures = 0;
+        for (int write = 0;; ++write) {
+            SCOPED_TRACE("write " + std::to_string(write) + ", " + std::to_string(shortBytes) + " bytes");
+            Fresh();
+            const std::string before = Installer();
+            sim.failWriteAfter = write;
+            sim.shortBytes = shortBytes;
+            const int code = Configure(Joined(kExample));
+            if (code == 0) {
+                EXPECT_EQ(Installer(), Saved(before, kExampleBlock, std::string("\x00\x51\x00\x00\x16\xE3\x60", 7)));
+                break;
+            }
+            ++failures;
+            EXPECT_EQ(code, 2);
+            EXPECT_EQ(Echoed(), "Installer file not changed: write failed");
+            EXPECT_EQ(Installer(), before);
+            EXPECT_EQ(sim.stdoutText.find("Saved"), std::string::npos);
+            ASSERT_LT(write, 10);
+        }
+        EXPECT_EQ(failures, 2);  // the block with its TailByte, then the record fields
+    }
+}
+
+TEST_F(AuthorModeTest, FullOrWriteProtectedDiskLeavesTheInstallerAsItWas) {
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "disk full" : "write-protected");
+        Fresh();
+        const std::string before = Installer();
+        SimDrive& drive = sim.drives['A'];
+        if (full) drive.freeBytes = 40;  // less than the 81 bytes the file grows by
+        else drive.writeProtected = true;
+        EXPECT_EQ(Configure(Joined(kExample)), 2);
+        EXPECT_EQ(Installer(), before);
+        EXPECT_EQ(Echoed().rfind("Installer file not changed: ", 0), 0u) << Echoed();
+    }
+}
+
+TEST_F(AuthorModeTest, FailedOpenOrReadOfTheInstallerIsReported) {
+    // The third open of the run is the installer's, for the save (record, configuration first).
+    Fresh();
+    const std::string before = Installer();
+    sim.failOpenAfter = 2;
+    EXPECT_EQ(Configure(Joined(kExample)), 2);
+    EXPECT_EQ(Echoed(), "Installer file not changed: open failed");
+    EXPECT_EQ(Installer(), before);
+}
+
+}  // namespace
