@@ -22,7 +22,8 @@ struct FileWrite {
 SaveResult WritePackage(View ending, const char (&fields)[kSavedFieldsSize]) {
     uint32_t length = FileLength(kFile);
     if (length <= kRecordOffset + kRecordSize) return SaveResult::ReadFailed;
-    if (length + ending.n > kMaxInstallerLength) return SaveResult::TooLarge;
+    // The ending replaces the last byte.
+    if (length - 1 + ending.n > kMaxInstallerLength) return SaveResult::TooLarge;
     char oldFields[kSavedFieldsSize];
     char oldLast;
     if (ReadAt(kFile, kFieldsPosition, oldFields, kSavedFieldsSize) != kSavedFieldsSize ||

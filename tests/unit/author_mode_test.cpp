@@ -2,17 +2,13 @@
 // saves, the limits and failed saves that leave the installer file as it was.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/package_reader.h"
 #include "platform/sim/sim_pc.h"
+#include "sim_fixture.h"
 #include "startup/run_state.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -62,35 +58,25 @@ std::string Saved(const std::string& before, const std::string& block, const std
     return file;
 }
 
-class AuthorModeTest : public ::testing::Test {
+class AuthorModeTest : public SimTest {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("zeph-author-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        Fresh();
+        SimTest::SetUp();
+        Prepare(Shipped());
     }
-    void TearDown() override { fs::remove_all(root); }
-
-    // A new simulated PC with the shipped installer on A: and author mode on the command line.
+    // A new simulated PC for the next case of a table.
     void Fresh(const std::string& installer = Shipped()) {
-        SimReset();
-        fs::remove_all(root);
-        fs::create_directories(root / "A");
-        sim.AddDrive('A', root / "A", true);
-        sim.currentDrive = 'A';
-        sim.programPath = "A:\\ZEPHINST.EXE";
+        TearDown();
+        SimTest::SetUp();
+        Prepare(installer);
+    }
+    void Prepare(const std::string& installer) {
         sim.commandTail = "/C";
-        Put("ZEPHINST.EXE", installer);
+        InstallInstaller(installer);
     }
-    void Put(const std::string& name, const std::string& bytes) {
-        std::ofstream(root / "A" / name, std::ios::binary) << bytes;
-    }
-    std::string Installer() const {
-        std::ifstream in(root / "A" / "ZEPHINST.EXE", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Installer() const { return ReadFile(sim.programPath); }
     int Configure(const std::string& config) {
-        Put("ZEPHINST.CFG", config);
+        WriteFile("A:\\ZEPHINST.CFG", config);
         return SimRun();
     }
     // The message echoed through the shell, empty when the run ended quietly.
@@ -105,8 +91,6 @@ protected:
         size_t length = static_cast<unsigned char>(file[kFields]) * 256 + static_cast<unsigned char>(file[kFields + 1]);
         return length + 1 > file.size() ? "" : file.substr(file.size() - 1 - length, length);
     }
-
-    fs::path root;
 };
 
 const std::string kSavedOutput = "Getting Configuration File\r\nInstallation File Retrieved\r\n"
