@@ -284,13 +284,21 @@ TEST_F(AuthorModeTest, LimitsAreRefusedBeforeAnythingIsWritten) {
         SCOPED_TRACE(c.name);
         Fresh(Shipped(c.shipped));
         const std::string before = Installer();
+        // Each command differs, so a block built over lines not yet read would show.
         std::vector<std::string> lines(kExample.begin(), kExample.begin() + 6);
-        lines.resize(6 + c.commands, std::string(c.commandLength, 'C'));
+        std::string commands;
+        for (int i = 0; i < c.commands; ++i) {
+            std::string command = std::to_string(i);
+            command.insert(0, c.commandLength - command.size(), 'C');
+            lines.push_back(command);
+            commands += command + "\r";
+        }
         const int code = Configure(Joined(lines));
         if (!c.message) {
             EXPECT_EQ(code, 0);
             EXPECT_LE(Installer().size(), 32767u);
-            EXPECT_EQ(Installer().size(), before.size() + 45 + c.commands * (c.commandLength + 1));
+            EXPECT_EQ(Installer().size(), before.size() + 45 + commands.size());
+            EXPECT_EQ(Block(Installer()), kExampleBlock.substr(0, 45) + commands);
             continue;
         }
         EXPECT_EQ(code, 2);
@@ -299,13 +307,23 @@ TEST_F(AuthorModeTest, LimitsAreRefusedBeforeAnythingIsWritten) {
     }
 }
 
-TEST_F(AuthorModeTest, LineLongerThanMemoryIsRefused) {
-    std::vector<std::string> lines(kExample.begin(), kExample.begin() + 6);
-    lines.push_back(std::string(70000, 'L'));
-    const std::string before = Installer();
-    EXPECT_EQ(Configure(Joined(lines)), 2);
-    EXPECT_EQ(Echoed(), "Configuration file too large for memory");
-    EXPECT_EQ(Installer(), before);
+// The example's nine lines take 133 arena bytes: each trimmed line and its spare byte.
+TEST_F(AuthorModeTest, ConfigurationThatDoesNotFitMemoryIsRefused) {
+    for (uint32_t arena : {133u, 132u}) {
+        SCOPED_TRACE(arena);
+        Fresh();
+        const std::string before = Installer();
+        sim.arenaBytes = arena;
+        const int code = Configure(Joined(kExample));
+        if (arena == 133) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(Block(Installer()), kExampleBlock);
+            continue;
+        }
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(Echoed(), "Configuration file too large for memory");
+        EXPECT_EQ(Installer(), before);
+    }
 }
 
 // Every write of a save made to fail in turn, whole or part-way: the installer file stays
@@ -351,12 +369,27 @@ TEST_F(AuthorModeTest, FullOrWriteProtectedDiskLeavesTheInstallerAsItWas) {
 
 TEST_F(AuthorModeTest, FailedOpenOrReadOfTheInstallerIsReported) {
     // The third open of the run is the installer's, for the save (record, configuration first).
-    Fresh();
     const std::string before = Installer();
     sim.failOpenAfter = 2;
     EXPECT_EQ(Configure(Joined(kExample)), 2);
     EXPECT_EQ(Echoed(), "Installer file not changed: open failed");
     EXPECT_EQ(Installer(), before);
+
+    // Every read by position in turn: the record at start-up, then the two the save makes.
+    std::vector<std::string> messages;
+    for (int read = 0;; ++read) {
+        SCOPED_TRACE("read " + std::to_string(read));
+        ASSERT_LT(read, 10);
+        Fresh();
+        sim.failReadAfter = read;
+        if (Configure(Joined(kExample)) == 0) break;
+        EXPECT_EQ(sim.exitCode, 2);
+        EXPECT_EQ(Installer(), before);
+        messages.push_back(Echoed());
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"Invalid Installation File",
+                                                  "Installer file not changed: read failed",
+                                                  "Installer file not changed: read failed"}));
 }
 
 }  // namespace
