@@ -21,6 +21,7 @@ const std::vector<std::string> kExample = {
     "@DEST@\\WIDGET\\",    "@BYPASS@FALSE",            "MD @DEST@DATA", "",
     "COPY @SRC@*.* @DEST@",
 };
+const std::string kExampleFields("\x00\x51\x00\x00\x16\xE3\x60", 7);  // 81 bytes, FALSE, HD, 1,500,000
 const std::string kExampleBlock =
     " ACME Tools\r Widget Suite 2.0\r@DEST@\\WIDGET\\\rMD @DEST@DATA\r\rCOPY @SRC@*.* @DEST@\r";
 
@@ -102,7 +103,7 @@ TEST_F(AuthorModeTest, WorkedExampleIsSavedByteForByte) {
     ASSERT_EQ(Configure(Joined(kExample)), 0);
     const std::string after = Installer();
     ASSERT_EQ(after.size(), 20081u);
-    EXPECT_EQ(after, Saved(before, kExampleBlock, std::string("\x00\x51\x00\x00\x16\xE3\x60", 7)));
+    EXPECT_EQ(after, Saved(before, kExampleBlock, kExampleFields));
     EXPECT_EQ(Hex(Fields(after)), "00 51 00 00 16 E3 60");
     EXPECT_EQ(after.substr(19999, 81), kExampleBlock);
     EXPECT_EQ(after.back(), ' ');
@@ -339,7 +340,7 @@ TEST_F(AuthorModeTest, FailedWriteLeavesTheInstallerAsItWas) {
             sim.shortBytes = shortBytes;
             const int code = Configure(Joined(kExample));
             if (code == 0) {
-                EXPECT_EQ(Installer(), Saved(before, kExampleBlock, std::string("\x00\x51\x00\x00\x16\xE3\x60", 7)));
+                EXPECT_EQ(Installer(), Saved(before, kExampleBlock, kExampleFields));
                 break;
             }
             ++failures;
