@@ -113,6 +113,12 @@ TEST_F(AuthorModeTest, WorkedExampleIsSavedByteForByte) {
     EXPECT_TRUE(sim.shell.empty());
     EXPECT_EQ(sim.videoResets, 0u);
     EXPECT_TRUE(sim.CursorVisible());
+
+    // The configured installer, run without arguments, gets past start-up to the notice.
+    sim.commandTail = "";
+    sim.PushKeys("\x1B");
+    EXPECT_EQ(SimRun(), 1);
+    EXPECT_EQ(Echoed(), "Installation Aborted");
 }
 
 TEST_F(AuthorModeTest, SecondSaveLandsBehindTheFirstAndOnlyItIsRead) {
