@@ -35,7 +35,8 @@ Step BuildPackage() {
     uint16_t length = 0;
     uint16_t capacity = ArenaCapacity();
     Edit ending{ArenaBase(), &length, capacity < kMaxInstallerLength ? capacity : kMaxInstallerLength};
-    if (!BuildCommandBlock(settings, configLines + kMinConfigLines, count - kHeaderLines, ending) ||
+    const View* commands = configLines + kHeaderLines + 1;  // lines 7 to count
+    if (!BuildCommandBlock(settings, commands, static_cast<uint16_t>(count - kHeaderLines), ending) ||
         !AppendChar(ending, kTailByte))
         EndRunWith(kSaveMessages[static_cast<int>(SaveResult::TooLarge)], ExitCode::Failed);
 
