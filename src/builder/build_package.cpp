@@ -35,8 +35,11 @@ Step BuildPackage() {
     uint16_t length = 0;
     uint16_t capacity = ArenaCapacity();
     Edit ending{ArenaBase(), &length, capacity < kMaxInstallerLength ? capacity : kMaxInstallerLength};
-    const View* commands = configLines + kHeaderLines + 1;  // lines 7 to count
-    if (!BuildCommandBlock(settings, commands, static_cast<uint16_t>(count - kHeaderLines), ending) ||
+    // Slots 4 to 6 take the three header texts, so the block is slots 4 to count.
+    configLines[4] = settings.author;
+    configLines[5] = settings.title;
+    configLines[6] = settings.destination;
+    if (!BuildCommandBlock(configLines + 4, static_cast<uint16_t>(count - 3), ending) ||
         !AppendChar(ending, kTailByte))
         EndRunWith(kSaveMessages[static_cast<int>(SaveResult::TooLarge)], ExitCode::Failed);
 

@@ -1,16 +1,10 @@
 // The CommandBlock a save appends and the record fields that point at it.
 #include "builder/package_builder.h"
 
-static bool AppendLine(Edit block, View line) {
-    return Append(block, line) && AppendChar(block, kLineEnd);
-}
-
-bool BuildCommandBlock(const PackageSettings& settings, const View* commands, uint16_t commandCount,
-                       Edit block) {
+bool BuildCommandBlock(const View* lines, uint16_t count, Edit block) {
     *block.n = 0;
-    bool ok = AppendLine(block, settings.author) && AppendLine(block, settings.title) &&
-              AppendLine(block, settings.destination);
-    for (uint16_t i = 0; ok && i < commandCount; ++i) ok = AppendLine(block, commands[i]);
+    bool ok = true;
+    for (uint16_t i = 0; ok && i < count; ++i) ok = Append(block, lines[i]) && AppendChar(block, kLineEnd);
     return ok;
 }
 

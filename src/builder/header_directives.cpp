@@ -3,50 +3,48 @@
 
 namespace {
 
-enum class Rule : uint8_t { Text, Choice, Size, WholeLine };
+enum class Rule : uint8_t { Length, Choice, Size };
 
+// The value (the line after its keyword) must have a length from `least` to `most`; a
+// Choice value, upper-cased, must then be one of its two words (the index is the code),
+// a Size value must pass the number rule.
 struct Directive {
     View keyword;
+    uint8_t least, most;
     Rule rule;
-    View choices[2];  // Choice: the value, upper-cased, must be one; its index is the code
+    uint8_t words;  // Choice: the row of kWords
 };
+
+constexpr View kWords[][2] = {{Lit("HD"), Lit("FLP")}, {Lit("FALSE"), Lit("TRUE")}};
+constexpr uint8_t kLongestWord = 5;
 
 constexpr Directive kDirectives[kHeaderLines] = {
-    {Lit("@AUTHOR@"), Rule::Text, {}},
-    {Lit("@TITLE@"), Rule::Text, {}},
-    {Lit("@TYPE@"), Rule::Choice, {Lit("HD"), Lit("FLP")}},
-    {Lit("@SIZE@"), Rule::Size, {}},
-    {Lit("@DEST@"), Rule::WholeLine, {}},
-    {Lit("@BYPASS@"), Rule::Choice, {Lit("FALSE"), Lit("TRUE")}},
+    {Lit("@AUTHOR@"), 1, kMaxHeaderText, Rule::Length, 0},
+    {Lit("@TITLE@"), 1, kMaxHeaderText, Rule::Length, 0},
+    {Lit("@TYPE@"), 1, kLongestWord, Rule::Choice, 0},
+    {Lit("@SIZE@"), 1, 255, Rule::Size, 0},
+    {Lit("@DEST@"), 0, kMaxDestinationLine - 6, Rule::Length, 0},  // the keyword counts too
+    {Lit("@BYPASS@"), 1, kLongestWord, Rule::Choice, 1},
 };
-constexpr uint16_t kLongestChoice = 5;
-
-// Index of the matching choice, or -1.
-int8_t MatchChoice(View value, const View (&choices)[2]) {
-    if (value.n > kLongestChoice) return -1;
-    char upper[kLongestChoice];
-    for (uint16_t i = 0; i < value.n; ++i) upper[i] = value[i];
-    UpperCase(upper, value.n);
-    for (int8_t c = 0; c < 2; ++c)
-        if (Equals(View{upper, value.n}, choices[c])) return c;
-    return -1;
-}
+constexpr uint8_t kTypeLine = 2, kDestinationLine = 4, kBypassLine = 5;
 
 }  // namespace
 
 bool CheckHeaderDirectives(const View* header, PackageSettings& settings, MissingItem& missing) {
+    settings = PackageSettings{};
     uint8_t codes[kHeaderLines] = {};
-    for (uint16_t line = 0; line < kHeaderLines; ++line) {
+    for (uint8_t line = 0; line < kHeaderLines; ++line) {
         const Directive& d = kDirectives[line];
         View value = From(header[line], d.keyword.n);
-        bool ok = StartsWith(header[line], d.keyword);
-        if (ok && d.rule == Rule::Text) ok = value.n >= 1 && value.n <= kMaxHeaderText;
-        if (ok && d.rule == Rule::WholeLine) ok = header[line].n <= kMaxDestinationLine;
+        bool ok = StartsWith(header[line], d.keyword) && value.n >= d.least && value.n <= d.most;
         if (ok && d.rule == Rule::Size) ok = ReadRequiredSize(value, settings.requiredSize);
         if (ok && d.rule == Rule::Choice) {
-            int8_t code = MatchChoice(value, d.choices);
-            ok = code >= 0;
-            codes[line] = static_cast<uint8_t>(code);
+            char upper[kLongestWord];
+            for (uint8_t i = 0; i < value.n; ++i) upper[i] = value[i];
+            UpperCase(upper, value.n);
+            View word{upper, value.n};
+            codes[line] = Equals(word, kWords[d.words][1]);
+            ok = codes[line] || Equals(word, kWords[d.words][0]);
         }
         if (!ok) {
             missing = static_cast<MissingItem>(line);  // items are in line order
@@ -55,9 +53,9 @@ bool CheckHeaderDirectives(const View* header, PackageSettings& settings, Missin
     }
     settings.author = From(header[0], kDirectives[0].keyword.n);
     settings.title = From(header[1], kDirectives[1].keyword.n);
-    settings.destination = header[4];
-    settings.driveType = codes[2];
-    settings.bypass = codes[5];
+    settings.destination = header[kDestinationLine];
+    settings.driveType = codes[kTypeLine];
+    settings.bypass = codes[kBypassLine];
     return true;
 }
 

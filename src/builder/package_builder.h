@@ -32,12 +32,12 @@ bool CheckHeaderDirectives(const View* header, PackageSettings& settings, Missin
 // False for an empty value, a negative result, and a hex form with no digits or a non-hex one.
 bool ReadRequiredSize(View value, int32_t& size);
 
-// The CommandBlock: author, title, destination line, then every command line, each + CR.
-// The block may be built over the lines it reads, as long as every line is followed by
-// at least one spare byte and the first one starts where `block` does: each piece is
-// moved down, never past a line still to be read. False when it does not fit `block`.
-bool BuildCommandBlock(const PackageSettings& settings, const View* commands, uint16_t commandCount,
-                       Edit block);
+// The CommandBlock: each line + CR, in order (author text, title text, destination line,
+// then every command line). The block may be built over the lines it reads, as long as
+// they lie in order, none before `block` starts, with at least one spare byte behind each:
+// each line is moved down, never past one still to be read.
+// False when it does not fit `block`.
+bool BuildCommandBlock(const View* lines, uint16_t count, Edit block);
 
 // The seven record bytes a save writes, from record offset kBlockLengthAt on.
 void EncodeSavedFields(uint16_t blockLength, const PackageSettings& settings,

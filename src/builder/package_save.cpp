@@ -8,17 +8,10 @@ namespace {
 constexpr uint8_t kFile = 1;
 constexpr uint32_t kFieldsPosition = kRecordPosition + kBlockLengthAt;
 
-struct FileWrite {
-    uint32_t position;
-    const char* bytes;
-    uint16_t count;
-};
-
-// Two writes: the ending over the old last byte (the file grows behind it), then the
-// record fields. The old last byte and the old fields are the only bytes overwritten, so a
-// failure is undone by writing them back, newest first, and cutting the file to its old
-// length. A write that transferred nothing changed nothing (a write-protected disk) and
-// is not undone.
+// The ending goes over the old last byte (the file grows behind it), then the record
+// fields. The old last byte and the old fields are the only bytes overwritten, so a failure
+// is undone by writing them back, newest first, and cutting the file to its old length.
+// A write that transferred nothing changed nothing (a write-protected disk) and is not undone.
 SaveResult WritePackage(View ending, const char (&fields)[kSavedFieldsSize]) {
     uint32_t length = FileLength(kFile);
     if (length <= kRecordOffset + kRecordSize) return SaveResult::ReadFailed;
@@ -30,23 +23,15 @@ SaveResult WritePackage(View ending, const char (&fields)[kSavedFieldsSize]) {
         ReadAt(kFile, length, &oldLast, 1) != 1)
         return SaveResult::ReadFailed;
 
-    const FileWrite writes[] = {{length, ending.p, ending.n}, {kFieldsPosition, fields, kSavedFieldsSize}};
-    const FileWrite undo[] = {{length, &oldLast, 1}, {kFieldsPosition, oldFields, kSavedFieldsSize}};
-    constexpr uint8_t kWrites = sizeof writes / sizeof writes[0];
-    uint8_t failed = 0;
-    uint16_t written = 0;
-    for (; failed < kWrites; ++failed) {
-        const FileWrite& w = writes[failed];
-        written = WriteAt(kFile, w.position, w.bytes, w.count);
-        if (written != w.count) break;
-    }
-    if (failed == kWrites) return SaveResult::Saved;
-
     bool restored = true;
-    for (uint8_t i = failed + 1; i-- > 0;) {
-        if (i == failed && written == 0) continue;
-        restored = WriteAt(kFile, undo[i].position, undo[i].bytes, undo[i].count) == undo[i].count && restored;
+    uint16_t written = WriteAt(kFile, length, ending.p, ending.n);
+    if (written == ending.n) {
+        written = WriteAt(kFile, kFieldsPosition, fields, kSavedFieldsSize);
+        if (written == kSavedFieldsSize) return SaveResult::Saved;
+        if (written) restored = WriteAt(kFile, kFieldsPosition, oldFields, kSavedFieldsSize) == kSavedFieldsSize;
+        written = ending.n;  // the old last byte goes back too
     }
+    if (written) restored = WriteAt(kFile, length, &oldLast, 1) == 1 && restored;
     if (FileLength(kFile) != length) restored = TruncateAt(kFile, length + 1) && restored;
     restored = restored && FileLength(kFile) == length;
     return restored ? SaveResult::WriteFailed : SaveResult::Damaged;

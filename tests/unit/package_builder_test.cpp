@@ -49,6 +49,13 @@ struct PackedLines {
     }
 };
 
+// The block's lines: the three header texts, then the commands (lines 7 on).
+std::vector<View> BlockLines(const PackageSettings& settings, const PackedLines& packed) {
+    std::vector<View> lines{settings.author, settings.title, settings.destination};
+    lines.insert(lines.end(), packed.views.begin() + kHeaderLines, packed.views.end());
+    return lines;
+}
+
 TEST(PackageBuilder, WorkedExampleGivesItsBlockAndRecordBytesWhenBuiltOverTheLines) {
     PackedLines packed(kExampleLines);
     PackageSettings settings;
@@ -57,7 +64,8 @@ TEST(PackageBuilder, WorkedExampleGivesItsBlockAndRecordBytesWhenBuiltOverTheLin
 
     uint16_t length = 0;
     Edit block{packed.arena.data(), &length, static_cast<uint16_t>(packed.arena.size())};
-    ASSERT_TRUE(BuildCommandBlock(settings, packed.views.data() + kHeaderLines, 3, block));
+    const std::vector<View> lines = BlockLines(settings, packed);
+    ASSERT_TRUE(BuildCommandBlock(lines.data(), static_cast<uint16_t>(lines.size()), block));
     ASSERT_EQ(length, 81);
     EXPECT_EQ(Hex(packed.arena.data(), length),
               Hex(reinterpret_cast<const char*>(kExampleBlock), sizeof kExampleBlock));
@@ -95,10 +103,12 @@ TEST(PackageBuilder, BlockThatDoesNotFitIsRefused) {
     PackageSettings settings;
     MissingItem missing;
     ASSERT_TRUE(CheckHeaderDirectives(packed.views.data(), settings, missing));
-    char small[80];
+    const std::vector<View> lines = BlockLines(settings, packed);
+    char small[81];
     uint16_t length = 0;
-    EXPECT_FALSE(BuildCommandBlock(settings, packed.views.data() + kHeaderLines, 3, Edit{small, &length, 80}));
-    EXPECT_TRUE(BuildCommandBlock(settings, packed.views.data() + kHeaderLines, 3, Edit{small, &length, 81}));
+    EXPECT_FALSE(BuildCommandBlock(lines.data(), 6, Edit{small, &length, 80}));
+    EXPECT_TRUE(BuildCommandBlock(lines.data(), 6, Edit{small, &length, 81}));
+    EXPECT_EQ(std::string(small, length), std::string(reinterpret_cast<const char*>(kExampleBlock), 81));
 }
 
 }  // namespace
