@@ -1,5 +1,7 @@
 """Author mode with the real ZEPHINST.EXE in DOSBox: ZEPHINST /C on the worked example, the bytes
-it leaves, the configured installer run without arguments, and three saves in a row."""
+it leaves, the configured installer run without arguments, three saves in a row, and the refusals
+that leave the installer as it was. The expected bytes follow the package layout, as the
+simulated PC's tests hold its saves to the same bytes."""
 import os
 import unittest
 
@@ -79,6 +81,24 @@ class AuthorMode(unittest.TestCase):
         for output in result.outputs:
             self.assertEqual(output.split("\r\n"), SAVED_OUTPUT)
         self.assertEqual(result.files["c"]["ZEPHINST.EXE"], expected)
+
+    def test_refusals_name_their_limit_and_leave_the_installer_as_it_was(self):
+        header = EXAMPLE[:6]
+        room = 32767 - len(self.shipped)  # block bytes a save may still add, TailByte included
+        too_big = ["C" * 199] * (room // 200 + 1)
+        cases = [("LINES.CFG", header + ["MD X"] * 95, "Configuration file has more than 100 lines"),
+                 ("BIG.CFG", header + too_big, "Installer file would pass 32767 bytes"),
+                 ("NEG.CFG", header[:3] + ["@SIZE@-5"] + header[4:] + ["MD X"],
+                  "Missing Required Size in Installation File")]
+        files = {"ZEPHINST.EXE": self.shipped}
+        files.update({name: config(lines) for name, lines, _ in cases})
+        result = run_dos([f"ZEPHINST /C{name}" for name, _, _ in cases], drives=[Drive("c", files=files)])
+        result.require_finished()
+        self.assertEqual(result.exit_codes, [2, 2, 2], result.describe())
+        for output, (_, _, message) in zip(result.outputs, cases):
+            self.assertIn(message + "\r\n", output)
+            self.assertNotIn("Installation Commands Saved", output)
+        self.assertEqual(result.files["c"]["ZEPHINST.EXE"], self.shipped)
 
 
 if __name__ == "__main__":
