@@ -31,13 +31,14 @@ constexpr uint8_t kTypeLine = 2, kDestinationLine = 4, kBypassLine = 5;
 }  // namespace
 
 bool CheckHeaderDirectives(const View* header, PackageSettings& settings, MissingItem& missing) {
-    settings = PackageSettings{};
+    View values[kHeaderLines];
     uint8_t codes[kHeaderLines] = {};
+    int32_t size = 0;
     for (uint8_t line = 0; line < kHeaderLines; ++line) {
         const Directive& d = kDirectives[line];
-        View value = From(header[line], d.keyword.n);
+        View value = values[line] = From(header[line], d.keyword.n);
         bool ok = StartsWith(header[line], d.keyword) && value.n >= d.least && value.n <= d.most;
-        if (ok && d.rule == Rule::Size) ok = ReadRequiredSize(value, settings.requiredSize);
+        if (ok && d.rule == Rule::Size) ok = ReadRequiredSize(value, size);
         if (ok && d.rule == Rule::Choice) {
             char upper[kLongestWord];
             for (uint8_t i = 0; i < value.n; ++i) upper[i] = value[i];
@@ -51,9 +52,10 @@ bool CheckHeaderDirectives(const View* header, PackageSettings& settings, Missin
             return false;
         }
     }
-    settings.author = From(header[0], kDirectives[0].keyword.n);
-    settings.title = From(header[1], kDirectives[1].keyword.n);
+    settings.author = values[0];
+    settings.title = values[1];
     settings.destination = header[kDestinationLine];
+    settings.requiredSize = size;
     settings.driveType = codes[kTypeLine];
     settings.bypass = codes[kBypassLine];
     return true;
