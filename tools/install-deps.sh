@@ -9,6 +9,8 @@ command -v make >/dev/null || need+=(make)
 command -v ld >/dev/null || need+=(binutils)
 command -v python3 >/dev/null || need+=(python3)
 command -v dosbox >/dev/null || need+=(dosbox)
+command -v clang++ >/dev/null || command -v clang++-14 >/dev/null || need+=(clang)
+compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || need+=(libclang-rt-14-dev)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 # VGA console fonts: the test kit draws CP437 glyphs from them for snapshot pictures.

@@ -1,0 +1,31 @@
+// Fuzzer: any installer file through record decoding, ReadPackage and the whole install mode.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/package_layout.h"
+#include "sim_harness.h"
+#include "startup/run_state.h"
+
+// What ReadPackage promises whenever it lets the run go on.
+static void CheckCommandLines() {
+    // A run refused as an invalid file may have stopped inside ReadPackage, table half filled.
+    if (run.lineCount == 0 || LastEcho() == "Invalid Installation File") return;
+    if (run.lineCount < kDestinationSlot || run.lineCount > kMaxCommandLines) std::abort();
+    for (uint16_t slot = 1; slot <= run.lineCount; ++slot) {
+        View line = run.commandLines[slot];
+        if (line.n == 0) std::abort();
+        for (uint16_t i = 0; i < line.n; ++i)
+            if (line.p[i] == kLineEnd) std::abort();
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > kMaxInstallerLength + 1u) return 0;  // DOS file positions stop there anyway
+    PrepareMachine(std::string(reinterpret_cast<const char*>(data), size));
+    PushDrivingKeys();
+    RunAndCheck();
+    CheckCommandLines();
+    return 0;
+}

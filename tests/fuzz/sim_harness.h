@@ -1,0 +1,22 @@
+// What the fuzzers share: a scratch simulated PC per iteration and the checks every run must pass.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/sim/sim_pc.h"
+
+// SimReset, then an empty removable A: (current drive) and fixed C: under a scratch folder,
+// with a short idle limit; the installer file is written where sim.programPath says.
+void PrepareMachine(const std::string& installer);
+
+// Keys that carry a run through the notice, the fields and the prompts, then Escapes
+// that end whatever dialogue is still waiting.
+void PushDrivingKeys();
+
+// Runs the installer and stops the process (a fuzzer finding) when the run hangs, ends
+// without a FinalMessage and an exit code of 0, 1 or 2, or writes outside the screen.
+// `quiet` allows the author-mode end, which echoes nothing. Returns the exit code.
+int RunAndCheck(bool quiet = false);
+
+// The message the run echoed last (the FinalMessage), empty when none.
+std::string LastEcho();
