@@ -16,11 +16,12 @@ void DecodeSettingsRecord() {
     SettingsBytes record;
     SetBytes(record.bytes, ' ', sizeof record.bytes);
     OpenFile(run.ownProgramPath, kOwnFile, FileMode::Input);
-    ReadAt(kOwnFile, kRecordPosition, record.bytes, sizeof record.bytes);
+    // A record read only in part would give fields made of the blanks it started as.
+    bool whole = ReadAt(kOwnFile, kRecordPosition, record.bytes, sizeof record.bytes) == sizeof record.bytes;
     CloseAllFiles();
 
     const uint8_t* b = reinterpret_cast<const uint8_t*>(record.bytes);
-    if (b[kSignatureAt] != kSignature0 || b[kSignatureAt + 1] != kSignature1)
+    if (!whole || b[kSignatureAt] != kSignature0 || b[kSignatureAt + 1] != kSignature1)
         EndRun(Final::InvalidInstallationFile);
     run.blockLength = static_cast<uint16_t>(b[kBlockLengthAt] << 8 | b[kBlockLengthAt + 1]);
     run.bypassNotice = b[kBypassAt] != 0;
@@ -50,12 +51,14 @@ void ReadPackage() {
     OpenFile(run.ownProgramPath, kOwnFile, FileMode::Input);
     uint32_t fileLength = FileLength(kOwnFile);
     // The block ends one byte before the end of the file; a block longer than
-    // the file would start before it, and nothing is read.
-    if (fileLength > length) ReadAt(kOwnFile, fileLength - length, block, length);
+    // the file would start before it, and nothing is read. A block read only in
+    // part would lose its last lines without a word, so it is refused too.
+    bool whole = fileLength > length && ReadAt(kOwnFile, fileLength - length, block, length) == length;
     CloseAllFiles();
 
     run.commandLines[0] = View{block, 0};
-    if (!SplitBlock(View{block, length}, run.commandLines, kMaxCommandLines, run.lineCount) ||
+    run.lineCount = 0;
+    if (!whole || !SplitBlock(View{block, length}, run.commandLines, kMaxCommandLines, run.lineCount) ||
         run.lineCount < kDestinationSlot || FindText(run.commandLines[kDestinationSlot], Lit("@DEST@")) < 0)
         EndRun(Final::InvalidInstallationFile);
 }
