@@ -7,6 +7,7 @@
 
 // The interpreter reads its command up to the CR; the EXIT behind it ends the shell.
 static constexpr View kExitLine = Lit("\rEXIT");
+static constexpr View kNoInterpreter = Lit("Command Interpreter Not Started");
 
 // Hands run.currentCommand to the interpreter. A command whose tail would not fit is
 // refused before it runs: a wrapped count byte or a cut command must never reach DOS.
@@ -14,7 +15,9 @@ static void RunInstallCommand() {
     Edit command = run.currentCommand.e();
     if (command.v().n + kExitLine.n > kMaxShellCommandLength || !Append(command, kExitLine))
         EndRun(Final::InvalidInstallationCommand);
-    RunShellCommand(run.currentCommand);
+    // Without an interpreter nothing is installed: the run must not go on to report
+    // "Installation Complete" (and exit code 0) for commands that never ran.
+    if (!RunShellCommand(run.currentCommand)) EndRunWith(kNoInterpreter, ExitCode::Failed);
 }
 
 // One pass of the loop for command run.commandIndex.
