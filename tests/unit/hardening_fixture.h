@@ -25,7 +25,7 @@ protected:
     static SimPackage TestPackage() {
         return SimPackage{{" ACME Tools", " Widget Suite 2.0", "@DEST@\\WIDGET\\", "MD @DEST@DATA", "",
                            "COPY @SRC@*.* @DEST@", "IF HD", "COPY @SRC@HARD\\*.* @DEST@DATA >NUL",
-                           "IF FLP", "CHGDRV", "COPY @SRC@FLOPPY\\*.* @DRV@: >NUL", "ECHO @DRV@ >NUL"},
+                           "IF FLP", "CHGDRV", "COPY @SRC@FLOPPY\\*.* @DRV@: >NUL", "DEL @DRV@:\\SETUP.TMP"},
                           0, 0, 1500000};
     }
 

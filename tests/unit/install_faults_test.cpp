@@ -1,0 +1,138 @@
+// Install mode with DOS failing at every file operation and with a hostile machine: each run
+// ends cleanly, refuses a package it could not read whole and never reports a success it lacks.
+#include <cstdint>
+#include <string>
+
+#include "hardening_fixture.h"
+
+namespace {
+
+constexpr uint16_t kRecordBytes = 16;
+
+class InstallFaultsTest : public HardeningTest {
+protected:
+    void SetUp() override {
+        HardeningTest::SetUp();
+        installer = ConfiguredInstaller(TestPackage());
+        blockLength = static_cast<uint16_t>(installer.size() - ShippedInstaller().size());
+    }
+    void Fresh() {
+        Restart();
+        InstallInstaller(installer);
+        PushDrivingKeys();
+    }
+    // Install commands handed to the interpreter (everything but ECHO and CLS).
+    static int InstallCommandsRun() {
+        int count = 0;
+        for (const SimShellCall& call : sim.shell)
+            count += call.command.rfind("ECHO ", 0) != 0 && call.command.rfind("CLS", 0) != 0;
+        return count;
+    }
+
+    std::string installer;
+    uint16_t blockLength = 0;
+};
+
+TEST_F(InstallFaultsTest, UntouchedRunInstallsEveryCommand) {
+    Fresh();
+    RunEnd end = RunInstall();
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.echoed, "Installation Complete");
+    EXPECT_EQ(InstallCommandsRun(), 4);  // MD, COPY, the floppy COPY (A: is removable), DEL
+}
+
+// Every open and every read install mode makes is of its own file, for the record and then
+// the block: a failed open or a read that got less than asked refuses the file before any
+// command runs. The loop stops at the first operation the run no longer reaches.
+TEST_F(InstallFaultsTest, FailedOpenOrShortReadOfTheInstallerRefusesIt) {
+    struct Kind {
+        const char* name;
+        int SimPc::*countdown;
+    };
+    const Kind kinds[] = {{"open", &SimPc::failOpenAfter}, {"read", &SimPc::failReadAfter}};
+    const uint16_t shorts[] = {0, 1, 2, 8, 15, 16, static_cast<uint16_t>(blockLength - 1)};
+    for (const Kind& kind : kinds) {
+        for (uint16_t shortBytes : shorts) {
+            int reached = 0;
+            for (int operation = 0;; ++operation) {
+                SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(operation) + " short " +
+                             std::to_string(shortBytes));
+                Fresh();
+                sim.*kind.countdown = operation;
+                sim.shortBytes = shortBytes;
+                RunEnd end = RunInstall();
+                ExpectCleanEnd(end);
+                if (sim.*kind.countdown != -1) {
+                    // Not reached: the run went by without it and must have installed.
+                    EXPECT_EQ(end.echoed, "Installation Complete");
+                    break;
+                }
+                ++reached;
+                uint16_t asked = operation == 0 ? kRecordBytes : blockLength;
+                bool whole = kind.countdown == &SimPc::failReadAfter && shortBytes >= asked;
+                EXPECT_EQ(end.echoed, whole ? "Installation Complete" : "Invalid Installation File");
+                if (!whole) {
+                    EXPECT_EQ(end.code, 2);
+                    EXPECT_EQ(InstallCommandsRun(), 0);
+                }
+                if (HasFailure()) return;
+            }
+            EXPECT_EQ(reached, 2) << kind.name;  // the record, then the block
+        }
+    }
+}
+
+TEST_F(InstallFaultsTest, InstallModeWritesNoFile) {
+    Fresh();
+    sim.failWriteAfter = 0;
+    RunEnd end = RunInstall();
+    EXPECT_EQ(end.echoed, "Installation Complete");
+    EXPECT_EQ(sim.failWriteAfter, 0) << "install mode wrote to a file";
+    EXPECT_EQ(ReadFile(sim.programPath), installer);
+}
+
+TEST_F(InstallFaultsTest, HostileMachineEndsWithAnHonestMessage) {
+    // The destination is C: (typed over the default's drive letter), so the installer's own
+    // drive A: stays readable.
+    struct Case {
+        const char* name;
+        uint32_t freeBytes;
+        bool ready, writeProtected, comspec;
+        int code;
+        const char* message;  // nullptr: no interpreter, nothing can be echoed
+        int commands;
+        bool directoryMade;
+    };
+    static constexpr Case kCases[] = {
+        // Enter at the free-space prompt retries, Escape goes back to the screen, then aborts.
+        {"full disk", 1000, true, false, true, 1, "Installation Aborted", 0, false},
+        {"drive not ready", 10'000'000, false, false, true, 1, "Installation Aborted", 0, false},
+        // The directory cannot be made; the commands run all the same, their results are DOS's
+        // (on a fixed disk the IF HD block runs and the IF FLP block ends the list).
+        {"write-protected", 10'000'000, true, true, true, 0, "Installation Complete", 3, false},
+        // Nothing can run, so the run stops at the first command, not claiming to be complete.
+        {"no interpreter", 10'000'000, true, false, false, 2, nullptr, 0, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        InstallInstaller(installer);
+        sim.PushKeys("\rC\r");
+        PushDrivingKeys();
+        SimDrive& drive = sim.drives['C'];
+        drive.freeBytes = c.freeBytes;
+        drive.ready = c.ready;
+        drive.writeProtected = c.writeProtected;
+        if (!c.comspec) sim.environment.clear();
+        RunEnd end = RunInstall();
+        EXPECT_EQ(end.code, c.code);
+        EXPECT_EQ(end.echoed, c.message ? c.message : "");
+        EXPECT_EQ(InstallCommandsRun(), c.commands);
+        EXPECT_EQ(sim.writesOutsideScreen, 0u);
+        EXPECT_EQ(sim.stdoutText.substr(sim.stdoutText.size() - 12), "ACME Tools\r\n");
+        EXPECT_EQ(ReadFile(sim.programPath), installer);
+        EXPECT_EQ(HostExists("C:\\WIDGET"), c.directoryMade);
+    }
+}
+
+}  // namespace
