@@ -44,3 +44,14 @@ MACRO_LINES = [b"COPY @SRC@*.* @DEST@", b"MD @DEST@ >NUL", b"CD @DEST@>NUL", b"M
                b"COPY @SRC X", b"   "]
 for i, line in enumerate(MACRO_LINES):
     write("macro_expansion", "line%02d" % i, b"D\xff\x03\x08A:\\D:\\ACME\\" + line)
+
+CONFIG = [b"@AUTHOR@ ACME Tools", b"@TITLE@ Widget Suite 2.0", b"@TYPE@HD", b"@SIZE@1500000",
+          b"@DEST@\\WIDGET\\", b"@BYPASS@FALSE", b"MD @DEST@DATA", b"", b"COPY @SRC@*.* @DEST@"]
+write("config_reader", "worked_example", b"".join(line + b"\r\n" for line in CONFIG))
+write("config_reader", "cr_only_hex_size", b"\r".join(CONFIG[:3] + [b"@SIZE@&H100"] + CONFIG[4:]) + b"\r")
+write("config_reader", "lf_only", b"\n".join(CONFIG) + b"\n")
+write("config_reader", "ctrl_z_floppy_bypass",
+      b"\r\n".join([CONFIG[0], CONFIG[1], b"@TYPE@flp", b"@SIZE@ -5", CONFIG[4], b"@BYPASS@true", b"CHGDRV",
+                    b"\x1aIGNORED"]))
+write("config_reader", "hundred_lines", b"\r\n".join(CONFIG[:6] + [b"C%d" % i for i in range(94)]) + b"\r\n")
+write("config_reader", "six_lines", b"\r\n".join(CONFIG[:6]) + b"\r\n")
