@@ -13,6 +13,7 @@ API
     result.events                    # ["SNAP 001", "KEY 1E61", ..., "BELL", "END"]
     result.exit_codes[0]             # learnt through IF ERRORLEVEL inside DOS
     result.outputs[0]                # the command's redirected standard output (CP437 text)
+    run_dos([OnScreen("KEYWAIT")])   # standard output left on the screen (outputs[0] is None)
     result.files["c"]                # {"SUB\\FILE.TXT": b"..."}: every file left on drive C:
 
 Keys(): the key script. snap() asks for a snapshot at the program's next key wait; key(name)
@@ -28,9 +29,11 @@ run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\
     svga_s3 (VGA colour), ega, cga or hercules (monochrome, text at B000h). The run is bounded
     by timeout seconds; a program that waits for more keys than the script has hangs and is
     ended there (result.timed_out, and the log ends with END).
+OnScreen(command): a command whose standard output is not redirected, so that what it and its
+    child shells print (ECHO, counters) shows on the screen and in the snapshots.
 RunResult: snapshots, events, bells (count), exit_codes and outputs (one per command; None
-    when the command never finished), files, driver_output, dosbox_output, timed_out, finished,
-    describe() (a summary for failure messages), require_finished().
+    when the command never finished or is OnScreen), files, driver_output, dosbox_output,
+    timed_out, finished, describe() (a summary for failure messages), require_finished().
 
 TESTKIT_BIN (environment) names the folder holding TESTDRV.COM; a missing dosbox or TESTDRV
 raises RuntimeError: these tests fail, they never skip. Set TESTKIT_KEEP=1 to keep the run
@@ -48,6 +51,10 @@ from .snapshot import Snapshot
 
 KIT_DRIVE = "T"  # the driver, the script, the batch file and everything the run writes
 MACHINES = ("svga_s3", "ega", "cga", "hercules")
+
+
+class OnScreen(str):
+    """A command run with its standard output on the screen instead of a file."""
 
 
 class Keys:
@@ -155,7 +162,8 @@ def _batch(commands, cwd) -> str:
              f"{kit}\\TESTDRV.COM {kit}\\KEYS.SCR {kit}\\ > {kit}\\DRIVER.TXT",
              f"IF ERRORLEVEL 1 GOTO END"]
     for i, command in enumerate(commands, 1):
-        lines += [cwd[:2], f"CD {cwd[2:] or chr(92)}", f"{command} > {kit}\\OUT{i}.TXT", "SET RC=none"]
+        run = command if isinstance(command, OnScreen) else f"{command} > {kit}\\OUT{i}.TXT"
+        lines += [cwd[:2], f"CD {cwd[2:] or chr(92)}", run, "SET RC=none"]
         # IF ERRORLEVEL n holds for every n up to the code: the last SET wins. (DOSBox opens a
         # redirection even when the IF is false, so the value goes to the file once, afterwards.)
         lines += [f"IF ERRORLEVEL {n} SET RC={n}" for n in range(256)]

@@ -1,0 +1,88 @@
+"""Real installations of examples/widget by the real ZEPHINST.EXE in DOSBox, started from
+C:\\SETUP\\: first onto a drive too small for it and, after Escape, onto C:\\WIDGET\\; then onto a
+floppy A:\\WIDGET\\, where the IF FLP block with its disk-change prompt runs instead of IF HD."""
+import datetime
+import unittest
+
+from dostest import Drive, Keys, OnScreen, run_dos
+from widget_package import AUTHOR, COLOUR, LEGEND, WIDGET, check_installation_screen, package_files
+
+ENTER = "KEY 1C0D"
+NOTICE = ["Acme Widget 1.0 will be copied to the destination you choose.", "",
+          "Press Enter to continue, or Escape to abort."]
+DISK_TOO_SMALL = ["Disk requires 20000, but has 0,", "Press Enter if corrected, or Escape to change destination"]
+
+
+def shipped(name):
+    return (WIDGET / name.replace("\\", "/")).read_bytes()
+
+
+class WidgetInstallation(unittest.TestCase):
+    # One DOSBox run with both installations. The hard-disk one redirects its output to a file;
+    # the floppy one keeps it on the screen, so the snapshot at its disk-change prompt shows the
+    # progress counter and the echoed prompt.
+    KEYS = (Keys().snap().key("Enter")                                  # ZEPHREAD notice, 1
+            .text("d").key("Enter").snap().key("Left").key("Enter")     # D: too small, 2: a beep, again
+            .snap().key("Esc")                                          # 3: back to the screen
+            .snap().key("Enter")                                        # 4: C:\WIDGET\ installs
+            .key("Enter").text("a").key("Enter").snap().key("F1"))      # A:\WIDGET\: the prompt, 5
+
+    @classmethod
+    def setUpClass(cls):
+        cls.before = datetime.date.today()
+        cls.result = run_dos(["ZEPHINST", OnScreen("ZEPHINST")], keys=cls.KEYS, cwd="C:\\SETUP",
+                             drives=[Drive("c", files=package_files("SETUP\\")), Drive("a", floppy=True),
+                                     Drive("d", freesize=0)])
+        cls.result.require_finished()
+        cls.snapshots = cls.result.snapshots
+
+    def test_both_installations_complete_with_exit_code_0(self):
+        self.assertEqual(self.result.exit_codes, [0, 0], self.result.describe())
+        self.assertEqual(len(self.snapshots), 5)
+
+    def test_hard_disk_installation_copies_the_files_and_runs_the_if_hd_block(self):
+        installed = {name: data for name, data in self.result.files["c"].items() if name.startswith("WIDGET\\")}
+        self.assertEqual(installed, {"WIDGET\\WIDGET.BAT": shipped("WIDGET.BAT"),
+                                     "WIDGET\\WIDGET.TXT": shipped("WIDGET.TXT"),
+                                     "WIDGET\\DRIVE.TXT": b"C\r\n",
+                                     "WIDGET\\DATA\\WIDGET.DAT": shipped("HARD\\WIDGET.DAT")})
+        self.assertEqual(set(self.result.files["c"]) - set(installed), set(package_files("SETUP\\")))
+        self.assertEqual(self.result.files["d"], {})
+
+    def test_floppy_installation_runs_the_if_flp_block_instead(self):
+        self.assertEqual(self.result.files["a"], {"WIDGET\\WIDGET.BAT": shipped("WIDGET.BAT"),
+                                                  "WIDGET\\WIDGET.TXT": shipped("WIDGET.TXT"),
+                                                  "WIDGET\\DRIVE.TXT": b"A\r\n",
+                                                  "WIDGET\\WIDGET.FLP": shipped("FLOPPY\\WIDGET.FLP")})
+
+    def test_notice_is_the_package_text(self):
+        rows = [row.rstrip() for row in self.snapshots[0].text_rows()]
+        self.assertEqual(rows, NOTICE + [""] * 22)
+
+    def test_small_disk_shows_disk_requires_until_escape_goes_back_to_the_screen(self):
+        for snapshot in self.snapshots[1:3]:  # Enter queries the drive again: the same message
+            rows = [row.rstrip() for row in snapshot.text_rows()]
+            self.assertEqual(rows, DISK_TOO_SMALL + [""] * 23)
+            self.assertEqual(set(snapshot.attribute_rows(LEGEND)), {"." * 80})
+        # Escape: a fresh screen, the destination built again from the default source.
+        check_installation_screen(self, self.snapshots[3], "C:\\SETUP\\", "C:\\WIDGET\\", COLOUR,
+                                  {self.before, datetime.date.today()})
+
+    def test_disk_change_prompt_waits_under_the_progress_counter(self):
+        # Commands 1 to 3 ran; IF HD does not hold on a floppy, so its block is skipped up to IF FLP,
+        # and CHGDRV (command 8) prompts below the counter, where the command output starts.
+        rows = [row.rstrip() for row in self.snapshots[4].text_rows()]
+        self.assertEqual(rows, ["   3", "", "Change disk in drive A, Press Enter when ready"] + [""] * 22)
+        self.assertEqual((self.snapshots[4].cursor_row, self.snapshots[4].cursor_column), (4, 1))
+
+    def test_run_ends_with_the_counter_installation_complete_the_bell_and_the_author_line(self):
+        # Commands 4 (IF HD) and 7 (IF FLP, ending the run while its block is skipped) are not counted.
+        self.assertEqual(self.result.outputs[0], f"   1   2   3   5   6Installation Complete\r\n{AUTHOR}\r\n")
+        first_run = self.result.events[:self.result.events.index("SNAP 004") + 3]
+        self.assertEqual(first_run, ["SNAP 001", ENTER, "KEY 2064", ENTER, "SNAP 002", "KEY 4B00", "BELL", ENTER,
+                                     "SNAP 003", "KEY 011B", "SNAP 004", ENTER, "BELL"])
+        self.assertEqual(self.result.events[-3:], ["SNAP 005", "KEY 3B00", "BELL"])
+
+
+if __name__ == "__main__":
+    unittest.main()
