@@ -17,7 +17,7 @@ uint16_t ReadConfiguration(View (&lines)[kMaxConfigLines + 1]) {
     uint16_t used = 0, count = 0;
     OpenFile(run.configFileName.v(), 1, FileMode::Input);
     while (!AtEndOfFile(1)) {
-        if (count == kMaxConfigLines) Refuse(Lit("Configuration file has more than 100 lines"));
+        if (count == kMaxConfigLines) Refuse(kTooManyLinesMessage);
         uint16_t length = 0;
         // One byte is kept behind every line (see BuildCommandBlock).
         Edit line{arena + used, &length, static_cast<uint16_t>(capacity - used - 1)};
