@@ -22,7 +22,7 @@ uint16_t ReadConfiguration(View (&lines)[kMaxConfigLines + 1]) {
         // One byte is kept behind every line (see BuildCommandBlock).
         Edit line{arena + used, &length, static_cast<uint16_t>(capacity - used - 1)};
         if (used >= capacity || ReadLine(1, line) == LineResult::TooLong)
-            Refuse(Lit("Configuration file too large for memory"));
+            Refuse(kConfigTooLargeMessage);
         View trimmed = TrimBlanks(line.v());
         MoveBytes(arena + used, trimmed.p, trimmed.n);
         lines[++count] = View{arena + used, trimmed.n};
