@@ -77,7 +77,9 @@ TEST_F(ZephpackCliTest, ExitCodesAndErrorsOnStandardError) {
         ToolRun r = Tool(c.args);
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
-        if (c.err.empty()) EXPECT_TRUE(r.err.empty()) << r.err;
+        if (c.err.empty()) {
+            EXPECT_TRUE(r.err.empty()) << r.err;
+        }
     }
     EXPECT_NE(Tool("--help").out.find("usage: zephpack pack INSTALLER CONFIG"), std::string::npos);
     EXPECT_EQ(Tool("--version").out.rfind("zephpack 1.1", 0), 0u);

@@ -47,8 +47,14 @@ PackResult PackInstaller(const std::string& installer, const std::string& config
     std::string ending(kMaxInstallerLength, '\0');
     uint16_t length = 0;
     Edit block{ending.data(), &length, kMaxInstallerLength};
-    if (!BuildCommandBlock(settings, views + kHeaderLines, static_cast<uint16_t>(lines.size() - kHeaderLines),
-                           block) ||
+    // The block's lines: the three header texts, then every line from line 7 on.
+    View blockLines[kMaxConfigLines];
+    blockLines[0] = settings.author;
+    blockLines[1] = settings.title;
+    blockLines[2] = settings.destination;
+    uint16_t blockCount = 3;
+    for (size_t i = kHeaderLines; i < lines.size(); ++i) blockLines[blockCount++] = views[i];
+    if (!BuildCommandBlock(blockLines, blockCount, block) ||
         !AppendChar(block, kTailByte) || !PackageFits(static_cast<uint32_t>(installer.size()), length))
         return Refused(result, kTooLargeMessage);
     ending.resize(length);
