@@ -43,3 +43,12 @@ target_compile_definitions(zephpack_tests PRIVATE
     ZEPH_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEPHPACK_BINARY="$<TARGET_FILE:zephpack>")
 add_dependencies(zephpack_tests zephpack)
 gtest_discover_tests(zephpack_tests DISCOVERY_TIMEOUT 60)
+
+# zephpack pack compared with the real ZEPHINST /C in DOSBox, through the test kit.
+if(TARGET zephinst_exe AND DEFINED TESTKIT_TEST_ENV)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME dosbox.zephpack_pack COMMAND ${Python3_EXECUTABLE} -m unittest -v zephpack_pack
+             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/dosbox)
+    set_tests_properties(dosbox.zephpack_pack PROPERTIES
+        ENVIRONMENT "${TESTKIT_TEST_ENV};ZEPHPACK=$<TARGET_FILE:zephpack>" TIMEOUT 300)
+endif()
