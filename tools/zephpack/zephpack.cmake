@@ -52,3 +52,11 @@ if(TARGET zephinst_exe AND DEFINED TESTKIT_TEST_ENV)
     set_tests_properties(dosbox.zephpack_pack PROPERTIES
         ENVIRONMENT "${TESTKIT_TEST_ENV};ZEPHPACK=$<TARGET_FILE:zephpack>" TIMEOUT 300)
 endif()
+
+# The demo's headless path: disk, /C in DOSBox, dry run, scripted installation, files left.
+if(TARGET zephinst_exe AND DEFINED TESTKIT_TEST_ENV)
+    add_test(NAME demo.headless
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/demo/check_demo.py
+                     ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/demo-test)
+    set_tests_properties(demo.headless PROPERTIES ENVIRONMENT "${TESTKIT_TEST_ENV}" TIMEOUT 300)
+endif()
