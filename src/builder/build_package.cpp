@@ -10,7 +10,7 @@ static View configLines[kMaxConfigLines + 1];  // slot 0 stays empty
 // Indexed by SaveResult; every failure says whether the installer file was changed.
 static constexpr View kSaveMessages[] = {
     Lit(""),
-    Lit("Installer file would pass 32767 bytes"),
+    kTooLargeMessage,
     Lit("Installer file not changed: open failed"),
     Lit("Installer file not changed: read failed"),
     Lit("Installer file not changed: write failed"),

@@ -8,6 +8,10 @@ bool BuildCommandBlock(const View* lines, uint16_t count, Edit block) {
     return ok;
 }
 
+bool PackageFits(uint32_t installerLength, uint16_t endingLength) {
+    return installerLength && installerLength - 1 + endingLength <= kMaxInstallerLength;
+}
+
 static_assert(kSavedFieldsSize == 7, "length, bypass, drive type, three size bytes");
 static_assert(kBypassAt == kBlockLengthAt + 2 && kDriveTypeAt == kBypassAt + 1 &&
                   kSizeAt == kDriveTypeAt + 1,

@@ -17,12 +17,12 @@ uint16_t ReadConfiguration(View (&lines)[kMaxConfigLines + 1]) {
     uint16_t used = 0, count = 0;
     OpenFile(run.configFileName.v(), 1, FileMode::Input);
     while (!AtEndOfFile(1)) {
-        if (count == kMaxConfigLines) Refuse(Lit("Configuration file has more than 100 lines"));
+        if (count == kMaxConfigLines) Refuse(kTooManyLinesMessage);
         uint16_t length = 0;
         // One byte is kept behind every line (see BuildCommandBlock).
         Edit line{arena + used, &length, static_cast<uint16_t>(capacity - used - 1)};
         if (used >= capacity || ReadLine(1, line) == LineResult::TooLong)
-            Refuse(Lit("Configuration file too large for memory"));
+            Refuse(kConfigTooLargeMessage);
         View trimmed = TrimBlanks(line.v());
         MoveBytes(arena + used, trimmed.p, trimmed.n);
         lines[++count] = View{arena + used, trimmed.n};

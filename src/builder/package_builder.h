@@ -39,6 +39,15 @@ bool ReadRequiredSize(View value, int32_t& size);
 // False when it does not fit `block`.
 bool BuildCommandBlock(const View* lines, uint16_t count, Edit block);
 
+// A save puts the block and the TailByte (`endingLength` bytes) over the installer's last
+// byte; false when the file would then pass kMaxInstallerLength.
+bool PackageFits(uint32_t installerLength, uint16_t endingLength);
+
+// Refusals of author mode beyond the six HeaderDirectives.
+constexpr View kTooManyLinesMessage = Lit("Configuration file has more than 100 lines");
+constexpr View kConfigTooLargeMessage = Lit("Configuration file too large for memory");
+constexpr View kTooLargeMessage = Lit("Installer file would pass 32767 bytes");
+
 // The seven record bytes a save writes, from record offset kBlockLengthAt on.
 void EncodeSavedFields(uint16_t blockLength, const PackageSettings& settings,
                        char (&fields)[kSavedFieldsSize]);

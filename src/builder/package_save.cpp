@@ -15,8 +15,7 @@ constexpr uint32_t kFieldsPosition = kRecordPosition + kBlockLengthAt;
 SaveResult WritePackage(View ending, const char (&fields)[kSavedFieldsSize]) {
     uint32_t length = FileLength(kFile);
     if (length <= kRecordOffset + kRecordSize) return SaveResult::ReadFailed;
-    // The ending replaces the last byte.
-    if (length - 1 + ending.n > kMaxInstallerLength) return SaveResult::TooLarge;
+    if (!PackageFits(length, ending.n)) return SaveResult::TooLarge;
     char oldFields[kSavedFieldsSize];
     char oldLast;
     if (ReadAt(kFile, kFieldsPosition, oldFields, kSavedFieldsSize) != kSavedFieldsSize ||

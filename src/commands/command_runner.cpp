@@ -1,19 +1,20 @@
 // RunCommands: the installation start and the command loop, up to "Installation Complete".
+#include "commands/command_plan.h"
 #include "commands/commands.h"
 #include "platform/dos_services.h"
 #include "startup/end_run.h"
 #include "startup/run_loop.h"
 #include "startup/run_state.h"
 
-// The interpreter reads its command up to the CR; the EXIT behind it ends the shell.
-static constexpr View kExitLine = Lit("\rEXIT");
+// Without an interpreter nothing can be installed.
 static constexpr View kNoInterpreter = Lit("Command Interpreter Not Started");
 
 // Hands run.currentCommand to the interpreter. A command whose tail would not fit is
 // refused before it runs: a wrapped count byte or a cut command must never reach DOS.
 static void RunInstallCommand() {
     Edit command = run.currentCommand.e();
-    if (command.v().n + kExitLine.n > kMaxShellCommandLength || !Append(command, kExitLine))
+    // The interpreter reads its command up to the CR; the EXIT behind it ends the shell.
+    if (!FitsShellCommand(command.v()) || !Append(command, kExitLine))
         EndRun(Final::InvalidInstallationCommand);
     // Without an interpreter nothing is installed: the run must not go on to report
     // "Installation Complete" (and exit code 0) for commands that never ran.
@@ -25,17 +26,20 @@ static void HandleCommand() {
     // A stored line longer than the command text is refused like one that expands too long.
     if (!Assign(run.currentCommand.e(), CommandLine(run.commandIndex))) EndRun(Final::InvalidInstallationCommand);
     ExpandCommand();
-    View line = run.currentCommand;
-    if (line.n == 0) return;
-    if (Equals(line, Lit("CHGDRV"))) {
+    switch (ClassifyCommand(run.currentCommand)) {
+    case LineAction::Nothing:
+        break;
+    case LineAction::DiskChange:
         PromptDiskChange();
-        return;
+        break;
+    case LineAction::Condition:
+        HandleConditional();
+        break;
+    case LineAction::Command:
+        RunInstallCommand();
+        ShowProgress();
+        break;
     }
-    run.skipFlag = false;
-    if (StartsWith(line, kIfPrefix)) HandleConditional();
-    if (run.skipFlag) return;
-    RunInstallCommand();
-    ShowProgress();
 }
 
 Step RunCommands() {

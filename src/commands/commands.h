@@ -15,9 +15,7 @@ View CommandLine(uint16_t index);
 // True when a command follows run.commandIndex in the table.
 bool HasNextCommand();
 
-// Lines that begin so are handed to HandleConditional (capital I, capital F, one blank).
-constexpr View kIfPrefix = Lit("IF ");
-// Called for a line that begins with "IF ": sets run.skipFlag, may skip a block
+// Called for an "IF HD" or "IF FLP" line: sets run.skipFlag, may skip a block
 // (advancing run.commandIndex) and ends the run when the skip reaches the end of the list.
 void HandleConditional();
 // Echoes the disk-change prompt for the destination drive and waits for any key.

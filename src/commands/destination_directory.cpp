@@ -1,15 +1,13 @@
 // The destination directory: found as it is, or made and entered; then the whole preparation.
+#include "commands/command_plan.h"
 #include "commands/commands.h"
 #include "startup/run_state.h"
 
 void EnterDestinationDirectory() {
-    View destination = TrimTrailing(run.destinationPath, ' ');
     // Probed without its trailing backslash, so that an existing directory is found;
     // a drive root cannot be found that way and always exists.
-    View probe = destination;
-    if (probe.n && probe.p[probe.n - 1] == '\\') --probe.n;
-    bool driveRoot = probe.n == 2 && probe.p[1] == ':';
-    if (driveRoot || probe.n == 0 || ProbeDirectory(probe) == 0) return;
+    View probe = DestinationDirectory(run.destinationPath);
+    if (probe.n == 0 || ProbeDirectory(probe) == 0) return;
     // Made without its trailing backslash; a path typed without one (D:\ACME) keeps
     // its last character. Either may fail (exists, parent missing, write-protected);
     // the commands run all the same.

@@ -20,27 +20,12 @@ void DecodeSettingsRecord() {
     bool whole = ReadAt(kOwnFile, kRecordPosition, record.bytes, sizeof record.bytes) == sizeof record.bytes;
     CloseAllFiles();
 
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(record.bytes);
-    if (!whole || b[kSignatureAt] != kSignature0 || b[kSignatureAt + 1] != kSignature1)
-        EndRun(Final::InvalidInstallationFile);
-    run.blockLength = static_cast<uint16_t>(b[kBlockLengthAt] << 8 | b[kBlockLengthAt + 1]);
-    run.bypassNotice = b[kBypassAt] != 0;
-    run.requiredSize = static_cast<int32_t>(static_cast<uint32_t>(b[kSizeAt]) << 16 |
-                                            static_cast<uint32_t>(b[kSizeAt + 1]) << 8 | b[kSizeAt + 2]);
+    RecordFields fields;
+    if (!whole || !DecodeRecord(record, fields)) EndRun(Final::InvalidInstallationFile);
+    run.blockLength = fields.blockLength;
+    run.bypassNotice = fields.bypassNotice;
+    run.requiredSize = fields.requiredSize;
     run.requiredSizeText.n = FormatSigned(run.requiredSizeText.p, run.requiredSize);
-}
-
-bool SplitBlock(View block, View* slots, uint16_t capacity, uint16_t& count) {
-    count = 0;
-    uint16_t start = 0;
-    for (int16_t cr = FindChar(block, kLineEnd, 0); cr >= 0; cr = FindChar(block, kLineEnd, start)) {
-        View line = Slice(block, start, static_cast<uint16_t>(cr - start));
-        start = static_cast<uint16_t>(cr + 1);
-        if (!line.n) continue;  // empty lines take no slot
-        if (count == capacity) return false;
-        slots[++count] = line;
-    }
-    return true;  // text after the last CR is dropped
 }
 
 void ReadPackage() {
@@ -56,9 +41,7 @@ void ReadPackage() {
     bool whole = fileLength > length && ReadAt(kOwnFile, fileLength - length, block, length) == length;
     CloseAllFiles();
 
-    run.commandLines[0] = View{block, 0};
     run.lineCount = 0;
-    if (!whole || !SplitBlock(View{block, length}, run.commandLines, kMaxCommandLines, run.lineCount) ||
-        run.lineCount < kDestinationSlot || FindText(run.commandLines[kDestinationSlot], Lit("@DEST@")) < 0)
+    if (!whole || !SplitPackageBlock(View{block, length}, run.commandLines, run.lineCount))
         EndRun(Final::InvalidInstallationFile);
 }

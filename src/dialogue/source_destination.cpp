@@ -1,6 +1,7 @@
 // The source and destination entry as steps of the run loop: check, edit, set up, edit.
 // Going back and forth between the fields returns to the loop each time, never nests.
 #include "core/package_layout.h"
+#include "dialogue/default_destination.h"
 #include "dialogue/dialogue_prompts.h"
 #include "dialogue/path_field_editor.h"
 #include "dialogue/screen_area.h"
@@ -15,7 +16,6 @@ constexpr uint16_t kSourceRow = 7, kLabelRow = 9, kDestinationRow = 10, kMessage
 constexpr uint16_t kLeftColumn = 5;
 constexpr uint8_t kHintAttribute = 7;  // on every display
 constexpr uint16_t kInvalidDrive = 15;
-constexpr uint16_t kKeywordLength = 6;  // "@DEST@"
 
 // Drive numbers count from 1 for A; 0 when the character is no drive letter.
 uint16_t DriveNumber(char letter) {
@@ -80,14 +80,8 @@ Step SetUpDestination() {
                   kHintAttribute);
 
     // The package's directory behind the source drive; it must fit behind "X:".
-    View directory = From(TrimBlanks(run.commandLines[kDestinationSlot]), kKeywordLength);
-    if (directory.n == 0 || directory.n > kPathFieldLength - 2)
+    if (!DefaultDestination(run.commandLines[kDestinationSlot], run.sourcePath.p[0], run.pathField.e()))
         EndRun(Final::InvalidInstallationFile);
-    Edit field = run.pathField.e();
-    Fill(field, ' ', kPathFieldLength);
-    field.p[0] = run.sourcePath.p[0];
-    field.p[1] = ':';
-    Overlay(field, 2, directory);
     return Step::EditDestination;
 }
 

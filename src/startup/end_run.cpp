@@ -5,35 +5,6 @@
 #include "platform/dos_services.h"
 #include "startup/run_state.h"
 
-struct FinalEntry {
-    View text;
-    ExitCode code;
-};
-
-// Indexed by Final.
-static constexpr FinalEntry kFinals[] = {
-    {Lit("Installation Complete"), ExitCode::Success},
-    {Lit("Installation Aborted"), ExitCode::Cancelled},
-    {Lit("Invalid Installation File"), ExitCode::Failed},
-    {Lit("Invalid Command Option"), ExitCode::Failed},
-    {Lit("Installation file Not Found"), ExitCode::Failed},
-    {Lit("Reequires DOS 2.x and up"), ExitCode::Failed},
-    {Lit("Invalid Installation Command"), ExitCode::Failed},
-};
-static_assert(sizeof kFinals / sizeof kFinals[0] ==
-                  static_cast<unsigned>(Final::InvalidInstallationCommand) + 1,
-              "one text for every FinalMessage");
-
-// Indexed by MissingItem; each ends in the blank that separates it from "in".
-static constexpr View kMissingItems[] = {
-    Lit("Author "),      Lit("Title "),       Lit("Drive Type "),
-    Lit("Required Size "), Lit("Destination "), Lit("Bypass Option "),
-};
-
-View FinalText(Final message) { return kFinals[static_cast<uint8_t>(message)].text; }
-
-View MissingItemText(MissingItem item) { return kMissingItems[static_cast<uint8_t>(item)]; }
-
 void EchoThroughShell(View text) {
     // Built aside first: the text may itself live in run.currentCommand.
     Text<kMaxShellCommandLength> line;
@@ -65,17 +36,11 @@ void EndRunWith(View message, ExitCode code) {
     Leave(code);
 }
 
-void EndRun(Final message) {
-    const FinalEntry& entry = kFinals[static_cast<uint8_t>(message)];
-    EndRunWith(entry.text, entry.code);
-}
+void EndRun(Final message) { EndRunWith(FinalText(message), FinalCode(message)); }
 
 void EndRunMissing(MissingItem item) {
-    Text<48> message;
-    message.n = 0;
-    Append(message.e(), Lit("Missing "));
-    Append(message.e(), MissingItemText(item));
-    Append(message.e(), Lit("in Installation File"));
+    Text<kMissingMessageSize> message;
+    MissingMessage(item, message.e());
     EndRunWith(message, ExitCode::Failed);
 }
 

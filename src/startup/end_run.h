@@ -22,7 +22,11 @@ enum class Final : uint8_t {
 enum class MissingItem : uint8_t { Author, Title, DriveType, RequiredSize, Destination, Bypass };
 
 View FinalText(Final message);
+ExitCode FinalCode(Final message);
 View MissingItemText(MissingItem item);
+// "Missing " + item + "in Installation File"; false when `out` is too small.
+constexpr uint16_t kMissingMessageSize = 48;
+bool MissingMessage(MissingItem item, Edit out);
 
 // Full end sequence with one of the fixed messages and its exit code.
 [[noreturn]] void EndRun(Final message);

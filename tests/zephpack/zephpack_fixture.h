@@ -1,0 +1,32 @@
+// Shared set-up for the zephpack tests: installers as shipped, configurations, and the same
+// inputs run through the installer on the simulated PC for comparison.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim_fixture.h"
+
+using Strings = std::vector<std::string>;
+
+// The lines joined with a line end after each one.
+std::string Joined(const Strings& lines, const std::string& end = "\r\n");
+// An installer as shipped: an MZ header whose page fields give `length`, filler bytes,
+// "QV" and reserved bytes a save must keep, and the spare last byte.
+std::string Shipped(size_t length = 6000);
+// The example package's ConfigurationFile, as shipped in examples/widget.
+std::string ExampleConfiguration();
+
+class ZephpackTest : public SimTest {
+protected:
+    // The installer at sim.programPath after `ZEPHINST /C` with `config` as ZEPHINST.CFG,
+    // starting from `installer`; the exit code and the echoed FinalMessage are kept.
+    std::string SimConfigure(const std::string& installer, const std::string& config);
+    // The message the run echoed last through the shell; empty when none was.
+    static std::string Echoed();
+    // A fresh simulated PC for the next case of a table.
+    void Fresh();
+
+    int simExit = -1;
+};

@@ -1,0 +1,73 @@
+// zephpack show: what pack wrote reads back, and invalid or stale installers are named plainly.
+#include <string>
+#include <vector>
+
+#include "installer_image.h"
+#include "pack.h"
+#include "show.h"
+#include "zephpack_fixture.h"
+
+namespace {
+
+InstallerImage Read(const std::string& bytes) {
+    InstallerImage image;
+    ReadInstallerImage(bytes, image);
+    return image;
+}
+
+TEST_F(ZephpackTest, ShowRecoversAConfigurationThatPacksToTheSameBytes) {
+    Strings odd = {"@AUTHOR@ Leading blank", "@TITLE@T", "@TYPE@flp", "@SIZE@&H10000", "@DEST@\\A\\B\\",
+                   "@BYPASS@true", "", "IF FLP", "", "CHGDRV", ""};
+    for (const std::string& config : {ExampleConfiguration(), Joined(odd, "\r")}) {
+        PackResult packed = PackInstaller(Shipped(), config);
+        ASSERT_TRUE(packed.saved);
+        InstallerImage image = Read(packed.installer);
+        ASSERT_TRUE(image.usable) << image.problem;
+        PackResult again = PackInstaller(Shipped(), RecoverConfiguration(image));
+        ASSERT_TRUE(again.saved) << again.message;
+        EXPECT_TRUE(again.installer == packed.installer) << RecoverConfiguration(image);
+    }
+}
+
+TEST_F(ZephpackTest, ShowNumbersTheLinesAsTheInstallerCountsThem) {
+    PackResult packed = PackInstaller(Shipped(), ExampleConfiguration());
+    std::string text = DescribeInstaller(Read(packed.installer), "ZEPHINST.EXE");
+    for (const char* line : {"required size   20000 bytes\n", "drive type      HD\n", "bypass notice   FALSE\n",
+                             "     1       author: \" Zeph Example Software\"\n",
+                             "     3       destination: \"@DEST@\\WIDGET\\\"\n",
+                             "     4    1  COPY @SRC@WIDGET.BAT @DEST@ >NUL\n", "    11    8  CHGDRV\n",
+                             "earlier saves   none", "status          a configured installer\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+}
+
+TEST_F(ZephpackTest, ShowNamesInvalidAndStaleInstallers) {
+    const std::string first = PackInstaller(Shipped(), ExampleConfiguration()).installer;
+    PackResult second = PackInstaller(first, ExampleConfiguration());
+    std::string corrupted = first;
+    corrupted[first.size() - 2] = 'x';  // the block's last CR
+    std::string tooLong = Shipped();
+    tooLong[2884] = 0x70;  // a block length of 28,672 in a file of 6,000 bytes
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool usable;
+        std::string says;
+    } kCases[] = {
+        {"no signature", std::string(5000, 'x'), false, "not a valid installer: no installer signature"},
+        {"as shipped", Shipped(), false, "not configured yet (block length 0)"},
+        {"two saves", second.installer, true,
+         std::to_string(first.size() - Shipped().size()) + " bytes of stale blocks from earlier saves"},
+        {"last CR lost", corrupted, true, "(33 bytes after the last CR are not read)"},
+        {"file cut short", first.substr(0, 3000), false, "the block begins inside the program (shipped length 6000)"},
+        {"block longer than the file", tooLong, false, "block length 28672 does not fit a file of 6000 bytes"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        InstallerImage image = Read(c.bytes);
+        EXPECT_EQ(image.usable, c.usable);
+        std::string text = DescribeInstaller(image, "Z.EXE");
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    }
+}
+
+}  // namespace

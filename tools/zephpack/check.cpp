@@ -1,0 +1,235 @@
+// The ConfigurationFile checked line by line with the installer's own rules, every fault reported.
+#include "check.h"
+
+#include <algorithm>
+
+#include "builder/package_builder.h"
+#include "commands/command_plan.h"
+#include "commands/macro_expansion.h"
+#include "core_text.h"
+#include "dialogue/default_destination.h"
+#include "host_files.h"
+#include "path_fields.h"
+#include "startup/end_run.h"
+
+namespace {
+
+using CommandText = decltype(RunState::currentCommand);
+
+// What each HeaderDirective asks, in words; the verdict always comes from the installer's check.
+struct DirectiveHelp {
+    const char* keyword;
+    const char* rule;
+    size_t longest;  // a value (or, for @DEST@, the whole line) longer than this is refused
+};
+constexpr DirectiveHelp kHelp[kHeaderLines] = {
+    {"@AUTHOR@", "the text after @AUTHOR@ must have 1 to 60 characters", kMaxHeaderText},
+    {"@TITLE@", "the text after @TITLE@ must have 1 to 60 characters", kMaxHeaderText},
+    {"@TYPE@", "the value must be HD or FLP, right after the keyword", 0},
+    {"@SIZE@", "the value must be a number of bytes: decimal digits, or &H and hex digits; not negative", 0},
+    {"@DEST@", "the whole @DEST@ line may have at most 65 characters", kMaxDestinationLine},
+    {"@BYPASS@", "the value must be TRUE or FALSE, right after the keyword", 0},
+};
+
+// A line that passes each of the six checks, so that one line can be checked alone.
+constexpr View kAcceptedHeader[kHeaderLines] = {Lit("@AUTHOR@A"), Lit("@TITLE@T"), Lit("@TYPE@HD"),
+                                                Lit("@SIZE@0"),   Lit("@DEST@"),   Lit("@BYPASS@FALSE")};
+
+bool HeaderLineAccepted(uint16_t index, View line) {
+    View header[kHeaderLines];
+    std::copy(std::begin(kAcceptedHeader), std::end(kAcceptedHeader), header);
+    header[index] = line;
+    PackageSettings settings;
+    MissingItem missing;
+    return CheckHeaderDirectives(header, settings, missing);
+}
+
+std::string Upper(std::string s) {
+    UpperCase(s.data(), static_cast<uint16_t>(s.size()));
+    return s;
+}
+
+struct Checker {
+    std::vector<Problem> problems;
+
+    void Report(size_t line, size_t column, bool error, std::string text) {
+        problems.push_back({line, column, error, std::move(text)});
+    }
+
+    void CheckHeader(uint16_t index, View trimmed, size_t lead) {
+        size_t line = index + 1u;
+        if (HeaderLineAccepted(index, trimmed)) return;
+        Text<kMissingMessageSize> message;
+        MissingMessage(static_cast<MissingItem>(index), message.e());
+        std::string text = AsString(message) + ": ";
+        const DirectiveHelp& help = kHelp[index];
+        std::string keyword = help.keyword;
+        std::string value = AsString(trimmed);
+        if (value.compare(0, keyword.size(), keyword) != 0) {
+            if (trimmed.n == 0)
+                text += "line " + std::to_string(line) + " is empty; it must begin with " + keyword;
+            else if (Upper(value.substr(0, keyword.size())) == keyword)
+                text += "the keyword " + keyword + " is recognised in capitals only";
+            else
+                text += "line " + std::to_string(line) + " must begin with " + keyword;
+            Report(line, lead + 1, true, text);
+            return;
+        }
+        size_t valueColumn = lead + keyword.size() + 1;
+        size_t valueLength = value.size() - keyword.size();
+        text += help.rule;
+        if (index == 4) {  // @DEST@ counts the whole line
+            text += " (it has " + std::to_string(value.size()) + ")";
+            Report(line, lead + help.longest + 1, true, text);
+        } else if (help.longest && valueLength > help.longest) {
+            text += " (it has " + std::to_string(valueLength) + ")";
+            Report(line, valueColumn + help.longest, true, text);
+        } else {
+            if (valueLength == 0) text += " (it is empty)";
+            else if (value[keyword.size()] == ' ') text += " (a blank follows the keyword)";
+            Report(line, valueColumn, true, text);
+        }
+    }
+
+    // The "@" at which expansion fails: the end of the longest prefix of the line that still
+    // expands (only cuts at an "@" or just behind one can be that prefix).
+    size_t FailingAt(View line) {
+        size_t best = 0;
+        CommandText out;
+        for (uint16_t i = 0; i < line.n; ++i) {
+            if (line[i] != '@') continue;
+            for (uint16_t cut : {i, static_cast<uint16_t>(i + 1)})
+                if (ExpandCommandText(Slice(line, 0, cut), Lit(""), Lit(""), 'C', out.e()) == ExpandResult::Ok)
+                    best = std::max<size_t>(best, cut);
+        }
+        return best;
+    }
+
+    void CheckCommand(size_t line, View stored, size_t lead, const PathText& source, const PathText& destination) {
+        const std::string invalid = AsString(FinalText(Final::InvalidInstallationCommand)) + ": ";
+        CommandText command;
+        command.n = 0;
+        if (!Assign(command.e(), stored)) {
+            Report(line, lead + command.capacity + 1, true,
+                   invalid + "the line has " + std::to_string(stored.n) + " characters; the installer holds " +
+                       std::to_string(command.capacity));
+            return;
+        }
+        CommandText expanded;
+        ExpandResult result = ExpandCommandText(command, source, destination, destination.p[0], expanded.e());
+        if (result == ExpandResult::BadMacro) {
+            size_t at = FailingAt(stored);
+            std::string rest = AsString(From(stored, static_cast<uint16_t>(at)));
+            // A known name lacks only its closing "@" when one more "@" would make it whole.
+            bool unclosed = ExpandCommandText(AsView(rest + "@"), Lit(""), Lit(""), 'C', expanded.e()) ==
+                            ExpandResult::Ok;
+            Report(line, lead + at + 1, true,
+                   invalid + (unclosed ? "the macro has no closing \"@\""
+                                       : "\"@\" begins no macro (@SRC@, @DEST@ or @DRV@, in capitals); "
+                                         "a literal \"@\" cannot be used"));
+            return;
+        }
+        std::string paths = " with source " + FieldText(source) + " and destination " + FieldText(destination);
+        if (result == ExpandResult::TooLong) {
+            Report(line, lead + 1, true,
+                   invalid + "it expands to more than " + std::to_string(expanded.capacity) + " characters" + paths);
+            return;
+        }
+        LineAction action = ClassifyCommand(expanded);
+        if (action == LineAction::Command && !FitsShellCommand(expanded)) {
+            Report(line, lead + 1, true,
+                   invalid + "it expands to " + std::to_string(expanded.n) + " characters" + paths +
+                       "; a command may have at most " +
+                       std::to_string(kMaxShellCommandLength - kExitLine.n) + " (the DOS command line)");
+            return;
+        }
+        if (action != LineAction::Command) return;
+        // Look-alikes of the special lines go to DOS as commands.
+        std::string upper = Upper(AsString(expanded));
+        bool special = upper == "CHGDRV" || upper == "IF HD" || upper == "IF FLP";
+        if (special) {
+            Report(line, lead + 1, false,
+                   "run as a DOS command: CHGDRV, IF HD and IF FLP are recognised in capitals only");
+        } else if (upper.rfind("IF HD", 0) == 0 || upper.rfind("IF FLP", 0) == 0 || upper.rfind("IF  ", 0) == 0) {
+            Report(line, lead + 1, false,
+                   "not a condition line (IF HD and IF FLP stand alone, one blank between the words): it is run "
+                   "as a DOS command, and it ends a skipped block");
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<Problem> CheckConfiguration(const std::string& config, const CheckOptions& options) {
+    Checker checker;
+    if (config.size() > kMaxViewBytes) {
+        checker.Report(1, 1, true, AsString(kConfigTooLargeMessage));
+        return checker.problems;
+    }
+    ConfigText text = SplitConfigLines(config);
+    std::vector<std::string> trimmed;
+    std::vector<size_t> leads;  // blanks trimmed off the front of each line
+    for (const ConfigLine& line : text.lines) {
+        View all = AsView(line.text);
+        View kept = TrimBlanks(all);
+        trimmed.push_back(AsString(kept));
+        leads.push_back(static_cast<size_t>(kept.p - all.p));
+    }
+    size_t count = text.lines.size();
+    for (size_t i = 0; i < count; ++i) {
+        size_t lf = text.lines[i].text.find('\n');
+        if (lf != std::string::npos)
+            checker.Report(i + 1, lf + 1, false,
+                           "a line feed without a carriage return does not end a line: DOS reads the lines "
+                           "around it as one");
+    }
+    if (text.stoppedAtCtrlZ) {
+        size_t line = count + 1, column = 1;
+        // Inside the last line when that line ends at the ^Z rather than at a CR.
+        if (count && text.lines.back().offset + text.lines.back().text.size() == text.ctrlZOffset)
+            line = count, column = text.ctrlZOffset - text.lines.back().offset + 1;
+        checker.Report(line, column, false, "reading stops at this ^Z: the rest of the file is not read");
+    }
+    if (count > kMaxConfigLines)
+        checker.Report(kMaxConfigLines + 1, 1, true, AsString(kTooManyLinesMessage));
+    if (count < kMinConfigLines)
+        checker.Report(count + 1, 1, true,
+                       AsString(FinalText(Final::InvalidInstallationFile)) +
+                           ": a ConfigurationFile needs six directive lines and a line 7 (which may be empty); "
+                           "this one has " + std::to_string(count));
+
+    for (uint16_t i = 0; i < kHeaderLines && i < count; ++i)
+        checker.CheckHeader(i, AsView(trimmed[i]), leads[i]);
+
+    // The paths the macros expand to: as given, or the dialogue's defaults.
+    PathText source{}, destination{};
+    std::string error;
+    if (!TypedSource(options.source, source, error)) {
+        checker.Report(0, 0, true, "--source: " + error);
+        return checker.problems;
+    }
+    if (!options.destination.empty()) {
+        if (!TypedDestination(options.destination, destination, error)) {
+            checker.Report(0, 0, true, "--dest: " + error);
+            return checker.problems;
+        }
+    } else if (count >= 5) {
+        View destinationLine = AsView(trimmed[4]);
+        if (HeaderLineAccepted(4, destinationLine) && !DefaultDestination(destinationLine, source.p[0], destination.e()))
+            checker.Report(5, leads[4] + 1, true,
+                           AsString(FinalText(Final::InvalidInstallationFile)) +
+                               ": the installation screen finds no directory after @DEST@ to offer as the destination");
+    }
+    if (destination.n == 0) {
+        std::string fallback = std::string(1, source.p[0]) + ":\\";
+        TypedDestination(fallback, destination, error);
+    }
+    size_t last = std::min(count, static_cast<size_t>(kMaxConfigLines));
+    for (size_t i = kHeaderLines; i < last; ++i) {
+        View stored = AsView(trimmed[i]);
+        if (stored.n) checker.CheckCommand(i + 1, stored, leads[i], source, destination);
+    }
+    std::stable_sort(checker.problems.begin(), checker.problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    return checker.problems;
+}

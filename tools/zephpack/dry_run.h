@@ -1,0 +1,36 @@
+// zephpack run: the commands an installation would hand to the interpreter, in order, run by nobody.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "installer_image.h"
+#include "startup/run_state.h"
+
+enum class DryStep : uint8_t {
+    Run,        // handed to the interpreter (the text without its CR and EXIT)
+    Prompt,     // CHGDRV: the disk-change prompt echoed, then a key awaited
+    Holds,      // IF HD / IF FLP that holds: not run, the lines after it run
+    Fails,      // IF HD / IF FLP that fails: the block after it is skipped
+    Skipped,    // a line of a skipped block (not expanded)
+    EndsBlock,  // the "IF " line that ends a skipped block (consumed unevaluated)
+    Empty,      // expands to nothing
+    Stop,       // the run ends here with a message
+};
+
+struct DryLine {
+    uint16_t command;  // the command number, as the installer's counter counts
+    DryStep step;
+    std::string text;  // expanded, or as stored for skipped lines
+    std::string note;
+};
+
+struct DryRun {
+    std::vector<DryLine> lines;
+    std::string finalMessage;  // "Installation Complete" or why the run ends
+    int exitCode = 0;          // the installer's exit code for that message
+};
+
+// Walks the installer's command loop for the chosen fields and drive kind.
+DryRun WalkCommands(const InstallerImage& image, const PathText& source, const PathText& destination,
+                    bool destinationRemovable);

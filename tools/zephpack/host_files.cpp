@@ -1,0 +1,76 @@
+// Whole-file reads and writes on the host, and the ConfigurationFile read line by line as DOS reads it.
+#include "host_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+bool ReadHostFile(const std::string& name, std::string& bytes, std::string& error) {
+    if (name == "-") {
+        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        if (std::cin.bad()) {
+            error = "cannot read standard input";
+            return false;
+        }
+        return true;
+    }
+    std::ifstream in(name, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + name + ": " + std::strerror(errno);
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read " + name;
+        return false;
+    }
+    return true;
+}
+
+bool WriteHostFile(const std::string& name, const std::string& bytes, std::string& error) {
+    std::string temporary = name + ".zephpack-new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            error = "cannot write " + temporary + ": " + std::strerror(errno);
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), name.c_str()) != 0) {
+        error = "cannot replace " + name + ": " + std::strerror(errno);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+ConfigText SplitConfigLines(const std::string& bytes) {
+    constexpr char kCtrlZ = 0x1A;
+    ConfigText text;
+    size_t at = 0;
+    // AtEndOfFile: no byte left, or a ^Z; ReadLine stops at CR (an LF after it belongs to
+    // the line end) and leaves a ^Z for the next AtEndOfFile. A lone LF is part of the line.
+    while (at < bytes.size() && bytes[at] != kCtrlZ) {
+        ConfigLine line{std::string(), at};
+        while (at < bytes.size() && bytes[at] != kCtrlZ) {
+            char c = bytes[at++];
+            if (c == '\r') {
+                if (at < bytes.size() && bytes[at] == '\n') ++at;
+                break;
+            }
+            line.text += c;
+        }
+        text.lines.push_back(std::move(line));
+    }
+    if (at < bytes.size() && at + 1 < bytes.size()) {
+        text.stoppedAtCtrlZ = true;
+        text.ctrlZOffset = at;
+    }
+    return text;
+}

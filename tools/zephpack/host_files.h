@@ -1,0 +1,24 @@
+// The host tool's only machine access: whole files in and out, and the ConfigurationFile's lines.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The whole file, or standard input for "-". False with a reason in `error`.
+bool ReadHostFile(const std::string& name, std::string& bytes, std::string& error);
+// Replaces the file through a temporary in the same folder, so a failed write leaves it as it was.
+bool WriteHostFile(const std::string& name, const std::string& bytes, std::string& error);
+
+// One line as the installer's ReadLine hands it over: the bytes before its CR (CR LF, a ^Z
+// and the end of the file also end it), and where it starts in the file.
+struct ConfigLine {
+    std::string text;
+    size_t offset;
+};
+struct ConfigText {
+    std::vector<ConfigLine> lines;  // line 1 first
+    bool stoppedAtCtrlZ = false;    // reading ended at a ^Z with bytes behind it
+    size_t ctrlZOffset = 0;
+};
+// Reads lines as author mode does: until the end of the file or the first ^Z.
+ConfigText SplitConfigLines(const std::string& bytes);

@@ -1,0 +1,68 @@
+// Reads an installer file with install mode's rules: record decoding, block position, ReadPackage's split.
+#include "installer_image.h"
+
+#include <cstring>
+
+namespace {
+
+// The MZ header's page fields describe the load image; the shipped file ends with it.
+bool ShippedLength(const std::string& bytes, size_t& length) {
+    if (bytes.size() < 6 || bytes[0] != 'M' || bytes[1] != 'Z') return false;
+    auto word = [&](size_t at) {
+        return static_cast<size_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+    };
+    size_t lastPage = word(2), pages = word(4);
+    if (pages == 0) return false;
+    length = (pages - 1) * 512 + (lastPage ? lastPage : 512);
+    return true;
+}
+
+}  // namespace
+
+void ReadInstallerImage(const std::string& bytes, InstallerImage& image) {
+    image.bytes = bytes;
+    // Start-up reads the 16 record bytes into spaces; bytes the file lacks stay spaces.
+    SettingsBytes record;
+    std::memset(record.bytes, ' ', sizeof record.bytes);
+    if (bytes.size() > kRecordOffset)
+        bytes.copy(record.bytes, sizeof record.bytes, kRecordOffset);
+    image.hasRecord = DecodeRecord(record, image.fields);
+    if (!image.hasRecord) {
+        image.problem = "no installer signature \"QV\" at offset 2882";
+        return;
+    }
+    image.knowsShippedLength = ShippedLength(bytes, image.shippedLength);
+
+    uint16_t length = image.fields.blockLength;
+    if (length == 0) {
+        image.problem = "not configured yet (block length 0): run zephpack pack or ZEPHINST /C";
+        return;
+    }
+    if (length > kMaxInstallerLength) {
+        image.problem = "block length " + std::to_string(length) + " passes 32767";
+        return;
+    }
+    // The block ends one byte before the end of the file; one longer than that is not read.
+    if (bytes.size() <= length) {
+        image.problem = "block length " + std::to_string(length) + " does not fit a file of " +
+                        std::to_string(bytes.size()) + " bytes";
+        return;
+    }
+    image.blockOffset = bytes.size() - 1 - length;
+    image.block = bytes.substr(image.blockOffset, length);
+    for (size_t start = 0, cr; (cr = image.block.find('\r', start)) != std::string::npos; start = cr + 1)
+        image.blockLines.push_back(image.block.substr(start, cr - start));
+    if (image.knowsShippedLength && image.blockOffset + 1 > image.shippedLength)
+        image.staleBytes = image.blockOffset + 1 - image.shippedLength;
+
+    View block{image.block.data(), length};
+    if (!SplitPackageBlock(block, image.slots, image.count)) {
+        // The same split again, to say which of install mode's checks refused it.
+        bool fits = SplitBlock(block, image.slots, kMaxCommandLines, image.count);
+        image.problem = !fits                             ? "the block holds more than 100 non-empty lines"
+                        : image.count < kDestinationSlot ? "the block holds fewer than three lines"
+                                                         : "block line 3 does not hold @DEST@";
+        return;
+    }
+    image.usable = true;
+}

@@ -1,0 +1,33 @@
+// An installer file as install mode would read it: the record, the current block, its lines,
+// and what lies between the shipped program and the current block.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/package_layout.h"
+#include "core/package_reader.h"
+
+struct InstallerImage {
+    std::string bytes;
+    bool hasRecord = false;  // the file is long enough for the record and holds "QV"
+    RecordFields fields{};
+    // Install mode's verdict on the block: the FinalMessage "Invalid Installation File"
+    // unless `usable`, with the reason in words.
+    bool usable = false;
+    std::string problem;
+    size_t blockOffset = 0;           // file offset of the current block
+    std::string block;                // the BlockLength bytes before the last byte
+    std::vector<std::string> blockLines;  // every CR-ended line, empty ones included
+    // CommandLines slots 1..count as install mode fills them (views into `block`).
+    View slots[kMaxCommandLines + 1]{};
+    uint16_t count = 0;
+    // From the MZ header's size fields: the file as shipped, when the header tells.
+    bool knowsShippedLength = false;
+    size_t shippedLength = 0;
+    size_t staleBytes = 0;  // blocks of earlier saves between the program and the current block
+};
+
+// Decodes with the installer's own rules; never fails, it describes. The image must not move
+// afterwards (the slots view into its block).
+void ReadInstallerImage(const std::string& bytes, InstallerImage& image);

@@ -1,0 +1,90 @@
+// The installer described line by line, and its package turned back into a ConfigurationFile.
+#include "show.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Padded(const char* label) {
+    std::string s = label;
+    s.resize(16, ' ');
+    return s;
+}
+
+std::string DriveTypeName(uint8_t code) {
+    if (code == 0) return "HD";
+    if (code == 1) return "FLP";
+    return "unknown (" + std::to_string(code) + ")";
+}
+
+// Block lines 1 to 3 are named; command numbers count the non-empty lines from line 4 on,
+// as the installer's progress counter does.
+std::string BlockLines(const InstallerImage& image) {
+    static const char* const kNames[] = {"author", "title", "destination"};
+    std::string out = "  line  cmd  text\n";
+    unsigned slot = 0;
+    char cell[48];
+    for (size_t i = 0; i < image.blockLines.size(); ++i) {
+        const std::string& line = image.blockLines[i];
+        if (line.empty()) {
+            std::snprintf(cell, sizeof cell, "%6zu       ", i + 1);
+            out += cell + std::string("(empty line: takes no command number)\n");
+        } else if (++slot <= 3) {
+            std::snprintf(cell, sizeof cell, "%6zu       ", i + 1);
+            out += cell + std::string(kNames[slot - 1]) + ": \"" + line + "\"\n";
+        } else {
+            std::snprintf(cell, sizeof cell, "%6zu %4u  ", i + 1, slot - 3);
+            out += cell + line + "\n";
+        }
+    }
+    size_t lastCr = image.block.rfind('\r');
+    size_t trailing = lastCr == std::string::npos ? image.block.size() : image.block.size() - lastCr - 1;
+    if (trailing) out += "  (" + std::to_string(trailing) + " bytes after the last CR are not read)\n";
+    return out;
+}
+
+}  // namespace
+
+std::string DescribeInstaller(const InstallerImage& image, const std::string& name) {
+    std::string out = name + ": " + std::to_string(image.bytes.size()) + " bytes\n";
+    if (!image.hasRecord) return out + Padded("status") + "not a valid installer: " + image.problem + "\n";
+    const RecordFields& f = image.fields;
+    out += Padded("record") + "signature QV at offset 2882\n";
+    out += Padded("bypass notice") + (f.bypassNotice ? "TRUE" : "FALSE") + "\n";
+    out += Padded("drive type") + DriveTypeName(f.driveType) + "\n";
+    out += Padded("required size") + std::to_string(f.requiredSize) + " bytes\n";
+    out += Padded("block length") + std::to_string(f.blockLength) + " bytes";
+    if (!image.block.empty())
+        out += " at offsets " + std::to_string(image.blockOffset) + " to " +
+               std::to_string(image.blockOffset + f.blockLength - 1) + ", then the tail byte";
+    out += "\n";
+    if (image.knowsShippedLength && f.blockLength) {
+        out += Padded("earlier saves");
+        if (image.blockOffset + 1 < image.shippedLength)
+            out += "the block begins inside the program (shipped length " + std::to_string(image.shippedLength) +
+                   "): the file is damaged\n";
+        else if (image.staleBytes)
+            out += std::to_string(image.staleBytes) +
+                   " bytes of stale blocks from earlier saves lie before the current block; only the current "
+                   "one is read (pack onto a fresh installer to drop them)\n";
+        else
+            out += "none: the block begins on the shipped program's last byte\n";
+    }
+    out += Padded("status");
+    out += image.usable ? "a configured installer\n"
+                        : "install mode ends with \"Invalid Installation File\": " + image.problem + "\n";
+    if (!image.blockLines.empty()) out += BlockLines(image);
+    return out;
+}
+
+std::string RecoverConfiguration(const InstallerImage& image) {
+    const RecordFields& f = image.fields;
+    const std::vector<std::string>& lines = image.blockLines;
+    std::string out = "@AUTHOR@" + lines[0] + "\r\n" + "@TITLE@" + lines[1] + "\r\n";
+    out += "@TYPE@" + DriveTypeName(f.driveType) + "\r\n";
+    out += "@SIZE@" + std::to_string(f.requiredSize) + "\r\n";
+    out += lines[2] + "\r\n";
+    out += std::string("@BYPASS@") + (f.bypassNotice ? "TRUE" : "FALSE") + "\r\n";
+    for (size_t i = 3; i < lines.size(); ++i) out += lines[i] + "\r\n";
+    return out;
+}

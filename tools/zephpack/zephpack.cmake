@@ -1,0 +1,62 @@
+# zephpack, the host packaging tool: the installer's pure core plus a file layer of its own.
+# Included from the top CMakeLists.txt after the tests directory.
+
+# The parts of the installer that touch no machine: texts, the package layout and reader's
+# split and record rules, the builder's checks, the macro expansion and the command loop's
+# decisions, the final texts and the default destination.
+set(ZEPH_PURE_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/core/text.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/block_lines.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/record_fields.cpp
+    ${CMAKE_SOURCE_DIR}/src/startup/final_messages.cpp
+    ${CMAKE_SOURCE_DIR}/src/builder/header_directives.cpp
+    ${CMAKE_SOURCE_DIR}/src/builder/size_rule.cpp
+    ${CMAKE_SOURCE_DIR}/src/builder/command_block.cpp
+    ${CMAKE_SOURCE_DIR}/src/commands/macro_expansion.cpp
+    ${CMAKE_SOURCE_DIR}/src/commands/command_plan.cpp
+    ${CMAKE_SOURCE_DIR}/src/dialogue/default_destination.cpp)
+add_library(zeph_pure STATIC ${ZEPH_PURE_SOURCES})
+target_include_directories(zeph_pure PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(zeph_pure PRIVATE -Wall -Wextra -O2)
+
+# The tool's own code without main(): linked with zeph_pure into zephpack, and with the
+# simulated PC's host library (which holds the same core sources) into its tests.
+file(GLOB ZEPHPACK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/zephpack/*.cpp)
+list(REMOVE_ITEM ZEPHPACK_SOURCES ${CMAKE_SOURCE_DIR}/tools/zephpack/main.cpp)
+add_library(zephpack_tool STATIC ${ZEPHPACK_SOURCES})
+target_include_directories(zephpack_tool PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools/zephpack)
+target_compile_options(zephpack_tool PRIVATE -Wall -Wextra -O2)
+
+add_executable(zephpack ${CMAKE_SOURCE_DIR}/tools/zephpack/main.cpp)
+target_link_libraries(zephpack PRIVATE zephpack_tool zeph_pure)
+target_compile_options(zephpack PRIVATE -Wall -Wextra -O2)
+
+# Tests: the tool against whole runs of the installer on the simulated PC.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+file(GLOB ZEPHPACK_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/zephpack/*.cpp)
+add_executable(zephpack_tests ${ZEPHPACK_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/unit/sim_fixture.cpp)
+target_link_libraries(zephpack_tests PRIVATE zephpack_tool zeph_host GTest::gtest GTest::gtest_main)
+target_include_directories(zephpack_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/unit ${CMAKE_SOURCE_DIR}/tests/zephpack)
+target_compile_options(zephpack_tests PRIVATE -Wall -Wextra -g)
+target_compile_definitions(zephpack_tests PRIVATE
+    ZEPH_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEPHPACK_BINARY="$<TARGET_FILE:zephpack>")
+add_dependencies(zephpack_tests zephpack)
+gtest_discover_tests(zephpack_tests DISCOVERY_TIMEOUT 60)
+
+# zephpack pack compared with the real ZEPHINST /C in DOSBox, through the test kit.
+if(TARGET zephinst_exe AND DEFINED TESTKIT_TEST_ENV)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME dosbox.zephpack_pack COMMAND ${Python3_EXECUTABLE} -m unittest -v zephpack_pack
+             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/dosbox)
+    set_tests_properties(dosbox.zephpack_pack PROPERTIES
+        ENVIRONMENT "${TESTKIT_TEST_ENV};ZEPHPACK=$<TARGET_FILE:zephpack>" TIMEOUT 300)
+endif()
+
+# The demo's headless path: disk, /C in DOSBox, dry run, scripted installation, files left.
+if(TARGET zephinst_exe AND DEFINED TESTKIT_TEST_ENV)
+    add_test(NAME demo.headless
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/demo/check_demo.py
+                     ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/demo-test)
+    set_tests_properties(demo.headless PROPERTIES ENVIRONMENT "${TESTKIT_TEST_ENV}" TIMEOUT 300)
+endif()
