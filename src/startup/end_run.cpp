@@ -5,15 +5,15 @@
 #include "platform/dos_services.h"
 #include "startup/run_state.h"
 
-void EchoThroughShell(View text) {
+bool EchoThroughShell(View text) {
     // Built aside first: the text may itself live in run.currentCommand.
     Text<kMaxShellCommandLength> line;
     line.n = 0;
     bool fits = Append(line.e(), Lit("ECHO ")) && Append(line.e(), text) &&
                 Append(line.e(), Lit("\rEXIT"));
-    if (!fits) return;  // never echo a cut message
+    if (!fits) return false;  // never echo a cut message
     Assign(run.currentCommand.e(), line);
-    RunShellCommand(run.currentCommand);
+    return RunShellCommand(run.currentCommand);
 }
 
 [[noreturn]] static void Leave(ExitCode code) {
@@ -30,7 +30,8 @@ void EndRunWith(View message, ExitCode code) {
     run.registers.ax = run.registers.ax & 0x00FF;
     CallInterrupt(0x10, run.registers);
     if (message.n) {
-        EchoThroughShell(message);
+        // Without an interpreter the last word still reaches the user, on standard output.
+        if (!EchoThroughShell(message)) PrintLine(message);
         Beep();
     }
     Leave(code);

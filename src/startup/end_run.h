@@ -38,5 +38,6 @@ bool MissingMessage(MissingItem item, Edit out);
 [[noreturn]] void EndRunQuiet();
 
 // Shows the text through the command interpreter's ECHO, at the DOS cursor.
-// Uses run.currentCommand, as every caller expects.
-void EchoThroughShell(View text);
+// Uses run.currentCommand, as every caller expects. False when the interpreter
+// could not be started (or the line would not fit a command tail).
+bool EchoThroughShell(View text);

@@ -130,6 +130,10 @@ TEST_F(InstallFaultsTest, HostileMachineEndsWithAnHonestMessage) {
         EXPECT_EQ(InstallCommandsRun(), c.commands);
         EXPECT_EQ(sim.writesOutsideScreen, 0u);
         EXPECT_EQ(sim.stdoutText.substr(sim.stdoutText.size() - 12), "ACME Tools\r\n");
+        // The message nobody could echo is printed on standard output instead.
+        if (!c.comspec) {
+            EXPECT_NE(sim.stdoutText.find("Command Interpreter Not Started\r\n ACME Tools\r\n"), std::string::npos);
+        }
         EXPECT_EQ(ReadFile(sim.programPath), installer);
         EXPECT_EQ(HostExists("C:\\WIDGET"), c.directoryMade);
     }
