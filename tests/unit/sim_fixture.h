@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ protected:
     static std::string ConfiguredInstaller(const SimPackage& package, size_t shippedLength = 4096);
     // Puts an installer file where sim.programPath says the program lives.
     void InstallInstaller(const std::string& bytes);
+
+    // Runs one piece of the installer outside a whole run: the exit code it ended the run
+    // with, or -1 when it returned.
+    static int ExitCodeOf(const std::function<void()>& piece) {
+        try {
+            piece();
+        } catch (const SimExit& exit) {
+            return exit.code;
+        }
+        return -1;
+    }
 
     // Every row as "NN|text| AA*count ..." (attribute runs), then the cursor: for failure reports.
     static std::string ScreenDump();

@@ -202,12 +202,7 @@ TEST_F(StartupTest, ReadPackageSplitsTheCurrentBlock) {
         ResetRunState();
         Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE"));
         run.blockLength = static_cast<uint16_t>(c.block.size() + c.declaredExtra);
-        int code = -1;
-        try {
-            ReadPackage();
-        } catch (const SimExit& e) {
-            code = e.code;
-        }
+        int code = ExitCodeOf([&] { ReadPackage(); });
         if (c.lines < 0) {
             EXPECT_EQ(code, 2);
             EXPECT_EQ(Echoed(), "Invalid Installation File");
@@ -227,12 +222,7 @@ TEST_F(StartupTest, ReadPackageRefusesMoreLinesThanTheTableHolds) {
     ResetRunState();
     Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE"));
     run.blockLength = static_cast<uint16_t>(block.size());
-    int code = -1;
-    try {
-        ReadPackage();
-    } catch (const SimExit& e) {
-        code = e.code;
-    }
+    int code = ExitCodeOf([&] { ReadPackage(); });
     EXPECT_EQ(code, 2);
     EXPECT_EQ(Echoed(), "Invalid Installation File");
 }
@@ -249,12 +239,7 @@ TEST_F(StartupTest, EndRunMissingSpellsTheItem) {
     for (const auto& c : kCases) {
         Restart();
         ResetRunState();
-        int code = -1;
-        try {
-            EndRunMissing(c.item);
-        } catch (const SimExit& e) {
-            code = e.code;
-        }
+        int code = ExitCodeOf([&] { EndRunMissing(c.item); });
         EXPECT_EQ(code, 2);
         EXPECT_EQ(Echoed(), c.text);
     }
@@ -263,12 +248,7 @@ TEST_F(StartupTest, EndRunMissingSpellsTheItem) {
 TEST_F(StartupTest, EndRunQuietPrintsOnlyTheBanner) {
     ResetRunState();
     Assign(run.bannerText.e(), Lit("ACME"));
-    int code = -1;
-    try {
-        EndRunQuiet();
-    } catch (const SimExit& e) {
-        code = e.code;
-    }
+    int code = ExitCodeOf([&] { EndRunQuiet(); });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(sim.stdoutText, "ACME\r\n");
     EXPECT_TRUE(sim.shell.empty());
