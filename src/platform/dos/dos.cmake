@@ -2,7 +2,10 @@
 # linker script lays out itself. Compiled through custom commands with their own flags,
 # so nothing of CMAKE_BUILD_TYPE or the host's CXXFLAGS reaches the DOS code. The C++ is
 # compiled for link-time optimisation (about a sixth smaller); g++ hands the code to ld,
-# which runs with -m elf_i386 and the linker script as before.
+# which runs with -m elf_i386 and the linker script as before. -Oz, -mrtd (the callee pops
+# the arguments that do not fit the three registers: one RET n instead of an ADD after every
+# call) and -malign-data=abi (no 32-byte padding of tables) each take a little more off; the
+# assembly routines take all their arguments in registers, so -mrtd does not concern them.
 
 set(ZEPH_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ZEPH_DOS_LINKER_SCRIPT ${ZEPH_DOS_DIR}/zephinst.ld)
@@ -14,9 +17,9 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
 
 set(ZEPH_DOS_COMMON_FLAGS -m16 -march=i386 -mregparm=3 -fno-pic -nostdinc
     -isystem ${ZEPH_DOS_GCC_INCLUDE} -isystem ${ZEPH_DOS_DIR}/include -I${CMAKE_SOURCE_DIR}/src)
-set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Os -ffreestanding -fno-exceptions -fno-rtti
+set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Oz -ffreestanding -fno-exceptions -fno-rtti
     -fno-asynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics -fomit-frame-pointer
-    -mpreferred-stack-boundary=2 -ffunction-sections -fdata-sections -flto -Wall -Wextra)
+    -mpreferred-stack-boundary=2 -mrtd -malign-data=abi -ffunction-sections -fdata-sections -flto -Wall -Wextra)
 
 # zeph_dos_executable(<target> <output file> <sources...>): one real-mode program.
 # With ZEPH_DOS_INSTALLER set the size report also gives the room left for packages.
