@@ -6,6 +6,8 @@
 # the arguments that do not fit the three registers: one RET n instead of an ADD after every
 # call) and -malign-data=abi (no 32-byte padding of tables) each take a little more off; the
 # assembly routines take all their arguments in registers, so -mrtd does not concern them.
+# -freg-struct-return gives the small results (View, KeyText, CursorState) back in EDX:EAX
+# rather than through a hidden pointer; nothing in assembly returns a structure.
 
 set(ZEPH_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ZEPH_DOS_LINKER_SCRIPT ${ZEPH_DOS_DIR}/zephinst.ld)
@@ -19,7 +21,7 @@ set(ZEPH_DOS_COMMON_FLAGS -m16 -march=i386 -mregparm=3 -fno-pic -nostdinc
     -isystem ${ZEPH_DOS_GCC_INCLUDE} -isystem ${ZEPH_DOS_DIR}/include -I${CMAKE_SOURCE_DIR}/src)
 set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Oz -ffreestanding -fno-exceptions -fno-rtti
     -fno-asynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics -fomit-frame-pointer
-    -mpreferred-stack-boundary=2 -mrtd -malign-data=abi -ffunction-sections -fdata-sections -flto -Wall -Wextra)
+    -mpreferred-stack-boundary=2 -mrtd -malign-data=abi -freg-struct-return -ffunction-sections -fdata-sections -flto -Wall -Wextra)
 
 # zeph_dos_executable(<target> <output file> <sources...>): one real-mode program.
 # With ZEPH_DOS_INSTALLER set the size report also gives the room left for packages.
