@@ -8,6 +8,9 @@
 # assembly routines take all their arguments in registers, so -mrtd does not concern them.
 # -freg-struct-return gives the small results (View, KeyText, CursorState) back in EDX:EAX
 # rather than through a hidden pointer; nothing in assembly returns a structure.
+# The link runs the assembler through near_calls/ (-B): calls between the program's own
+# functions become 16-bit near calls wherever that is sound (near_calls.py says when), and
+# -flto-partition=one gives it the whole program in one file.
 
 set(ZEPH_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ZEPH_DOS_LINKER_SCRIPT ${ZEPH_DOS_DIR}/zephinst.ld)
@@ -48,12 +51,14 @@ function(zeph_dos_executable target output)
     endforeach()
     add_custom_command(
         OUTPUT ${output}
-        COMMAND ${CMAKE_CXX_COMPILER} ${ZEPH_DOS_CXX_FLAGS} -nostdlib -no-pie -fuse-ld=bfd
+        COMMAND ${CMAKE_CXX_COMPILER} ${ZEPH_DOS_CXX_FLAGS} -B${ZEPH_DOS_DIR}/near_calls/
+                -flto-partition=one -nostdlib -no-pie -fuse-ld=bfd
                 -Wl,-m,elf_i386 -Wl,-T,${ZEPH_DOS_LINKER_SCRIPT} -Wl,--gc-sections -Wl,--build-id=none
                 -Wl,--no-warn-rwx-segments -Wl,-Map,${output}.map -o ${output}.elf ${objects}
         COMMAND ${ZEPH_DOS_OBJCOPY} -O binary ${output}.elf ${output}
         COMMAND ${CMAKE_COMMAND} -DEXE=${output} -DINSTALLER=${ZEPH_DOS_INSTALLER} -P ${ZEPH_DOS_DIR}/report_size.cmake
         DEPENDS ${objects} ${ZEPH_DOS_LINKER_SCRIPT} ${ZEPH_DOS_DIR}/report_size.cmake
+                ${ZEPH_DOS_DIR}/near_calls/as ${ZEPH_DOS_DIR}/near_calls/near_calls.py
         COMMENT "Linking real-mode ${output}"
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${output})
