@@ -9,7 +9,6 @@ struct NumberedFile {
 NumberedFile files[kMaxFileNumber + 1];  // slot 0 unused
 
 constexpr char kCtrlZ = 0x1A;
-constexpr uint16_t kLookAhead = 256;
 
 NumberedFile* OpenNumber(uint8_t number) {
     if (number < 1 || number > kMaxFileNumber || !files[number].open) return nullptr;
@@ -28,6 +27,8 @@ int32_t Seek(uint16_t handle, uint8_t method, int32_t offset) {
 uint16_t Transfer(uint8_t function, uint16_t handle, const char* buffer, uint16_t count) {
     return Dos(static_cast<uint16_t>(function << 8), handle, count, Offset(buffer)) ? regs.ax : 0;
 }
+
+bool ReadByte(NumberedFile* file, char& c) { return Transfer(0x3F, file->handle, &c, 1) == 1; }
 
 // Seeks to a 1-based position; positions below 1 (or beyond the signed range) are refused.
 NumberedFile* At(uint8_t number, uint32_t position) {
@@ -54,7 +55,7 @@ bool AtEndOfFile(uint8_t number) {
     NumberedFile* file = OpenNumber(number);
     if (!file) return true;
     char c = 0;
-    if (Transfer(0x3F, file->handle, &c, 1) != 1 || c == kCtrlZ) return true;
+    if (!ReadByte(file, c) || c == kCtrlZ) return true;
     Seek(file->handle, 1, -1);
     return false;
 }
@@ -62,39 +63,20 @@ bool AtEndOfFile(uint8_t number) {
 LineResult ReadLine(uint8_t number, Edit line) {
     *line.n = 0;
     NumberedFile* file = OpenNumber(number);
-    if (!file) return LineResult::Ok;
-    bool tooLong = false, afterCr = false;
-    char block[kLookAhead];
-    for (;;) {
-        uint16_t got = Transfer(0x3F, file->handle, block, kLookAhead);
-        if (!got) break;
-        uint16_t taken = 0;
-        bool ended = false;
-        if (afterCr) {
-            // The CR was the last byte of the previous block: an LF right behind it belongs to it.
-            if (block[0] == '\n') taken = 1;
-            ended = true;
+    bool tooLong = false;
+    char c;
+    // Byte by byte: DOS buffers the sectors, and no look-ahead has to be given back.
+    while (file && ReadByte(file, c)) {
+        if (c == kCtrlZ) {
+            Seek(file->handle, 1, -1);  // left for AtEndOfFile
+            break;
         }
-        while (!ended && taken < got) {
-            char c = block[taken];
-            if (c == kCtrlZ) {
-                ended = true;  // left for AtEndOfFile
-                break;
-            }
-            ++taken;
-            if (c == '\r') {
-                if (taken == got) {
-                    afterCr = true;
-                    break;
-                }
-                if (block[taken] == '\n') ++taken;
-                ended = true;
-                break;
-            }
-            if (!tooLong && !AppendChar(line, c)) tooLong = true;
+        if (c == '\r') {
+            // An LF right behind the CR belongs to the line end.
+            if (ReadByte(file, c) && c != '\n') Seek(file->handle, 1, -1);
+            break;
         }
-        if (taken < got) Seek(file->handle, 1, -static_cast<int32_t>(got - taken));
-        if (ended || (taken < got)) break;
+        if (!tooLong && !AppendChar(line, c)) tooLong = true;
     }
     return tooLong ? LineResult::TooLong : LineResult::Ok;
 }
