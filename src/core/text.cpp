@@ -62,7 +62,8 @@ void UpperCase(char* p, uint16_t n) {
 
 bool Equals(View a, View b) { return a.n == b.n && SameBytes(a.p, b.p, a.n); }
 
-bool StartsWith(View v, View prefix) {
+// Not inlined: one copy is smaller than one at every caller on DOS.
+__attribute__((noinline)) bool StartsWith(View v, View prefix) {
     return v.n >= prefix.n && SameBytes(v.p, prefix.p, prefix.n);
 }
 

@@ -12,7 +12,10 @@ volatile uint16_t criticalErrorCell;
 
 RegisterRecord regs;
 
-void CallInterrupt(uint8_t number, RegisterRecord& registers) { DosInterrupt(number, &registers, 0); }
+// Not inlined, like ToDosName: one copy is smaller than one at every caller.
+__attribute__((noinline)) void CallInterrupt(uint8_t number, RegisterRecord& registers) {
+    DosInterrupt(number, &registers, 0);
+}
 
 void Call(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     regs.ax = ax;
@@ -27,7 +30,8 @@ bool Dos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     return !Carry();
 }
 
-bool ToDosName(View name, char (&buffer)[kNameBufferSize]) {
+// Not inlined: one copy is smaller than one at every caller.
+__attribute__((noinline)) bool ToDosName(View name, char (&buffer)[kNameBufferSize]) {
     if (name.n > kMaxNameLength) return false;
     memcpy(buffer, name.p, name.n);
     buffer[name.n] = '\0';

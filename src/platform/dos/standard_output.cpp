@@ -1,7 +1,8 @@
 // Standard output through DOS handle 1, so it can be redirected to a file.
 #include "platform/dos/dos_call.h"
 
-void PrintText(View text) {
+// Not inlined: one copy is smaller than one at every caller.
+__attribute__((noinline)) void PrintText(View text) {
     if (!text.n) return;  // a write of 0 bytes would cut a redirected file
     Dos(0x4000, 1, text.n, Offset(text.p));
 }
