@@ -9,7 +9,8 @@ in this file. So a function keeps the 32-bit call and return when it
   - pops stack arguments (RET n: with -mrtd every function with stack arguments does),
   - is global (entry code or another file may call it),
   - has its address taken (a table of stages, a handler), or
-  - shares a tail call (JMP to a function) with one that keeps it.
+  - shares a tail call (a jump to a function) with one that keeps it, or tail-calls code
+    that is not in this file (the assembly routines return far).
 Everything else, and every call to it, becomes near.
 usage: near_calls.py input.s output.s
 """
@@ -19,7 +20,7 @@ import sys
 FUNCTION = re.compile(r'^\s*\.type\s+([\w.$]+),\s*@function')
 GLOBAL = re.compile(r'^\s*\.globl\s+([\w.$]+)')
 LABEL = re.compile(r'^([\w.$]+):')
-CALL_OR_JUMP = re.compile(r'^(\s*)(call|jmp)(\s+)([\w.$]+)\s*$')
+CALL_OR_JUMP = re.compile(r'^(\s*)(call|j[a-z]+)(\s+)([\w.$]+)\s*$')
 RET = re.compile(r'^(\s*)ret(\s*(\$\w+)?)\s*$')
 ALIAS = re.compile(r'^\s*\.set\s+([\w.$]+),\s*([\w.$]+)\s*$')
 SYMBOL = re.compile(r'[A-Za-z_.$][\w.$]*')
@@ -46,11 +47,16 @@ def main(source, target):
         owner.append(current)
         m = CALL_OR_JUMP.match(line)
         r = RET.match(line)
+        if re.match(r'^\s*j[a-z]+\s+\*', line) and '.L' not in line and current:
+            keep.add(current)  # a tail call through a pointer: its target returns far
         if r and r.group(3) and current:
             keep.add(current)  # pops stack arguments
         if m and m.group(4) in functions:
-            if m.group(2) == 'jmp' and current:
+            if m.group(2) != 'call' and current:
                 tails.append((current, m.group(4)))
+            continue
+        if m and m.group(2) != 'call' and not m.group(4).startswith('.L') and current:
+            keep.add(current)  # a tail call to code elsewhere (assembly) returns far
             continue
         if m or r or LABEL.match(line) or ALIAS.match(line) or \
                 line.lstrip().startswith(('.type', '.size', '.globl', '.section')):
