@@ -30,9 +30,21 @@ constexpr uint16_t kCarryFlag = 1;
 // (BP, SI and DI as the caller left them here) and leaves every result in it. One shared
 // record keeps each call site to a few short moves.
 extern RegisterRecord regs;
-void Call(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+// The out-of-line parts: AX and BX from the arguments, CX and DX as the inline part stored
+// them. Three arguments travel in registers; a fourth would go on the stack at every call.
+void CallAxBx(uint8_t number, uint16_t ax, uint16_t bx);
+bool DosAxBx(uint16_t ax, uint16_t bx);
+inline void Call(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    regs.cx = cx;
+    regs.dx = dx;
+    CallAxBx(number, ax, bx);
+}
 // INT 21h through Call; true when DOS returned with carry clear.
-bool Dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+inline bool Dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    regs.cx = cx;
+    regs.dx = dx;
+    return DosAxBx(ax, bx);
+}
 inline bool Carry() { return regs.flags & kCarryFlag; }
 // The 16-bit offset of a buffer in the program's segment, as DOS takes it in DX, SI or DI.
 inline uint16_t Offset(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }

@@ -1,5 +1,6 @@
 // The one register-level interrupt call of the DOS platform, and the critical-error handler.
-// Called from compiled code (regparm 3, calll/retl); keeps DS = ES = SS, DF = 0 and ESP
+// Called from compiled code (regparm 3, a near call: near_calls.py makes every call to it one,
+// so it returns with a 16-bit RET); keeps DS = ES = SS, DF = 0 and ESP
 // for the caller, also across INT 21h 4B00h, which may trash every register under DOS 2 and 3.
 
     .code16
@@ -59,7 +60,7 @@ DosInterrupt:
     popl    %esi
     popl    %ebx
     popl    %ebp
-    retl
+    ret
 
 .Lsaved_esp:
     .long   0

@@ -17,16 +17,14 @@ __attribute__((noinline)) void CallInterrupt(uint8_t number, RegisterRecord& reg
     DosInterrupt(number, &registers, 0);
 }
 
-void Call(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+void CallAxBx(uint8_t number, uint16_t ax, uint16_t bx) {
     regs.ax = ax;
     regs.bx = bx;
-    regs.cx = cx;
-    regs.dx = dx;
     DosInterrupt(number, &regs, 0);
 }
 
-bool Dos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
-    Call(0x21, ax, bx, cx, dx);
+bool DosAxBx(uint16_t ax, uint16_t bx) {
+    CallAxBx(0x21, ax, bx);
     return !Carry();
 }
 

@@ -23,6 +23,8 @@ LABEL = re.compile(r'^([\w.$]+):')
 CALL_OR_JUMP = re.compile(r'^(\s*)(call|j[a-z]+)(\s+)([\w.$]+)\s*$')
 RET = re.compile(r'^(\s*)ret(\s*(\$\w+)?)\s*$')
 ALIAS = re.compile(r'^\s*\.set\s+([\w.$]+),\s*([\w.$]+)\s*$')
+# The assembly routines that return near (interrupt.S): every call to them is made near.
+NEAR_ROUTINES = {'DosInterrupt'}
 SYMBOL = re.compile(r'[A-Za-z_.$][\w.$]*')
 
 
@@ -31,7 +33,7 @@ def main(source, target):
     if not any(line.strip() == '.code16gcc' for line in lines):
         open(target, 'w').write('\n'.join(lines))
         return
-    functions = {m.group(1) for m in map(FUNCTION.match, lines) if m}
+    functions = {m.group(1) for m in map(FUNCTION.match, lines) if m} | NEAR_ROUTINES
     # Identical functions folded into one: the alias is the same code, so it goes with it.
     aliases = [m.groups() for m in map(ALIAS.match, lines) if m and m.group(2) in functions]
     functions.update(a for a, _ in aliases)
