@@ -31,16 +31,19 @@ constexpr uint16_t kCarryFlag = 1;
 // record keeps each call site to a few short moves.
 extern RegisterRecord regs;
 // The out-of-line parts: AX and BX from the arguments, CX and DX as the inline part stored
-// them. Three arguments travel in registers; a fourth would go on the stack at every call.
+// them. Three arguments travel in registers; a fourth would go on the stack at every call,
+// so the inline parts are always inlined.
 void CallAxBx(uint8_t number, uint16_t ax, uint16_t bx);
 bool DosAxBx(uint16_t ax, uint16_t bx);
-inline void Call(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+__attribute__((always_inline)) inline void Call(uint8_t number, uint16_t ax, uint16_t bx = 0,
+                                                uint16_t cx = 0, uint16_t dx = 0) {
     regs.cx = cx;
     regs.dx = dx;
     CallAxBx(number, ax, bx);
 }
 // INT 21h through Call; true when DOS returned with carry clear.
-inline bool Dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+__attribute__((always_inline)) inline bool Dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0,
+                                               uint16_t dx = 0) {
     regs.cx = cx;
     regs.dx = dx;
     return DosAxBx(ax, bx);
