@@ -21,22 +21,21 @@ void ChooseVideoOutput() {
 
 void WriteText(View text, uint16_t row, uint16_t column, uint8_t attribute) {
     if (!videoSegment) ChooseVideoOutput();
-    uint32_t offset = static_cast<uint16_t>((row - 1) * kRowBytes + (column - 1) * 2);
-    for (uint16_t i = 0; i < text.n; ++i, offset = static_cast<uint16_t>(offset + 2)) {
-        uint16_t cell = static_cast<uint16_t>(static_cast<uint8_t>(text.p[i]) | attribute << 8);
-        if (!retraceWait) {
-            FarStoreWord(videoSegment, static_cast<uint16_t>(offset), cell);
-            continue;
-        }
-        asm volatile(
-            "movw %w0, %%fs\n"
-            "1:\tinb %%dx, %%al\n\ttestb $1, %%al\n\tjnz 1b\n\tcli\n"
-            "2:\tinb %%dx, %%al\n\ttestb $1, %%al\n\tjz 2b\n"
-            "\tmovw %w1, %%fs:(%2)\n\tsti"
-            :
-            : "r"(videoSegment), "r"(cell), "r"(offset), "d"(kStatusPort)
-            : "eax", "memory");
-    }
+    uint16_t offset = static_cast<uint16_t>((row - 1) * kRowBytes + (column - 1) * 2);
+    if (!text.n) return;
+    uint16_t cell = static_cast<uint16_t>(attribute << 8);
+    // One loop for both: AL the character (LODSB from DS:SI), AH the attribute, FS:DI the cell.
+    // INB only writes AL, so the wait for the retrace runs before the character is loaded.
+    asm volatile(
+        "movw %w[segment], %%fs\n"
+        "1:\ttestb %b[wait], %b[wait]\n\tjz 3f\n"
+        "2:\tinb %%dx, %%al\n\ttestb $1, %%al\n\tjnz 2b\n\tcli\n"
+        "4:\tinb %%dx, %%al\n\ttestb $1, %%al\n\tjz 4b\n"
+        "3:\tlodsb\n\tmovw %%ax, %%fs:(%%di)\n\tsti\n"
+        "\taddw $2, %%di\n\tloop 1b"
+        : "+S"(text.p), "+D"(offset), "+c"(text.n), "+a"(cell)
+        : [segment] "r"(videoSegment), [wait] "q"(retraceWait), "d"(kStatusPort)
+        : "memory", "cc");
 }
 
 void ClearWindow(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right, uint8_t attribute,
