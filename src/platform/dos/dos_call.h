@@ -74,6 +74,15 @@ inline uint16_t FarWord(uint16_t segment, uint16_t offset) {
     return value;
 }
 
+// Copies `count` bytes from segment:offset to `to` in the program's segment: REP MOVSB from a
+// borrowed DS, given back before anything else runs.
+inline void CopyFar(uint16_t segment, uint16_t offset, char* to, uint16_t count) {
+    asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\trep movsb\n\tpopw %%ds"
+                 : "+S"(offset), "+D"(to), "+c"(count)
+                 : "r"(segment)
+                 : "memory");
+}
+
 inline void FarStoreWord(uint16_t segment, uint16_t offset, uint16_t value) {
     asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%2)"
                  :

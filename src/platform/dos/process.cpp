@@ -18,15 +18,15 @@ bool FindComspec(char (&program)[kNameBufferSize]) {
     uint16_t env = EnvironmentSegment();
     uint16_t at = 0;
     while (FarByte(env, at) != 0) {
-        uint16_t k = 0;
-        while (k < 8 && FarByte(env, static_cast<uint16_t>(at + k)) == kKey[k]) ++k;
-        uint16_t end = static_cast<uint16_t>(at + k);
+        uint16_t end = at;
         while (FarByte(env, end) != 0) ++end;
-        if (k == 8) {
-            uint16_t length = static_cast<uint16_t>(end - at - 8);
+        uint16_t length = static_cast<uint16_t>(end - at);
+        char key[8];
+        CopyFar(env, at, key, 8);
+        if (length >= 8 && memcmp(key, kKey, 8) == 0) {
+            length = static_cast<uint16_t>(length - 8);
             if (length > kMaxNameLength) return false;
-            for (uint16_t i = 0; i < length; ++i)
-                program[i] = static_cast<char>(FarByte(env, static_cast<uint16_t>(at + 8 + i)));
+            CopyFar(env, static_cast<uint16_t>(at + 8), program, length);
             program[length] = '\0';
             return true;
         }
@@ -75,14 +75,11 @@ void DateText(Text<10>& out) {
 void CommandTail(Text<127>& out) {
     uint16_t count = FarByte(pspSegment, 0x80);
     if (count > out.capacity) count = out.capacity;
+    CopyFar(pspSegment, 0x81, out.p, count);
     uint16_t at = 0;
-    while (at < count) {
-        char c = static_cast<char>(FarByte(pspSegment, static_cast<uint16_t>(0x81 + at)));
-        if (c != ' ' && c != '\t') break;
-        ++at;
-    }
-    out.n = 0;
-    for (; at < count; ++at) out.p[out.n++] = static_cast<char>(FarByte(pspSegment, static_cast<uint16_t>(0x81 + at)));
+    while (at < count && (out.p[at] == ' ' || out.p[at] == '\t')) ++at;
+    out.n = static_cast<uint16_t>(count - at);
+    memmove(out.p, out.p + at, out.n);
 }
 
 uint16_t GetOwnProgramPath(char* buffer, uint16_t length) {
@@ -100,8 +97,7 @@ uint16_t GetOwnProgramPath(char* buffer, uint16_t length) {
             while (pathLength + 2 <= length && FarByte(env, static_cast<uint16_t>(path + pathLength)) != 0)
                 ++pathLength;
             found = pathLength + 2 <= length;
-            for (uint16_t i = 0; found && i < pathLength; ++i)
-                buffer[i] = static_cast<char>(FarByte(env, static_cast<uint16_t>(path + i)));
+            if (found) CopyFar(env, path, buffer, pathLength);
         }
     }
     if (!found) {
