@@ -60,6 +60,16 @@ void UpperCase(char* p, uint16_t n) {
         if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - 32);
 }
 
+View NameAt(View list, uint16_t index) {
+    uint16_t start = 0;
+    for (uint16_t i = 0; i < list.n; ++i) {
+        if (list.p[i] != '|') continue;
+        if (index-- == 0) return Slice(list, start, static_cast<uint16_t>(i - start));
+        start = static_cast<uint16_t>(i + 1);
+    }
+    return View{list.p, 0};
+}
+
 bool Equals(View a, View b) { return a.n == b.n && SameBytes(a.p, b.p, a.n); }
 
 // Not inlined: one copy is smaller than one at every caller on DOS.

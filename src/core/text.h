@@ -55,6 +55,16 @@ View TrimBlanks(View v);       // blanks and NULs off both ends, nothing else
 View TrimTrailing(View v, char c);
 void UpperCase(char* p, uint16_t n);  // letters a to z only
 
+// The name in a list of names each ended by '|' (index 0 is the first); empty when out of
+// range. One text per table keeps the DOS side small: no pointer and length per entry.
+View NameAt(View list, uint16_t index);
+// How many names such a list holds, for the compile-time checks of the tables.
+constexpr uint16_t NameCount(View list) {
+    uint16_t count = 0;
+    for (uint16_t i = 0; i < list.n; ++i) count = static_cast<uint16_t>(count + (list[i] == '|'));
+    return count;
+}
+
 bool Equals(View a, View b);
 bool StartsWith(View v, View prefix);
 int16_t FindChar(View v, char c, uint16_t from);  // index or -1

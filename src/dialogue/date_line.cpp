@@ -1,19 +1,9 @@
 // WeekdayNames and MonthNames, and the date line built from them.
 #include "dialogue/date_line.h"
 
-// One text per table keeps the DOS side small: the names are found by counting separators.
+// One text per table keeps the DOS side small: NameAt finds the names by counting separators.
 const View kWeekdayNames = Lit("Sun|Mon|Tues|Wed|Thur|Fri|Sat|");
 const View kMonthNames = Lit("Jan.|Feb.|Mar.|Apr.|May|June|July|Aug.|Sept.|Oct.|Nov.|Dec.|");
-
-View NameAt(View list, uint16_t index) {
-    uint16_t start = 0;
-    for (uint16_t i = 0; i < list.n; ++i) {
-        if (list.p[i] != '|') continue;
-        if (index-- == 0) return Slice(list, start, static_cast<uint16_t>(i - start));
-        start = static_cast<uint16_t>(i + 1);
-    }
-    return View{list.p, 0};
-}
 
 // Copies the text to `out` and returns the end of what was written.
 static char* Put(char* out, View text) {

@@ -11,8 +11,5 @@ using DateLineText = Text<20>;
 // A weekday or month out of range gives an empty name in its place.
 void BuildDateLine(uint8_t weekday, View date, DateLineText& out);
 
-// The name in a list of names each ended by '|' (index 0 is the first); empty when out of range.
-View NameAt(View list, uint16_t index);
-
 extern const View kWeekdayNames;  // 0 = Sunday to 6 = Saturday
 extern const View kMonthNames;    // 0 = January to 11 = December

@@ -10,13 +10,14 @@ namespace {
 constexpr char kEscape = 27;
 
 // Each line goes through its own ECHO; the second is character 255, an empty-looking line.
-const View kWarning[] = {
-    Lit("ZephInstall Will NOT modify your AUTOEXEC.BAT or CONFIG.SYS files"),
-    Lit("\xFF"),
-    Lit("HowEver, the Installation Commands used by the Author may do so"),
-    Lit("If you have NOT read the Authors Readme File or Documentation"),
-    Lit("We suggest you Abort NOW,  [Enter] to Continue or [Escape] to Abort"),
-};
+// One text, each line ended by '|'.
+constexpr View kWarning = Lit(
+    "ZephInstall Will NOT modify your AUTOEXEC.BAT or CONFIG.SYS files|"
+    "\xFF|"
+    "HowEver, the Installation Commands used by the Author may do so|"
+    "If you have NOT read the Authors Readme File or Documentation|"
+    "We suggest you Abort NOW,  [Enter] to Continue or [Escape] to Abort|");
+constexpr uint16_t kWarningLines = NameCount(kWarning);
 
 // The lister is started from the installer's directory on the current drive.
 void ShowReadme() {
@@ -39,7 +40,7 @@ Step ShowNotice() {
     if (FileExists(Lit("ZEPHREAD"))) {
         RunShellCommand(Lit("COPY ZEPHREAD CON>NUL"));
     } else {
-        for (View line : kWarning) EchoThroughShell(line);
+        for (uint16_t i = 0; i < kWarningLines; ++i) EchoThroughShell(NameAt(kWarning, i));
     }
     // Any key goes on, function and cursor keys included; only Escape aborts.
     KeyText key = WaitKey();

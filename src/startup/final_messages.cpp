@@ -1,36 +1,29 @@
 // The texts a run can end with and their exit codes: shared by the end of the run and the host tools.
 #include "startup/end_run.h"
 
-struct FinalEntry {
-    View text;
-    ExitCode code;
+// Indexed by Final, each text ended by '|'.
+static constexpr View kFinalTexts = Lit(
+    "Installation Complete|Installation Aborted|Invalid Installation File|Invalid Command Option|"
+    "Installation file Not Found|Reequires DOS 2.x and up|Invalid Installation Command|");
+static constexpr ExitCode kFinalCodes[] = {
+    ExitCode::Success, ExitCode::Cancelled, ExitCode::Failed, ExitCode::Failed,
+    ExitCode::Failed,  ExitCode::Failed,    ExitCode::Failed,
 };
+static_assert(NameCount(kFinalTexts) == static_cast<unsigned>(Final::InvalidInstallationCommand) + 1 &&
+                  sizeof kFinalCodes == NameCount(kFinalTexts),
+              "one text and one code for every FinalMessage");
 
-// Indexed by Final.
-static constexpr FinalEntry kFinals[] = {
-    {Lit("Installation Complete"), ExitCode::Success},
-    {Lit("Installation Aborted"), ExitCode::Cancelled},
-    {Lit("Invalid Installation File"), ExitCode::Failed},
-    {Lit("Invalid Command Option"), ExitCode::Failed},
-    {Lit("Installation file Not Found"), ExitCode::Failed},
-    {Lit("Reequires DOS 2.x and up"), ExitCode::Failed},
-    {Lit("Invalid Installation Command"), ExitCode::Failed},
-};
-static_assert(sizeof kFinals / sizeof kFinals[0] ==
-                  static_cast<unsigned>(Final::InvalidInstallationCommand) + 1,
-              "one text for every FinalMessage");
+// Indexed by MissingItem; each ends in the blank that separates it from "in", then '|'.
+static constexpr View kMissingItems =
+    Lit("Author |Title |Drive Type |Required Size |Destination |Bypass Option |");
+static_assert(NameCount(kMissingItems) == static_cast<unsigned>(MissingItem::Bypass) + 1,
+              "one text for every MissingItem");
 
-// Indexed by MissingItem; each ends in the blank that separates it from "in".
-static constexpr View kMissingItems[] = {
-    Lit("Author "),      Lit("Title "),       Lit("Drive Type "),
-    Lit("Required Size "), Lit("Destination "), Lit("Bypass Option "),
-};
+View FinalText(Final message) { return NameAt(kFinalTexts, static_cast<uint8_t>(message)); }
 
-View FinalText(Final message) { return kFinals[static_cast<uint8_t>(message)].text; }
+View MissingItemText(MissingItem item) { return NameAt(kMissingItems, static_cast<uint8_t>(item)); }
 
-View MissingItemText(MissingItem item) { return kMissingItems[static_cast<uint8_t>(item)]; }
-
-ExitCode FinalCode(Final message) { return kFinals[static_cast<uint8_t>(message)].code; }
+ExitCode FinalCode(Final message) { return kFinalCodes[static_cast<uint8_t>(message)]; }
 
 bool MissingMessage(MissingItem item, Edit out) {
     *out.n = 0;
