@@ -7,25 +7,27 @@ enum class Rule : uint8_t { Length, Choice, Size };
 
 // The value (the line after its keyword) must have a length from `least` to `most`; a
 // Choice value, upper-cased, must then be one of its two words (the index is the code),
-// a Size value must pass the number rule.
+// a Size value must pass the number rule. The keywords are kKeywords, in line order.
 struct Directive {
-    View keyword;
     uint8_t least, most;
     Rule rule;
-    uint8_t words;  // Choice: the row of kWords
+    uint8_t words;  // Choice: words 2 x words and 2 x words + 1 of kWords
 };
 
-constexpr View kWords[][2] = {{Lit("HD"), Lit("FLP")}, {Lit("FALSE"), Lit("TRUE")}};
+// Lists ended by '|', one text each (see NameAt).
+constexpr View kKeywords = Lit("@AUTHOR@|@TITLE@|@TYPE@|@SIZE@|@DEST@|@BYPASS@|");
+constexpr View kWords = Lit("HD|FLP|FALSE|TRUE|");
 constexpr uint8_t kLongestWord = 5;
 
 constexpr Directive kDirectives[kHeaderLines] = {
-    {Lit("@AUTHOR@"), 1, kMaxHeaderText, Rule::Length, 0},
-    {Lit("@TITLE@"), 1, kMaxHeaderText, Rule::Length, 0},
-    {Lit("@TYPE@"), 1, kLongestWord, Rule::Choice, 0},
-    {Lit("@SIZE@"), 1, 255, Rule::Size, 0},
-    {Lit("@DEST@"), 0, kMaxDestinationLine - 6, Rule::Length, 0},  // the keyword counts too
-    {Lit("@BYPASS@"), 1, kLongestWord, Rule::Choice, 1},
+    {1, kMaxHeaderText, Rule::Length, 0},            // @AUTHOR@
+    {1, kMaxHeaderText, Rule::Length, 0},            // @TITLE@
+    {1, kLongestWord, Rule::Choice, 0},              // @TYPE@
+    {1, 255, Rule::Size, 0},                         // @SIZE@
+    {0, kMaxDestinationLine - 6, Rule::Length, 0},  // @DEST@: the keyword counts too
+    {1, kLongestWord, Rule::Choice, 1},              // @BYPASS@
 };
+static_assert(NameCount(kKeywords) == kHeaderLines, "one keyword for every directive");
 constexpr uint8_t kTypeLine = 2, kDestinationLine = 4, kBypassLine = 5;
 
 }  // namespace
@@ -36,16 +38,18 @@ bool CheckHeaderDirectives(const View* header, PackageSettings& settings, Missin
     int32_t size = 0;
     for (uint8_t line = 0; line < kHeaderLines; ++line) {
         const Directive& d = kDirectives[line];
-        View value = values[line] = From(header[line], d.keyword.n);
-        bool ok = StartsWith(header[line], d.keyword) && value.n >= d.least && value.n <= d.most;
+        View keyword = NameAt(kKeywords, line);
+        View value = values[line] = From(header[line], keyword.n);
+        bool ok = StartsWith(header[line], keyword) && value.n >= d.least && value.n <= d.most;
         if (ok && d.rule == Rule::Size) ok = ReadRequiredSize(value, size);
         if (ok && d.rule == Rule::Choice) {
             char upper[kLongestWord];
             for (uint8_t i = 0; i < value.n; ++i) upper[i] = value[i];
             UpperCase(upper, value.n);
             View word{upper, value.n};
-            codes[line] = Equals(word, kWords[d.words][1]);
-            ok = codes[line] || Equals(word, kWords[d.words][0]);
+            uint16_t first = static_cast<uint16_t>(2 * d.words);
+            codes[line] = Equals(word, NameAt(kWords, static_cast<uint16_t>(first + 1)));
+            ok = codes[line] || Equals(word, NameAt(kWords, first));
         }
         if (!ok) {
             missing = static_cast<MissingItem>(line);  // items are in line order

@@ -6,7 +6,8 @@
 namespace {
 
 // Tested in this order against the text after the opening "@"; only the prefix counts.
-constexpr View kMacroNames[] = {Lit("SRC"), Lit("DEST"), Lit("DRV")};
+constexpr View kMacroNames = Lit("SRC|DEST|DRV|");  // ended by '|' (see NameAt)
+constexpr uint16_t kMacros = NameCount(kMacroNames);
 
 bool EndsWithBackslash(View v) { return v.n && v.p[v.n - 1] == '\\'; }
 
@@ -25,8 +26,8 @@ ExpandResult ExpandCommandText(View line, View source, View destination, char dr
         if (!Append(out, Slice(remaining, 0, static_cast<uint16_t>(at)))) return ExpandResult::TooLong;
         remaining = From(remaining, static_cast<uint16_t>(at + 1));
         uint16_t macro = 0;
-        while (macro < 3 && !StartsWith(remaining, kMacroNames[macro])) ++macro;
-        if (macro == 3) return ExpandResult::BadMacro;
+        while (macro < kMacros && !StartsWith(remaining, NameAt(kMacroNames, macro))) ++macro;
+        if (macro == kMacros) return ExpandResult::BadMacro;
         if (!Append(out, values[macro])) return ExpandResult::TooLong;
         int16_t close = FindChar(remaining, '@', 0);
         if (close < 0) return ExpandResult::BadMacro;
