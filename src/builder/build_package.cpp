@@ -7,18 +7,18 @@
 
 static View configLines[kMaxConfigLines + 1];  // slot 0 stays empty
 
-// Indexed by SaveResult; every failure says whether the installer file was changed.
-static constexpr View kSaveMessages[] = {
-    Lit(""),
-    kTooLargeMessage,
-    Lit("Installer file not changed: open failed"),
-    Lit("Installer file not changed: read failed"),
-    Lit("Installer file not changed: write failed"),
-    Lit("Installer file damaged: write failed"),
-};
-static_assert(sizeof kSaveMessages / sizeof kSaveMessages[0] ==
-                  static_cast<int>(SaveResult::Damaged) + 1,
+// Indexed by SaveResult, each ended by '|' (see NameAt); every failure says whether the
+// installer file was changed. TooLarge has kTooLargeMessage, shared with the host tools.
+static constexpr View kSaveFailures = Lit(
+    "||Installer file not changed: open failed|Installer file not changed: read failed|"
+    "Installer file not changed: write failed|Installer file damaged: write failed|");
+static_assert(NameCount(kSaveFailures) == static_cast<int>(SaveResult::Damaged) + 1,
               "one message per result");
+
+static View SaveMessage(SaveResult result) {
+    return result == SaveResult::TooLarge ? kTooLargeMessage
+                                          : NameAt(kSaveFailures, static_cast<uint16_t>(result));
+}
 
 Step BuildPackage() {
     PrintLine(Lit("Getting Configuration File"));
@@ -41,12 +41,12 @@ Step BuildPackage() {
     configLines[6] = settings.destination;
     if (!BuildCommandBlock(configLines + 4, static_cast<uint16_t>(count - 3), ending) ||
         !AppendChar(ending, kTailByte))
-        EndRunWith(kSaveMessages[static_cast<int>(SaveResult::TooLarge)], ExitCode::Failed);
+        EndRunWith(kTooLargeMessage, ExitCode::Failed);
 
     char fields[kSavedFieldsSize];
     EncodeSavedFields(static_cast<uint16_t>(length - 1), settings, fields);
     SaveResult result = SavePackage(ending.v(), fields);
-    if (result != SaveResult::Saved) EndRunWith(kSaveMessages[static_cast<int>(result)], ExitCode::Failed);
+    if (result != SaveResult::Saved) EndRunWith(SaveMessage(result), ExitCode::Failed);
 
     PrintLine(Lit("Installation Commands Saved"));
     PauseTicks(36);
