@@ -4,16 +4,16 @@
 namespace {
 // BH = the active page (INT 10h AH=0Fh), ready for the cursor calls.
 uint16_t PageBx() {
-    Call(0x10, 0x0F00);
+    Video(0x0F00);
     return regs.bx & 0xFF00;
 }
 
-void SetPosition(uint16_t position) { Call(0x10, 0x0200, PageBx(), 0, position); }
-void SetShape(uint16_t shape) { Call(0x10, 0x0100, 0, shape); }
+void SetPosition(uint16_t position) { Video(0x0200, PageBx(), 0, position); }
+void SetShape(uint16_t shape) { Video(0x0100, 0, shape); }
 }  // namespace
 
 CursorState SaveCursor() {
-    Call(0x10, 0x0300, PageBx());
+    Video(0x0300, PageBx());
     return CursorState{regs.cx, regs.dx};
 }
 

@@ -8,12 +8,6 @@ constexpr uint16_t kMonoStatusPort = 0x3BA;
 
 bool MonochromeCrt() { return FarByte(0x40, 0x63) == 0xB4; }
 
-// INT 10h AH=12h BL=10h: BL comes back changed when an EGA or VGA BIOS answers
-// (BH colour 0 / mono 1, CL the switch setting, in `regs`).
-bool EgaPresent() {
-    Call(0x10, 0x1200, 0x0010);
-    return (regs.bx & 0xFF) != 0x10;
-}
 
 // A Hercules card toggles bit 7 of its status port with the vertical retrace.
 bool HerculesRetrace() {
@@ -26,7 +20,7 @@ bool HerculesRetrace() {
 uint8_t DetectAdapter() {
     bool mono = MonochromeCrt();
     if (mono && HerculesRetrace()) return 2;
-    Call(0x10, 0x1A00);
+    Video(0x1A00);
     uint8_t al = regs.ax & 0xFF, display = regs.bx & 0xFF;
     if (al == 0x1A) {
         if (display == 7) return mono ? 6 : 11;
@@ -44,16 +38,21 @@ uint8_t DetectAdapter() {
 }
 }  // namespace
 
+bool EgaPresent() {
+    Video(0x1200, 0x0010);
+    return (regs.bx & 0xFF) != 0x10;
+}
+
 uint8_t DisplayAdapterType() {
     if (!adapterCode) adapterCode = DetectAdapter();
     return adapterCode;
 }
 
 VideoConfig VideoConfiguration() {
-    Call(0x10, 0x0F00);
+    Video(0x0F00);
     VideoConfig config{static_cast<uint8_t>(regs.ax & 0xFF), static_cast<uint16_t>(regs.ax >> 8), 0};
     if (EgaPresent()) {
-        Call(0x10, 0x1130);  // font information: DL = rows - 1
+        Video(0x1130);  // font information: DL = rows - 1
         config.rows = static_cast<uint16_t>((regs.dx & 0xFF) + 1);
     } else if (config.mode < 4 || config.mode == 7) {
         config.rows = 25;

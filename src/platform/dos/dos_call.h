@@ -48,6 +48,17 @@ __attribute__((always_inline)) inline bool Dos(uint16_t ax, uint16_t bx = 0, uin
     regs.dx = dx;
     return DosAxBx(ax, bx);
 }
+// INT 10h, the video BIOS, through Call: the interrupt number is not loaded at every caller.
+void VideoAxBx(uint16_t ax, uint16_t bx);
+__attribute__((always_inline)) inline void Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0,
+                                                 uint16_t dx = 0) {
+    regs.cx = cx;
+    regs.dx = dx;
+    VideoAxBx(ax, bx);
+}
+// INT 10h AH=12h BL=10h: BL comes back changed when an EGA or VGA BIOS answers
+// (BH colour 0 / mono 1, CL the switch setting, in `regs`).
+bool EgaPresent();
 inline bool Carry() { return regs.flags & kCarryFlag; }
 // The 16-bit offset of a buffer in the program's segment, as DOS takes it in DX, SI or DI.
 inline uint16_t Offset(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }

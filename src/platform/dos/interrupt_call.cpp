@@ -23,6 +23,8 @@ void CallAxBx(uint8_t number, uint16_t ax, uint16_t bx) {
     DosInterrupt(number, &regs, 0);
 }
 
+void VideoAxBx(uint16_t ax, uint16_t bx) { CallAxBx(0x10, ax, bx); }
+
 bool DosAxBx(uint16_t ax, uint16_t bx) {
     CallAxBx(0x21, ax, bx);
     return !Carry();

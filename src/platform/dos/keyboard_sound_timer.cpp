@@ -15,7 +15,7 @@ KeyText PollKey() {
 }
 
 void Beep() {
-    Call(0x10, 0x0E07);
+    Video(0x0E07);
 }
 
 void PauseTicks(int16_t count) {

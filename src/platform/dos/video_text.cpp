@@ -14,8 +14,7 @@ void ChooseVideoOutput() {
         return;
     }
     videoSegment = 0xB800;
-    Call(0x10, 0x1200, 0x0010);
-    retraceWait = (regs.bx & 0xFF) == 0x10;  // BL unchanged: no EGA or VGA BIOS
+    retraceWait = !EgaPresent();
 }
 }  // namespace
 
@@ -40,6 +39,6 @@ void WriteText(View text, uint16_t row, uint16_t column, uint8_t attribute) {
 
 void ClearWindow(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right, uint8_t attribute,
                  uint8_t function, uint8_t lines) {
-    Call(0x10, static_cast<uint16_t>(function << 8 | lines), static_cast<uint16_t>(attribute << 8),
+    Video(static_cast<uint16_t>(function << 8 | lines), static_cast<uint16_t>(attribute << 8),
          static_cast<uint16_t>(top * 256 + left - 257), static_cast<uint16_t>(bottom * 256 + right - 257));
 }
