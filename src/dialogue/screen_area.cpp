@@ -10,13 +10,16 @@ static uint16_t RoomFrom(uint16_t row, uint16_t column) {
     return static_cast<uint16_t>(run.screenColumns - column + 1);
 }
 
-void WriteOnScreen(View text, uint16_t row, uint16_t column, uint8_t attribute) {
+void WriteAtPlace(View text, uint32_t place) {
+    uint16_t row = (place >> 8) & 0xFF, column = place & 0xFF;
+    uint8_t attribute = static_cast<uint8_t>(place >> 16);
     uint16_t room = RoomFrom(row, column);
     if (text.n > room) text.n = room;
     if (text.n) WriteText(text, row, column, attribute);
 }
 
-void BlankOnScreen(uint16_t row, uint16_t column, uint16_t count, uint8_t attribute) {
+void BlankAtPlace(uint16_t place, uint16_t count, uint8_t attribute) {
+    uint16_t row = place >> 8, column = place & 0xFF;
     uint16_t room = RoomFrom(row, column);
     if (count > room) count = room;
     if (count) ClearWindow(row, column, row, static_cast<uint16_t>(column + count - 1), attribute);
