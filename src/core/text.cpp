@@ -72,8 +72,7 @@ View NameAt(View list, uint16_t index) {
 
 bool Equals(View a, View b) { return a.n == b.n && SameBytes(a.p, b.p, a.n); }
 
-// Not inlined: one copy is smaller than one at every caller on DOS.
-__attribute__((noinline)) bool StartsWith(View v, View prefix) {
+bool StartsWith(View v, View prefix) {
     return v.n >= prefix.n && SameBytes(v.p, prefix.p, prefix.n);
 }
 
