@@ -17,7 +17,8 @@ bool ConditionHolds(View condition, bool destinationRemovable) {
     return Equals(condition, Lit("IF HD")) != destinationRemovable;
 }
 
-View CommandAt(const View* slots, uint16_t count, uint16_t index) {
+// Not inlined: one copy is smaller than one at every caller on DOS.
+__attribute__((noinline)) View CommandAt(const View* slots, uint16_t count, uint16_t index) {
     uint16_t slot = static_cast<uint16_t>(index + kFirstCommandSlot - 1);
     if (slot > count) return View{"", 0};
     return slots[slot];

@@ -17,7 +17,8 @@ __attribute__((noinline)) void CallInterrupt(uint8_t number, RegisterRecord& reg
     DosInterrupt(number, &registers, 0);
 }
 
-void CallAxBx(uint8_t number, uint16_t ax, uint16_t bx) {
+// Not inlined either: Call, Video and Dos all end here.
+__attribute__((noinline)) void CallAxBx(uint8_t number, uint16_t ax, uint16_t bx) {
     regs.ax = ax;
     regs.bx = bx;
     DosInterrupt(number, &regs, 0);
