@@ -11,8 +11,8 @@ static uint16_t RoomFrom(uint16_t row, uint16_t column) {
 }
 
 void WriteAtPlace(View text, uint32_t place) {
-    uint16_t row = (place >> 8) & 0xFF, column = place & 0xFF;
-    uint8_t attribute = static_cast<uint8_t>(place >> 16);
+    uint16_t row = (place >> 16) & 0xFF, column = (place >> 8) & 0xFF;
+    uint8_t attribute = static_cast<uint8_t>(place);
     uint16_t room = RoomFrom(row, column);
     if (text.n > room) text.n = room;
     if (text.n) WriteText(text, row, column, attribute);

@@ -8,7 +8,7 @@
 // out-of-line parts below then take every argument in a register. BlankAtPlace takes the
 // attribute apart.
 constexpr uint32_t ScreenPlace(uint16_t row, uint16_t column, uint8_t attribute) {
-    return static_cast<uint32_t>(attribute) << 16 | static_cast<uint32_t>(row & 0xFF) << 8 | (column & 0xFF);
+    return static_cast<uint32_t>(row & 0xFF) << 16 | static_cast<uint32_t>(column & 0xFF) << 8 | attribute;
 }
 void WriteAtPlace(View text, uint32_t place);
 void BlankAtPlace(uint16_t place, uint16_t count, uint8_t attribute);
@@ -24,5 +24,5 @@ void BlankScreen(uint8_t attribute);
 // Blanks the cells from (row, column) on, `count` of them, cut at the right edge.
 __attribute__((always_inline)) inline void BlankOnScreen(uint16_t row, uint16_t column, uint16_t count,
                                                          uint8_t attribute) {
-    BlankAtPlace(static_cast<uint16_t>(ScreenPlace(row, column, 0)), count, attribute);
+    BlankAtPlace(static_cast<uint16_t>(ScreenPlace(row, column, 0) >> 8), count, attribute);
 }
