@@ -1,18 +1,23 @@
 // The end of every run: video reset, the FinalMessage through the shell, bell, banner, cursor, exit.
 #include "startup/end_run.h"
 
+#include "core/bytes.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
 #include "startup/run_state.h"
 
+static_assert(decltype(run.currentCommand)::capacity >= kMaxShellCommandLength,
+              "the echo line fits the command text");
+
 bool EchoThroughShell(View text) {
-    // Built aside first: the text may itself live in run.currentCommand.
-    Text<kMaxShellCommandLength> line;
-    line.n = 0;
-    bool fits = Append(line.e(), Lit("ECHO ")) && Append(line.e(), text) &&
-                Append(line.e(), Lit("\rEXIT"));
-    if (!fits) return false;  // never echo a cut message
-    Assign(run.currentCommand.e(), line);
+    constexpr View kEcho = Lit("ECHO "), kExit = Lit("\rEXIT");
+    if (text.n > kMaxShellCommandLength - kEcho.n - kExit.n) return false;  // never echo a cut message
+    // Built in place: the text may itself live in run.currentCommand, so it moves first.
+    char* line = run.currentCommand.p;
+    MoveBytes(line + kEcho.n, text.p, text.n);
+    MoveBytes(line, kEcho.p, kEcho.n);
+    MoveBytes(line + kEcho.n + text.n, kExit.p, kExit.n);
+    run.currentCommand.n = static_cast<uint16_t>(kEcho.n + text.n + kExit.n);
     return RunShellCommand(run.currentCommand);
 }
 
