@@ -4,10 +4,12 @@
 #include "startup/run_state.h"
 
 void PromptDiskChange() {
-    Edit prompt = run.currentCommand.e();
-    Assign(prompt, Lit("Change disk in drive "));
-    AppendChar(prompt, run.destinationDriveLetter);
-    Append(prompt, Lit(", Press Enter when ready"));
+    constexpr View kChange = Lit("Change disk in drive "), kReady = Lit(", Press Enter when ready");
+    static_assert(kChange.n + 1 + kReady.n <= decltype(run.currentCommand)::capacity, "the prompt fits");
+    char* end = Put(run.currentCommand.p, kChange);
+    *end++ = run.destinationDriveLetter;
+    end = Put(end, kReady);
+    run.currentCommand.n = static_cast<uint16_t>(end - run.currentCommand.p);
     EchoThroughShell(run.currentCommand);
     // Any key, ordinary or extended, even one typed ahead.
     WaitForKey();

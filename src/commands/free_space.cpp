@@ -25,15 +25,14 @@ bool EnsureFreeSpace() {
 
 bool ShowDiskTooSmall() {
     ClearPlainScreen();
-    char number[11];
-    Text<48> message;
-    message.n = 0;
-    Append(message.e(), Lit("Disk requires "));
-    Append(message.e(), run.requiredSizeText);
-    Append(message.e(), Lit(", but has "));
-    Append(message.e(), View{number, FormatSigned(number, run.freeBytes)});
-    AppendChar(message.e(), ',');
-    WriteText(message, 1, 1, kPlainAttribute);
+    constexpr View kRequires = Lit("Disk requires "), kHas = Lit(", but has ");
+    char message[kRequires.n + decltype(run.requiredSizeText)::capacity + kHas.n + 11 + 1];
+    char* end = Put(message, kRequires);
+    end = Put(end, run.requiredSizeText);
+    end = Put(end, kHas);
+    end += FormatSigned(end, run.freeBytes);
+    *end++ = ',';
+    WriteText(View{message, static_cast<uint16_t>(end - message)}, 1, 1, kPlainAttribute);
     WriteText(Lit("Press Enter if corrected, or Escape to change destination"), 2, 1, kPlainAttribute);
     for (;;) {
         KeyText key = WaitForKey();

@@ -34,6 +34,11 @@ uint16_t Overlay(Edit to, uint16_t at, View from) {
     return count;
 }
 
+char* Put(char* out, View text) {
+    MoveBytes(out, text.p, text.n);
+    return out + text.n;
+}
+
 View Slice(View v, uint16_t from, uint16_t count) {
     if (from > v.n) from = v.n;
     uint16_t room = static_cast<uint16_t>(v.n - from);

@@ -49,6 +49,10 @@ bool Fill(Edit to, char c, uint16_t count);
 // current length allows (the length never changes); returns how many were written.
 uint16_t Overlay(Edit to, uint16_t at, View from);
 
+// Copies the text to `out` and returns the end of what was written. Only for a buffer whose
+// room for everything put into it is known where it is declared (a static_assert there).
+char* Put(char* out, View text);
+
 View Slice(View v, uint16_t from, uint16_t count);  // clamped to the view
 View From(View v, uint16_t from);                   // the rest from index `from`
 View TrimBlanks(View v);       // blanks and NULs off both ends, nothing else

@@ -5,12 +5,6 @@
 const View kWeekdayNames = Lit("Sun|Mon|Tues|Wed|Thur|Fri|Sat|");
 const View kMonthNames = Lit("Jan.|Feb.|Mar.|Apr.|May|June|July|Aug.|Sept.|Oct.|Nov.|Dec.|");
 
-// Copies the text to `out` and returns the end of what was written.
-static char* Put(char* out, View text) {
-    for (uint16_t i = 0; i < text.n; ++i) *out++ = text.p[i];
-    return out;
-}
-
 void BuildDateLine(uint8_t weekday, View date, DateLineText& out) {
     // mm-dd-yyyy: the month as a number, the day and the year as they stand.
     uint16_t month = 0;

@@ -24,11 +24,10 @@ void ShowReadme() {
     bool lister = FileExists(Lit("L.COM"));
     lister = FileExists(Lit("L.EXE")) || lister;  // both are always tested
     if (!lister) return;
-    Text<decltype(run.ownDirectory)::capacity + 17> command{};  // the directory, then 17
-    Edit e = command.e();
-    Append(e, run.ownDirectory);
-    Append(e, Lit("L README.SIF\rEXIT"));
-    RunShellCommand(command);
+    constexpr View kList = Lit("L README.SIF\rEXIT");
+    char command[decltype(run.ownDirectory)::capacity + kList.n];  // the directory, then the lister
+    char* end = Put(Put(command, run.ownDirectory), kList);
+    RunShellCommand(View{command, static_cast<uint16_t>(end - command)});
     RunShellCommand(Lit("CLS\rEXIT"));
 }
 
