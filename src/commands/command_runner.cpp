@@ -12,10 +12,11 @@ static constexpr View kNoInterpreter = Lit("Command Interpreter Not Started");
 // Hands run.currentCommand to the interpreter. A command whose tail would not fit is
 // refused before it runs: a wrapped count byte or a cut command must never reach DOS.
 static void RunInstallCommand() {
-    Edit command = run.currentCommand.e();
     // The interpreter reads its command up to the CR; the EXIT behind it ends the shell.
-    if (!FitsShellCommand(command.v()) || !Append(command, kExitLine))
-        EndRun(Final::InvalidInstallationCommand);
+    if (!FitsShellCommand(run.currentCommand)) EndRun(Final::InvalidInstallationCommand);
+    static_assert(kMaxShellCommandLength <= decltype(run.currentCommand)::capacity, "a fitting line fits");
+    char* end = Put(run.currentCommand.p + run.currentCommand.n, kExitLine);
+    run.currentCommand.n = static_cast<uint16_t>(end - run.currentCommand.p);
     // Without an interpreter nothing is installed: the run must not go on to report
     // "Installation Complete" (and exit code 0) for commands that never ran.
     if (!RunShellCommand(run.currentCommand)) EndRunWith(kNoInterpreter, ExitCode::Failed);
