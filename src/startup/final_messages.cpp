@@ -26,7 +26,11 @@ View MissingItemText(MissingItem item) { return NameAt(kMissingItems, static_cas
 ExitCode FinalCode(Final message) { return kFinalCodes[static_cast<uint8_t>(message)]; }
 
 bool MissingMessage(MissingItem item, Edit out) {
+    constexpr View kMissing = Lit("Missing "), kIn = Lit("in Installation File");
+    View name = MissingItemText(item);
     *out.n = 0;
-    return Append(out, Lit("Missing ")) && Append(out, MissingItemText(item)) &&
-           Append(out, Lit("in Installation File"));
+    if (kMissing.n + name.n + kIn.n > out.cap) return false;
+    char* end = Put(Put(Put(out.p, kMissing), name), kIn);
+    *out.n = static_cast<uint16_t>(end - out.p);
+    return true;
 }
