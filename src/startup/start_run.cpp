@@ -15,15 +15,13 @@ static constexpr uint16_t kMonochromeCodes = (1u << 1) | (1u << 2) | (1u << 4) |
 constexpr uint8_t kBlankAttribute = 7;
 
 static void TakeOwnPath() {
-    char buffer[kNameBufferSize];
-    uint16_t length = GetOwnProgramPath(buffer, sizeof buffer);
-    Assign(run.ownProgramPath.e(), View{buffer, length});  // length <= 78 by contract
+    static_assert(decltype(run.ownProgramPath)::capacity == kNameBufferSize, "DOS fills the whole text");
+    run.ownProgramPath.n = GetOwnProgramPath(run.ownProgramPath.p, kNameBufferSize);  // at most 78
     UpperCase(run.ownProgramPath.p, run.ownProgramPath.n);
 
     View path = run.ownProgramPath;
-    int16_t lastBackslash = -1;
-    for (int16_t at = FindChar(path, '\\', 0); at >= 0; at = FindChar(path, '\\', at + 1))
-        lastBackslash = at;
+    int16_t lastBackslash = static_cast<int16_t>(path.n - 1);
+    while (lastBackslash >= 0 && path[lastBackslash] != '\\') --lastBackslash;
     Assign(run.ownDrive.e(), Slice(path, 0, 2));
     if (lastBackslash >= 2)
         Assign(run.ownDirectory.e(), Slice(path, 2, static_cast<uint16_t>(lastBackslash - 1)));
