@@ -1,5 +1,6 @@
 // The six HeaderDirectives: keyword at the very start of its line, then the value's rule.
 #include "builder/package_builder.h"
+#include "core/bytes.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool CheckHeaderDirectives(const View* header, PackageSettings& settings, Missin
         if (ok && d.rule == Rule::Size) ok = ReadRequiredSize(value, size);
         if (ok && d.rule == Rule::Choice) {
             char upper[kLongestWord];
-            for (uint8_t i = 0; i < value.n; ++i) upper[i] = value[i];
+            MoveBytes(upper, value.p, value.n);
             UpperCase(upper, value.n);
             View word{upper, value.n};
             uint16_t first = static_cast<uint16_t>(2 * d.words);
