@@ -5,9 +5,10 @@
 bool SplitBlock(View block, View* slots, uint16_t capacity, uint16_t& count) {
     count = 0;
     uint16_t start = 0;
-    for (int16_t cr = FindChar(block, kLineEnd, 0); cr >= 0; cr = FindChar(block, kLineEnd, start)) {
-        View line = Slice(block, start, static_cast<uint16_t>(cr - start));
-        start = static_cast<uint16_t>(cr + 1);
+    for (uint16_t i = 0; i < block.n; ++i) {
+        if (block[i] != kLineEnd) continue;
+        View line{block.p + start, static_cast<uint16_t>(i - start)};
+        start = static_cast<uint16_t>(i + 1);
         if (!line.n) continue;  // empty lines take no slot
         if (count == capacity) return false;
         slots[++count] = line;
