@@ -34,7 +34,8 @@ uint16_t Overlay(Edit to, uint16_t at, View from) {
     return count;
 }
 
-char* Put(char* out, View text) {
+// Not inlined: one copy is smaller than one at every caller on DOS.
+__attribute__((noinline)) char* Put(char* out, View text) {
     MoveBytes(out, text.p, text.n);
     return out + text.n;
 }
