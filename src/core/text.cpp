@@ -5,7 +5,7 @@
 
 bool Assign(Edit to, View from) {
     if (from.n > to.cap) return false;
-    MoveBytes(to.p, from.p, from.n);
+    Put(to.p, from);
     *to.n = from.n;
     return true;
 }
