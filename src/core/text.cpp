@@ -17,7 +17,11 @@ bool Append(Edit to, View from) {
     return true;
 }
 
-bool AppendChar(Edit to, char c) { return Append(to, View{&c, 1}); }
+bool AppendChar(Edit to, char c) {
+    if (*to.n >= to.cap) return false;
+    to.p[(*to.n)++] = c;
+    return true;
+}
 
 bool Fill(Edit to, char c, uint16_t count) {
     if (count > to.cap) return false;
