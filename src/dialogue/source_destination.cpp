@@ -56,7 +56,7 @@ bool ClassifyDestination() {
 }  // namespace
 
 Step CheckSource() {
-    Assign(run.sourcePath.e(), run.pathField);
+    run.sourcePath = run.pathField;  // both PathText: the whole text is copied
     // Only the colon is tested: neither the drive letter nor the directory.
     if (run.sourcePath.p[1] != ':') {
         Refuse(Lit("Invalid Source"));
@@ -88,10 +88,10 @@ Step SetUpDestination() {
 Step EditDestination() {
     if (EditField(kDestinationRow) == ExitKey::Up) {
         // What was typed here is dropped; the set-up builds it anew from the source.
-        Assign(run.pathField.e(), run.sourcePath);
+        run.pathField = run.sourcePath;
         return Step::EditSource;
     }
-    Assign(run.destinationPath.e(), run.pathField);
+    run.destinationPath = run.pathField;
     if (!ClassifyDestination()) {
         Refuse(Lit("Invalid Destination"));  // the field keeps the text typed
         return Step::EditDestination;
