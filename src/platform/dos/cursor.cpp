@@ -9,7 +9,7 @@ uint16_t PageBx() {
 }
 
 void SetPosition(uint16_t position) { Video(0x0200, PageBx(), 0, position); }
-void SetShape(uint16_t shape) { Video(0x0100, 0, shape); }
+void SetShape(uint16_t shape) { Video(0x0100, 0, shape, 0); }
 }  // namespace
 
 CursorState SaveCursor() {

@@ -26,32 +26,37 @@ extern char __arena_start[];
 
 constexpr uint16_t kCarryFlag = 1;
 
-// The scratch record of the platform's own calls: Call loads AX to DX from its arguments
-// (BP, SI and DI as the caller left them here) and leaves every result in it. One shared
+// The scratch record of the platform's own calls: Call loads AX and BX, and CX and DX when
+// given, from its arguments (BP, SI and DI as the caller left them here) and leaves every
+// result in it. One shared
 // record keeps each call site to a few short moves.
 extern RegisterRecord regs;
 // The out-of-line parts: AX and BX from the arguments, CX and DX as the inline part stored
 // them. Three arguments travel in registers; a fourth would go on the stack at every call,
-// so the inline parts are always inlined.
+// so the inline parts are always inlined. A call that names only AX (and BX) leaves CX and
+// DX as the last call left them: every such call below is to a function that reads neither.
 void CallAxBx(uint8_t number, uint16_t ax, uint16_t bx);
 bool DosAxBx(uint16_t ax, uint16_t bx);
-__attribute__((always_inline)) inline void Call(uint8_t number, uint16_t ax, uint16_t bx = 0,
-                                                uint16_t cx = 0, uint16_t dx = 0) {
+void VideoAxBx(uint16_t ax, uint16_t bx);
+__attribute__((always_inline)) inline void Call(uint8_t number, uint16_t ax, uint16_t bx = 0) {
+    CallAxBx(number, ax, bx);
+}
+__attribute__((always_inline)) inline void Call(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx,
+                                                uint16_t dx) {
     regs.cx = cx;
     regs.dx = dx;
     CallAxBx(number, ax, bx);
 }
 // INT 21h through Call; true when DOS returned with carry clear.
-__attribute__((always_inline)) inline bool Dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0,
-                                               uint16_t dx = 0) {
+__attribute__((always_inline)) inline bool Dos(uint16_t ax, uint16_t bx = 0) { return DosAxBx(ax, bx); }
+__attribute__((always_inline)) inline bool Dos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     regs.cx = cx;
     regs.dx = dx;
     return DosAxBx(ax, bx);
 }
 // INT 10h, the video BIOS, through Call: the interrupt number is not loaded at every caller.
-void VideoAxBx(uint16_t ax, uint16_t bx);
-__attribute__((always_inline)) inline void Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0,
-                                                 uint16_t dx = 0) {
+__attribute__((always_inline)) inline void Video(uint16_t ax, uint16_t bx = 0) { VideoAxBx(ax, bx); }
+__attribute__((always_inline)) inline void Video(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     regs.cx = cx;
     regs.dx = dx;
     VideoAxBx(ax, bx);

@@ -104,7 +104,7 @@ uint16_t WriteAt(uint8_t number, uint32_t position, const char* buffer, uint16_t
 bool TruncateAt(uint8_t number, uint32_t position) {
     NumberedFile* file = At(number, position);
     if (!file) return false;
-    return Dos(0x4000, file->handle, 0);  // a write of 0 bytes sets the file's end here
+    return Dos(0x4000, file->handle, 0, 0);  // a write of 0 bytes sets the file's end here
 }
 
 void CloseAllFiles() {
