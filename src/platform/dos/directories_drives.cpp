@@ -42,13 +42,13 @@ uint16_t TrapResult() {
 
 // Find-first (AH=4Eh) into the program's own transfer area; true when something matched.
 bool FindFirst(const char* name, uint16_t attributes) {
-    Dos(0x1A00, 0, 0, Offset(searchArea));
+    DosDx(0x1A00, Offset(searchArea));
     return Dos(0x4E00, 0, attributes, Offset(name));
 }
 
 void PathCall(uint16_t ax, View path) {
     char name[kNameBufferSize];
-    if (ToDosName(path, name)) Dos(ax, 0, 0, Offset(name));
+    if (ToDosName(path, name)) DosDx(ax, Offset(name));
 }
 }  // namespace
 
@@ -65,10 +65,10 @@ uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t
     if (*directory.n < 64) return 256 + 15;  // no room for the directory DOS writes
     InstallTrap();
     regs.si = Offset(directory.p);
-    Dos(0x4700, 0, 0, drive);
+    DosDx(0x4700, drive);
     uint16_t error = TrapResult();
     if (!error) {
-        Dos(0x3600, 0, 0, drive);
+        DosDx(0x3600, drive);
         if (regs.ax == 0xFFFF) {
             error = 15;
         } else {

@@ -44,7 +44,7 @@ bool OpenFile(View name, uint8_t number, FileMode mode) {
     char dosName[kNameBufferSize];
     if (!ToDosName(name, dosName)) return false;
     bool direct = mode == FileMode::Direct;
-    bool opened = Dos(direct ? 0x3D02 : 0x3D00, 0, 0, Offset(dosName));
+    bool opened = DosDx(direct ? 0x3D02 : 0x3D00, Offset(dosName));
     if (!opened && direct && regs.ax == 2) opened = Dos(0x3C00, 0, 0x20, Offset(dosName));  // archive
     if (!opened) return false;
     files[number] = NumberedFile{regs.ax, true};
