@@ -55,10 +55,7 @@ __attribute__((always_inline)) inline bool Dos(uint16_t ax, uint16_t bx, uint16_
     return DosAxBx(ax, bx);
 }
 // INT 21h with a name, buffer or drive in DX and BX 0 (CX as the last call left it).
-__attribute__((always_inline)) inline bool DosDx(uint16_t ax, uint16_t dx) {
-    regs.dx = dx;
-    return DosAxBx(ax, 0);
-}
+bool DosDx(uint16_t ax, uint16_t dx);
 // INT 10h, the video BIOS, through Call: the interrupt number is not loaded at every caller.
 __attribute__((always_inline)) inline void Video(uint16_t ax, uint16_t bx = 0) { VideoAxBx(ax, bx); }
 __attribute__((always_inline)) inline void Video(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {

@@ -26,6 +26,11 @@ __attribute__((noinline)) void CallAxBx(uint8_t number, uint16_t ax, uint16_t bx
 
 void VideoAxBx(uint16_t ax, uint16_t bx) { CallAxBx(0x10, ax, bx); }
 
+bool DosDx(uint16_t ax, uint16_t dx) {
+    regs.dx = dx;
+    return DosAxBx(ax, 0);
+}
+
 bool DosAxBx(uint16_t ax, uint16_t bx) {
     CallAxBx(0x21, ax, bx);
     return !Carry();

@@ -7,7 +7,8 @@
 
 extern "C" {
 
-void* memcpy(void* to, const void* from, size_t count) {
+// Not inlined: one copy is smaller than one at every caller.
+__attribute__((noinline)) void* memcpy(void* to, const void* from, size_t count) {
     void* d = to;
     asm volatile("rep movsb" : "+D"(d), "+S"(from), "+c"(count) : : "memory");
     return to;
