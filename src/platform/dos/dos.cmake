@@ -7,7 +7,9 @@
 # call) and -malign-data=abi (no 32-byte padding of tables) each take a little more off; the
 # assembly routines take all their arguments in registers, so -mrtd does not concern them.
 # -freg-struct-return gives the small results (View, KeyText, CursorState) back in EDX:EAX
-# rather than through a hidden pointer; nothing in assembly returns a structure.
+# rather than through a hidden pointer; nothing in assembly returns a structure. The three
+# -fno- passes were measured one by one: with every instruction carrying 32-bit prefixes their
+# rewrites (flag tricks instead of branches, wider combined operations) come out larger here.
 # The link runs the assembler through near_calls/ (-B): calls between the program's own
 # functions become 16-bit near calls wherever that is sound (near_calls.py says when), and
 # -flto-partition=one gives it the whole program in one file.
@@ -24,7 +26,9 @@ set(ZEPH_DOS_COMMON_FLAGS -m16 -march=i386 -mregparm=3 -fno-pic -nostdinc
     -isystem ${ZEPH_DOS_GCC_INCLUDE} -isystem ${ZEPH_DOS_DIR}/include -I${CMAKE_SOURCE_DIR}/src)
 set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Oz -ffreestanding -fno-exceptions -fno-rtti
     -fno-asynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics -fomit-frame-pointer
-    -mpreferred-stack-boundary=2 -mrtd -malign-data=abi -freg-struct-return -ffunction-sections -fdata-sections -flto -Wall -Wextra)
+    -mpreferred-stack-boundary=2 -mrtd -malign-data=abi -freg-struct-return
+    -fno-if-conversion -fno-expensive-optimizations -fno-tree-forwprop -ffunction-sections -fdata-sections
+    -flto -Wall -Wextra)
 
 # zeph_dos_executable(<target> <output file> <sources...>): one real-mode program.
 # With ZEPH_DOS_INSTALLER set the size report also gives the room left for packages.
