@@ -5,8 +5,8 @@
 #include "core/text.h"
 
 // Row, column and attribute, a byte each (as the BIOS keeps them), in one number: the
-// out-of-line parts below then take every argument in a register. BlankAtPlace takes the
-// attribute apart.
+// out-of-line parts below then take every argument in a register. BlankAtPlace takes only
+// row and column in its place (row high byte, column low byte), the attribute apart.
 constexpr uint32_t ScreenPlace(uint16_t row, uint16_t column, uint8_t attribute) {
     return static_cast<uint32_t>(row & 0xFF) << 16 | static_cast<uint32_t>(column & 0xFF) << 8 | attribute;
 }
