@@ -14,7 +14,7 @@ bool EnsureFreeSpace() {
     for (;;) {
         Text<kPathFieldLength> directory;  // DriveInfo's scratch; not used
         Fill(directory.e(), ' ', kPathFieldLength);
-        uint32_t freeBytes, totalBytes;
+        uint32_t freeBytes = 0, totalBytes = 0;  // written only when the query succeeds
         // A failed query keeps the last value, 0 until one succeeds.
         if (DriveInfo(run.destinationDriveNumber, directory.e(), freeBytes, totalBytes) == 0)
             run.freeBytes = HeldFreeBytes(freeBytes);
