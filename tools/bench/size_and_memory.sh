@@ -18,6 +18,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$exe" "$work/ZEPHINST.EXE"
 cp "$probe" "$work/PROBE.EXE"
+# A configured installer in install mode: the notice bypassed, Enter accepts the destination,
+# and its one install command (like the end-of-run echo) runs the probe as COMSPEC.
+cp "$exe" "$work/PACKAGE.EXE"
+printf '@AUTHOR@ Bench\r\n@TITLE@ Memory\r\n@TYPE@HD\r\n@SIZE@0\r\n@DEST@\\BENCH\\\r\n@BYPASS@TRUE\r\nVER\r\n' \
+    > "$work/BENCH.CFG"
+"$build/zephpack" pack "$work/PACKAGE.EXE" "$work/BENCH.CFG" >/dev/null
+block=$(( $(stat -c %s "$work/PACKAGE.EXE") - size ))
+printf 'KEY Enter\r\n' > "$work/KEYS.TXT"
+cp "$build/testkit/TESTDRV.COM" "$work/TESTDRV.COM"
+mkdir -p "$work/LOG"
 printf '[cpu]\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n' > "$work/bench.conf"
 # PROBE FREE prints the block DOS gave it: the memory a program started at that point gets.
 # Before: a child of a shell started at the prompt. While running: the probe keeps `arena`
@@ -30,6 +40,8 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf "$work/bench
     -c "PROBE MEMKB $arena > RUN.TXT" \
     -c "SET COMSPEC=C:\\PROBE.EXE" \
     -c "ZEPHINST > INSTALL.TXT" \
+    -c "TESTDRV KEYS.TXT C:\\LOG\\" \
+    -c "PACKAGE > PACKAGE.TXT" \
     -c "SET COMSPEC=Z:\\COMMAND.COM" \
     -c exit >/dev/null 2>&1
 
@@ -47,4 +59,11 @@ if [ -n "$installer" ]; then
          "($((installer * 1000 / before / 10)).$((installer * 1000 / before % 10)) %)"
 else
     echo "the installer made no shell call in this run; it printed: $(tr -d '\r' < "$work/INSTALL.TXT" | head -3)"
+fi
+package=$(value "$work/PACKAGE.TXT" free_bytes || true)
+if [ -n "$package" ]; then
+    echo "child program block at an install command of a configured installer (block $block bytes, the key driver resident too): $package bytes" \
+         "($((package * 1000 / before / 10)).$((package * 1000 / before % 10)) %, target at least 96 %)"
+else
+    echo "the configured installer ran no install command; it printed: $(tr -d '\r' < "$work/PACKAGE.TXT" | head -3)"
 fi
