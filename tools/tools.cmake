@@ -1,6 +1,7 @@
 # The DOS test kit: TESTDRV.COM (resident key and snapshot driver) and KEYWAIT.COM, built with
 # g++ -m16 through custom commands, and the DOSBox tests of the kit itself.
 
+include(${CMAKE_SOURCE_DIR}/cmake/real_mode_objects.cmake)
 set(TESTKIT_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TESTKIT_LINKER_SCRIPT ${TESTKIT_DIR}/com/com.ld)
 find_program(TESTKIT_LD NAMES ld REQUIRED)
@@ -17,25 +18,8 @@ set(TESTKIT_CXX_FLAGS ${TESTKIT_ASM_FLAGS} -I${TESTKIT_DIR} -std=c++17 -Os -ffre
 # testkit_com(<target> <output .COM> <sources...>): one .COM tool. Objects named resident_* form the
 # part that may stay resident; the build fails if that part calls or jumps outside itself.
 function(testkit_com target output)
-    set(objects)
-    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target}.com)
-    foreach(source ${ARGN})
-        get_filename_component(name ${source} NAME)
-        set(object ${CMAKE_CURRENT_BINARY_DIR}/${target}.com/${name}.o)
-        if(source MATCHES "\\.S$")
-            set(flags ${TESTKIT_ASM_FLAGS})
-        else()
-            set(flags ${TESTKIT_CXX_FLAGS})
-        endif()
-        add_custom_command(
-            OUTPUT ${object}
-            COMMAND ${CMAKE_CXX_COMPILER} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
-            DEPENDS ${source}
-            DEPFILE ${object}.d
-            COMMENT "DOS ${name}"
-            VERBATIM)
-        list(APPEND objects ${object})
-    endforeach()
+    real_mode_objects(objects ${CMAKE_CURRENT_BINARY_DIR}/${target}.com
+                      TESTKIT_ASM_FLAGS TESTKIT_CXX_FLAGS ${ARGN})
     add_custom_command(
         OUTPUT ${output}
         COMMAND ${TESTKIT_LD} -m elf_i386 -T ${TESTKIT_LINKER_SCRIPT} --gc-sections --no-warn-rwx-segments

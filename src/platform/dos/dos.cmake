@@ -14,6 +14,7 @@
 # functions become 16-bit near calls wherever that is sound (near_calls.py says when), and
 # -flto-partition=one gives it the whole program in one file.
 
+include(${CMAKE_SOURCE_DIR}/cmake/real_mode_objects.cmake)
 set(ZEPH_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ZEPH_DOS_LINKER_SCRIPT ${ZEPH_DOS_DIR}/zephinst.ld)
 file(GLOB ZEPH_DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${ZEPH_DOS_DIR}/*.cpp ${ZEPH_DOS_DIR}/*.S)
@@ -33,26 +34,8 @@ set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Oz -ffreestanding -f
 # zeph_dos_executable(<target> <output file> <sources...>): one real-mode program.
 # With ZEPH_DOS_INSTALLER set the size report also gives the room left for packages.
 function(zeph_dos_executable target output)
-    set(objects)
-    foreach(source ${ARGN})
-        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
-        set(object ${CMAKE_CURRENT_BINARY_DIR}/${target}.dos/${relative}.o)
-        get_filename_component(object_dir ${object} DIRECTORY)
-        file(MAKE_DIRECTORY ${object_dir})
-        if(source MATCHES "\\.S$")
-            set(flags ${ZEPH_DOS_COMMON_FLAGS})
-        else()
-            set(flags ${ZEPH_DOS_CXX_FLAGS})
-        endif()
-        add_custom_command(
-            OUTPUT ${object}
-            COMMAND ${CMAKE_CXX_COMPILER} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
-            DEPENDS ${source}
-            DEPFILE ${object}.d
-            COMMENT "DOS ${relative}"
-            VERBATIM)
-        list(APPEND objects ${object})
-    endforeach()
+    real_mode_objects(objects ${CMAKE_CURRENT_BINARY_DIR}/${target}.dos
+                      ZEPH_DOS_COMMON_FLAGS ZEPH_DOS_CXX_FLAGS ${ARGN})
     add_custom_command(
         OUTPUT ${output}
         COMMAND ${CMAKE_CXX_COMPILER} ${ZEPH_DOS_CXX_FLAGS} -B${ZEPH_DOS_DIR}/near_calls/
