@@ -28,6 +28,8 @@ uint16_t ReadConfiguration(View (&lines)[kMaxConfigLines + 1]) {
         lines[++count] = View{arena + used, trimmed.n};
         used = static_cast<uint16_t>(used + trimmed.n + 1);
     }
+    // A read error ends the loop like the end of the file: never save the lines before it as all.
+    if (ReadFailed(1)) Refuse(kConfigUnreadableMessage);
     CloseAllFiles();
     return count;
 }

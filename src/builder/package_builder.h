@@ -46,6 +46,7 @@ bool PackageFits(uint32_t installerLength, uint16_t endingLength);
 // Refusals of author mode beyond the six HeaderDirectives.
 constexpr View kTooManyLinesMessage = Lit("Configuration file has more than 100 lines");
 constexpr View kConfigTooLargeMessage = Lit("Configuration file too large for memory");
+constexpr View kConfigUnreadableMessage = Lit("Configuration file could not be read");
 constexpr View kTooLargeMessage = Lit("Installer file would pass 32767 bytes");
 
 // The seven record bytes a save writes, from record offset kBlockLengthAt on.

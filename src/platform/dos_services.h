@@ -38,6 +38,9 @@ enum class LineResult : uint8_t { Ok, TooLong };
 // The next line without its line end (CR, CR LF; ^Z and the end of the file end it).
 // A line longer than the text's capacity is consumed whole and reported TooLong.
 LineResult ReadLine(uint8_t number, Edit line);
+// True when AtEndOfFile or ReadLine on this number met a DOS read error since it was
+// opened: such an error reads as the end of the file, so a reader asks before trusting it.
+bool ReadFailed(uint8_t number);
 uint32_t FileLength(uint8_t number);  // 0 on any error; the file position is unchanged
 // Read or write `count` bytes at a position; return how many were transferred.
 // A short read fills only the front of the buffer and leaves the rest alone.

@@ -399,4 +399,23 @@ TEST_F(AuthorModeTest, FailedOpenOrReadOfTheInstallerIsReported) {
                                                   "Installer file not changed: read failed"}));
 }
 
+TEST_F(AuthorModeTest, ConfigurationFileReadErrorIsNeverTakenForItsEnd) {
+    // Every line read in turn fails (two reads a line: the end test, then the line); a
+    // read error looks like the end of the file, and the lines before it must not be saved.
+    const std::string before = Installer();
+    int failures = 0;
+    for (int read = 0;; ++read) {
+        SCOPED_TRACE("line read " + std::to_string(read));
+        ASSERT_LT(read, 40);
+        Fresh();
+        sim.failLineReadAfter = read;
+        if (Configure(Joined(kExample)) == 0) break;
+        ++failures;
+        EXPECT_EQ(sim.exitCode, 2);
+        EXPECT_EQ(Echoed(), "Configuration file could not be read");
+        EXPECT_EQ(Installer(), before);
+    }
+    EXPECT_EQ(failures, 2 * 9 + 1);  // nine lines, then the end test that finds the end
+}
+
 }  // namespace

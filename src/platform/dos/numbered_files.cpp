@@ -5,6 +5,7 @@ namespace {
 struct NumberedFile {
     uint16_t handle;
     bool open;
+    bool readFailed;  // a line read met an error, which looked like the end of the file
 };
 NumberedFile files[kMaxFileNumber + 1];  // slot 0 unused
 
@@ -28,7 +29,14 @@ uint16_t Transfer(uint8_t function, uint16_t handle, const char* buffer, uint16_
     return Dos(static_cast<uint16_t>(function << 8), handle, count, Offset(buffer)) ? regs.ax : 0;
 }
 
-bool ReadByte(NumberedFile* file, char& c) { return Transfer(0x3F, file->handle, &c, 1) == 1; }
+// One byte of a line read; false at the end of the file and on an error, which is noted.
+bool ReadByte(NumberedFile* file, char& c) {
+    if (!Dos(0x3F00, file->handle, 1, Offset(&c))) {
+        file->readFailed = true;
+        return false;
+    }
+    return regs.ax == 1;
+}
 
 // Seeks to a 1-based position; positions below 1 (or beyond the signed range) are refused.
 NumberedFile* At(uint8_t number, uint32_t position) {
@@ -47,7 +55,7 @@ bool OpenFile(View name, uint8_t number, FileMode mode) {
     bool opened = DosDx(direct ? 0x3D02 : 0x3D00, Offset(dosName));
     if (!opened && direct && regs.ax == 2) opened = Dos(0x3C00, 0, 0x20, Offset(dosName));  // archive
     if (!opened) return false;
-    files[number] = NumberedFile{regs.ax, true};
+    files[number] = NumberedFile{regs.ax, true, false};
     return true;
 }
 
@@ -79,6 +87,11 @@ LineResult ReadLine(uint8_t number, Edit line) {
         if (!tooLong && !AppendChar(line, c)) tooLong = true;
     }
     return tooLong ? LineResult::TooLong : LineResult::Ok;
+}
+
+bool ReadFailed(uint8_t number) {
+    NumberedFile* file = OpenNumber(number);
+    return file && file->readFailed;
 }
 
 uint32_t FileLength(uint8_t number) {

@@ -50,6 +50,7 @@ bool OpenFile(View name, uint8_t number, FileMode mode) {
 bool AtEndOfFile(uint8_t number) {
     SimOpenFile* file = Open(number);
     if (!file) return true;
+    if (SimFault(sim.failLineReadAfter)) return file->readFailed = true;
     std::string bytes = Contents(file->path);
     if (file->offset >= bytes.size()) return true;
     if (bytes[file->offset] == kCtrlZ) {
@@ -63,6 +64,10 @@ LineResult ReadLine(uint8_t number, Edit line) {
     *line.n = 0;
     SimOpenFile* file = Open(number);
     if (!file) return LineResult::Ok;
+    if (SimFault(sim.failLineReadAfter)) {
+        file->readFailed = true;
+        return LineResult::Ok;
+    }
     std::string bytes = Contents(file->path);
     std::string text;
     size_t at = file->offset;
@@ -78,6 +83,11 @@ LineResult ReadLine(uint8_t number, Edit line) {
     if (text.size() > line.cap) return LineResult::TooLong;  // consumed whole, nothing kept
     Assign(line, View{text.data(), static_cast<uint16_t>(text.size())});
     return LineResult::Ok;
+}
+
+bool ReadFailed(uint8_t number) {
+    SimOpenFile* file = Open(number);
+    return file && file->readFailed;
 }
 
 uint32_t FileLength(uint8_t number) {

@@ -19,6 +19,7 @@ struct SimOpenFile {
     char drive = 0;
     std::filesystem::path path;
     uint32_t offset = 0;
+    bool readFailed = false;  // a line read failed (sim.failLineReadAfter)
 };
 
 // Reset at SimReset and at the start of every SimRun, as a new process starts with none of it.

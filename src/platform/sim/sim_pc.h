@@ -76,6 +76,7 @@ struct SimPc {
     int failOpenAfter = -1;
     int failReadAfter = -1;
     int failWriteAfter = -1;
+    int failLineReadAfter = -1;  // AtEndOfFile and ReadLine: the read fails, reads as the end
     uint16_t shortBytes = 0;
 
     // Helpers.
