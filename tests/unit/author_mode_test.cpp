@@ -399,6 +399,17 @@ TEST_F(AuthorModeTest, FailedOpenOrReadOfTheInstallerIsReported) {
                                                   "Installer file not changed: read failed"}));
 }
 
+TEST_F(AuthorModeTest, SaveWhoseUndoFailsTooSaysTheFileIsDamaged) {
+    // The record fields' write stops after three bytes, and so does every write after it:
+    // the old fields cannot be put back whole, so the run must not claim the file unchanged.
+    sim.failWriteAfter = 1;  // the block's write succeeds, the fields' write is the first to fail
+    sim.shortBytes = 3;
+    sim.faultsStay = true;
+    EXPECT_EQ(Configure(Joined(kExample)), 2);
+    EXPECT_EQ(Echoed(), "Installer file damaged: write failed");
+    EXPECT_EQ(sim.stdoutText.find("Installation Commands Saved"), std::string::npos);
+}
+
 TEST_F(AuthorModeTest, ConfigurationFileReadErrorIsNeverTakenForItsEnd) {
     // Every line read in turn fails (two reads a line: the end test, then the line); a
     // read error looks like the end of the file, and the lines before it must not be saved.

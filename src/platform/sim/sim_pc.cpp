@@ -77,7 +77,7 @@ bool SimFault(int& countdown) {
         --countdown;
         return false;
     }
-    countdown = -1;
+    if (!sim.faultsStay) countdown = -1;
     return true;
 }
 

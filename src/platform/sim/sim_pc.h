@@ -78,6 +78,7 @@ struct SimPc {
     int failWriteAfter = -1;
     int failLineReadAfter = -1;  // AtEndOfFile and ReadLine: the read fails, reads as the end
     uint16_t shortBytes = 0;
+    bool faultsStay = false;  // once a countdown fires, every later call of its kind fails too
 
     // Helpers.
     SimDrive& AddDrive(char letter, const std::filesystem::path& folder, bool removable = false);
