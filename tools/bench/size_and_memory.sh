@@ -49,21 +49,19 @@ value() { tr -d '\r' < "$1" | sed -n "s/^$2=//p" | head -1; }
 kb() { tr -d '\r' < "$1" | sed -n 's/^ *\([0-9]*\) Kb free conventional.*/\1/p'; }
 before=$(value "$work/FREEOUT.TXT" free_bytes)
 during=$(value "$work/FREEIN.TXT" free_bytes)
+share() { echo "$(($1 * 1000 / before / 10)).$(($1 * 1000 / before % 10)) %"; }
+# report FILE WHAT: the child block a ZephInstall shell call saw, or what the run printed instead.
+report() {
+    local bytes
+    bytes=$(value "$1" free_bytes || true)
+    if [ -n "$bytes" ]; then
+        echo "child program block at $2: $bytes bytes ($(share "$bytes"))"
+    else
+        echo "no shell call reached $2; the run printed: $(tr -d '\r' < "$1" | head -3)"
+    fi
+}
 echo "DOSBox MEM: $(kb "$work/MEMOUT.TXT") KB free at the prompt, $(kb "$work/MEMIN.TXT") KB inside a child while the probe runs"
 echo "child program block before: $before bytes"
-echo "child program block while a ZephInstall program runs (arena $arena bytes): $during bytes" \
-     "($((during * 1000 / before / 10)).$((during * 1000 / before % 10)) %, target at least 96 %)"
-installer=$(value "$work/INSTALL.TXT" free_bytes || true)
-if [ -n "$installer" ]; then
-    echo "child program block at the installer's own shell call: $installer bytes" \
-         "($((installer * 1000 / before / 10)).$((installer * 1000 / before % 10)) %)"
-else
-    echo "the installer made no shell call in this run; it printed: $(tr -d '\r' < "$work/INSTALL.TXT" | head -3)"
-fi
-package=$(value "$work/PACKAGE.TXT" free_bytes || true)
-if [ -n "$package" ]; then
-    echo "child program block at an install command of a configured installer (block $block bytes, the key driver resident too): $package bytes" \
-         "($((package * 1000 / before / 10)).$((package * 1000 / before % 10)) %, target at least 96 %)"
-else
-    echo "the configured installer ran no install command; it printed: $(tr -d '\r' < "$work/PACKAGE.TXT" | head -3)"
-fi
+echo "child program block while a ZephInstall program runs (arena $arena bytes): $during bytes ($(share "$during"), target at least 96 %)"
+report "$work/INSTALL.TXT" "the shipped installer's own end-of-run shell call (never configured: full 64 KB kept)"
+report "$work/PACKAGE.TXT" "an install command of a configured installer (block $block bytes, the key driver resident too; target at least 96 %)"
