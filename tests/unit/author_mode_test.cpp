@@ -86,6 +86,31 @@ protected:
             if (it->command.rfind("ECHO ", 0) == 0) return it->command.substr(5, it->command.find('\r') - 5);
         return "";
     }
+    // Fails the Nth call of one kind (a fault countdown of the simulated PC) for N = 0, 1, ...
+    // until the example saves: every failed run ends with exit code 2, leaves the installer as
+    // it was and never says it saved; the save at the end is exact. The failed runs' messages.
+    std::vector<std::string> FailEachInTurn(int SimPc::*fault, uint16_t shortBytes = 0) {
+        std::vector<std::string> messages;
+        for (int call = 0;; ++call) {
+            SCOPED_TRACE("call " + std::to_string(call) + ", " + std::to_string(shortBytes) + " bytes");
+            if (call == 40) {
+                ADD_FAILURE() << "the save never went through";
+                return messages;
+            }
+            Fresh();
+            const std::string before = Installer();
+            sim.*fault = call;
+            sim.shortBytes = shortBytes;
+            if (Configure(Joined(kExample)) == 0) {
+                EXPECT_EQ(Installer(), Saved(before, kExampleBlock, kExampleFields));
+                return messages;
+            }
+            EXPECT_EQ(sim.exitCode, 2);
+            EXPECT_EQ(Installer(), before);
+            EXPECT_EQ(sim.stdoutText.find("Saved"), std::string::npos);
+            messages.push_back(Echoed());
+        }
+    }
     // The current block and record fields of the installer file.
     static std::string Fields(const std::string& file) { return file.substr(kFields, 7); }
     static std::string Block(const std::string& file) {
@@ -337,26 +362,9 @@ TEST_F(AuthorModeTest, ConfigurationThatDoesNotFitMemoryIsRefused) {
 // exactly as it was, the run says so and ends with exit code 2.
 TEST_F(AuthorModeTest, FailedWriteLeavesTheInstallerAsItWas) {
     for (uint16_t shortBytes : {0, 1, 5}) {
-        int failures = 0;
-        for (int write = 0;; ++write) {
-            SCOPED_TRACE("write " + std::to_string(write) + ", " + std::to_string(shortBytes) + " bytes");
-            Fresh();
-            const std::string before = Installer();
-            sim.failWriteAfter = write;
-            sim.shortBytes = shortBytes;
-            const int code = Configure(Joined(kExample));
-            if (code == 0) {
-                EXPECT_EQ(Installer(), Saved(before, kExampleBlock, kExampleFields));
-                break;
-            }
-            ++failures;
-            EXPECT_EQ(code, 2);
-            EXPECT_EQ(Echoed(), "Installer file not changed: write failed");
-            EXPECT_EQ(Installer(), before);
-            EXPECT_EQ(sim.stdoutText.find("Saved"), std::string::npos);
-            ASSERT_LT(write, 10);
-        }
-        EXPECT_EQ(failures, 2);  // the block with its TailByte, then the record fields
+        // The block with its TailByte, then the record fields.
+        EXPECT_EQ(FailEachInTurn(&SimPc::failWriteAfter, shortBytes),
+                  std::vector<std::string>(2, "Installer file not changed: write failed"));
     }
 }
 
@@ -383,17 +391,7 @@ TEST_F(AuthorModeTest, FailedOpenOrReadOfTheInstallerIsReported) {
     EXPECT_EQ(Installer(), before);
 
     // Every read by position in turn: the record at start-up, then the two the save makes.
-    std::vector<std::string> messages;
-    for (int read = 0;; ++read) {
-        SCOPED_TRACE("read " + std::to_string(read));
-        ASSERT_LT(read, 10);
-        Fresh();
-        sim.failReadAfter = read;
-        if (Configure(Joined(kExample)) == 0) break;
-        EXPECT_EQ(sim.exitCode, 2);
-        EXPECT_EQ(Installer(), before);
-        messages.push_back(Echoed());
-    }
+    std::vector<std::string> messages = FailEachInTurn(&SimPc::failReadAfter);
     EXPECT_EQ(messages, (std::vector<std::string>{"Invalid Installation File",
                                                   "Installer file not changed: read failed",
                                                   "Installer file not changed: read failed"}));
@@ -413,20 +411,9 @@ TEST_F(AuthorModeTest, SaveWhoseUndoFailsTooSaysTheFileIsDamaged) {
 TEST_F(AuthorModeTest, ConfigurationFileReadErrorIsNeverTakenForItsEnd) {
     // Every line read in turn fails (two reads a line: the end test, then the line); a
     // read error looks like the end of the file, and the lines before it must not be saved.
-    const std::string before = Installer();
-    int failures = 0;
-    for (int read = 0;; ++read) {
-        SCOPED_TRACE("line read " + std::to_string(read));
-        ASSERT_LT(read, 40);
-        Fresh();
-        sim.failLineReadAfter = read;
-        if (Configure(Joined(kExample)) == 0) break;
-        ++failures;
-        EXPECT_EQ(sim.exitCode, 2);
-        EXPECT_EQ(Echoed(), "Configuration file could not be read");
-        EXPECT_EQ(Installer(), before);
-    }
-    EXPECT_EQ(failures, 2 * 9 + 1);  // nine lines, then the end test that finds the end
+    // Nine lines, then the end test that finds the end.
+    EXPECT_EQ(FailEachInTurn(&SimPc::failLineReadAfter),
+              std::vector<std::string>(2 * 9 + 1, "Configuration file could not be read"));
 }
 
 }  // namespace
