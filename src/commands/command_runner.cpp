@@ -19,6 +19,9 @@ static void RunInstallCommand() {
     run.currentCommand.n = static_cast<uint16_t>(end - run.currentCommand.p);
     // Without an interpreter nothing is installed: the run must not go on to report
     // "Installation Complete" (and exit code 0) for commands that never ran.
+    // The package may have asked for another disk (an ECHO line and a PAUSE line): the
+    // command must find that disk, not DOS's buffers of the one before.
+    ResetDisks();
     if (!RunShellCommand(run.currentCommand)) EndRunWith(kNoInterpreter, ExitCode::Failed);
 }
 

@@ -1,5 +1,6 @@
 // CHGDRV: the disk-change prompt for the destination drive, echoed by the interpreter.
 #include "commands/commands.h"
+#include "platform/dos_services.h"
 #include "startup/end_run.h"
 #include "startup/run_state.h"
 
@@ -10,7 +11,11 @@ void PromptDiskChange() {
     *end++ = run.destinationDriveLetter;
     end = Put(end, kReady);
     run.currentCommand.n = static_cast<uint16_t>(end - run.currentCommand.p);
+    // What DOS still holds of the old disk goes onto it before it leaves the drive, and
+    // nothing of it is taken for the new disk after the key.
+    ResetDisks();
     EchoThroughShell(run.currentCommand);
     // Any key, ordinary or extended, even one typed ahead.
     WaitForKey();
+    ResetDisks();
 }

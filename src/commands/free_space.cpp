@@ -2,6 +2,7 @@
 #include <stdint.h>
 
 #include "commands/commands.h"
+#include "platform/dos_services.h"
 #include "startup/run_state.h"
 
 // DriveInfo's count is unsigned; the comparison is signed. A disk above 2 GB is held at
@@ -15,6 +16,9 @@ bool EnsureFreeSpace() {
         Text<kPathFieldLength> directory;  // DriveInfo's scratch; not used
         Fill(directory.e(), ' ', kPathFieldLength);
         uint32_t freeBytes = 0, totalBytes = 0;  // written only when the query succeeds
+        // "Enter if corrected" may follow a change of disk: the query and the directory
+        // made after it must reach the disk now in the drive.
+        ResetDisks();
         // A failed query keeps the last value, 0 until one succeeds.
         if (DriveInfo(run.destinationDriveNumber, directory.e(), freeBytes, totalBytes) == 0)
             run.freeBytes = HeldFreeBytes(freeBytes);

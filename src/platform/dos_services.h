@@ -53,6 +53,11 @@ void CloseAllFiles();
 void MakeDirectory(View path);
 void ChangeDirectory(View path);
 
+// Writes DOS's disk buffers out and drops them (INT 21h AH=0Dh). A kernel that has not yet
+// noticed a floppy change would otherwise go on with the old disk's FAT and directory
+// sectors and write them onto the new one; after a reset every drive is read afresh.
+void ResetDisks();
+
 // Runs COMSPEC with " /C " + command and waits for it to end. Refuses (returns
 // false, runs nothing) a command longer than kMaxShellCommandLength, so the tail's
 // count byte never wraps. True when the interpreter was started.

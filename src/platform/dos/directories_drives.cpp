@@ -60,6 +60,7 @@ bool FileExists(View name) {
 
 void MakeDirectory(View path) { PathCall(0x3900, path); }
 void ChangeDirectory(View path) { PathCall(0x3B00, path); }
+void ResetDisks() { Dos(0x0D00); }
 
 uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t& totalBytes) {
     if (*directory.n < 64) return 256 + 15;  // no room for the directory DOS writes

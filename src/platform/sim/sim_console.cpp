@@ -105,6 +105,7 @@ KeyText PollKey() {
         key.p[key.n++] = c;
     }
     sim.events.push_back(event);
+    if (sim.onKey) sim.onKey(text);
     return key;
 }
 

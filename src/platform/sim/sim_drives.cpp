@@ -9,8 +9,24 @@ namespace fs = std::filesystem;
 
 constexpr uint16_t kDosError = 256;  // + the DOS error code
 constexpr uint16_t kFileNotFound = 2, kPathNotFound = 3, kInvalidDrive = 15, kNoMoreFiles = 18;
-constexpr uint16_t kDriveNotReady = 2;  // the critical-error code the trap keeps
+constexpr uint16_t kDriveNotReady = 2, kGeneralFailure = 12;  // critical-error codes the trap keeps
 constexpr size_t kMaxCurrentDirectory = 63;  // 64 bytes with the NUL
+
+bool SimTouchDisk(SimDrive& drive) {
+    if (!drive.buffered.empty() && drive.buffered != drive.folder) return !(drive.damaged = true);
+    drive.buffered = drive.folder;
+    return true;
+}
+
+void ResetDisks() {
+    ++sim.diskResets;
+    sim.events.push_back("disk reset");
+    if (sim.diskResetsIgnored) return;
+    for (auto& [letter, drive] : sim.drives) drive.buffered.clear();
+}
+
+// DOS reaches the disk of a resolved name.
+static bool Reach(const SimName& name) { return SimTouchDisk(*SimDriveOf(name.letter)); }
 
 // The folder that holds the name's last component, or an empty path when it does not exist.
 static fs::path Folder(const SimName& name) {
@@ -38,7 +54,7 @@ bool FileExists(View name) {
     if (name.n >= kNameBufferSize) return false;
     SimName dos;
     if (!SimResolve(sim, SimString(name), dos) || !dos.drive->ready || dos.trailingBackslash ||
-        dos.parts.empty() || Folder(dos).empty())
+        dos.parts.empty() || !Reach(dos) || Folder(dos).empty())
         return false;
     std::vector<fs::directory_entry> entries;
     return FindFirst(dos, false, entries) != nullptr;
@@ -52,7 +68,8 @@ static bool DirectoryName(View path, SimName& dos) {
 
 void MakeDirectory(View path) {
     SimName dos;
-    if (!DirectoryName(path, dos) || dos.parts.empty() || dos.drive->writeProtected || Folder(dos).empty())
+    if (!DirectoryName(path, dos) || dos.parts.empty() || !Reach(dos) || dos.drive->writeProtected ||
+        Folder(dos).empty())
         return;
     std::error_code error;
     fs::create_directory(SimHostPathOf(dos, dos.parts.size()), error);
@@ -60,7 +77,7 @@ void MakeDirectory(View path) {
 
 void ChangeDirectory(View path) {
     SimName dos;
-    if (path.n == 0 || !DirectoryName(path, dos)) return;
+    if (path.n == 0 || !DirectoryName(path, dos) || !Reach(dos)) return;
     std::error_code error;
     if (!fs::is_directory(SimHostPathOf(dos, dos.parts.size()), error)) return;
     std::string current;
@@ -76,6 +93,7 @@ uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t
     // that is not ready raises the critical error, which the trap keeps.
     if (!info) return kDosError + kInvalidDrive;
     if (!info->ready) return kDriveNotReady;
+    if (!SimTouchDisk(*info)) return kGeneralFailure;
     std::string current = info->currentDirectory.substr(0, kMaxCurrentDirectory);
     size_t room = directory.cap;
     size_t count = std::min(current.size() + 1, room);
@@ -90,6 +108,7 @@ uint16_t ProbeDirectory(View path) {
     SimName dos;
     if (!SimResolve(sim, SimString(path), dos)) return kDosError + dos.error;
     if (!dos.drive->ready) return kDriveNotReady;
+    if (!Reach(dos)) return kGeneralFailure;
     if (dos.trailingBackslash || dos.parts.empty()) return kDosError + kNoMoreFiles;
     if (Folder(dos).empty()) return kDosError + kPathNotFound;
     std::vector<fs::directory_entry> entries;

@@ -31,7 +31,7 @@ bool OpenFile(View name, uint8_t number, FileMode mode) {
     if (name.n >= kNameBufferSize || SimFault(sim.failOpenAfter)) return false;
     SimName dos;
     if (!SimResolve(sim, SimString(name), dos) || dos.wildcards || dos.trailingBackslash ||
-        dos.parts.empty() || !dos.drive->ready)
+        dos.parts.empty() || !dos.drive->ready || !SimTouchDisk(*SimDriveOf(dos.letter)))
         return false;
     fs::path path = SimHostPathOf(dos, dos.parts.size());
     std::error_code error;

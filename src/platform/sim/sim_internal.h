@@ -60,3 +60,6 @@ void SimConsoleOut(const std::string& bytes);
 // A fault countdown: true (and the countdown is spent) when this call is the one to fail.
 bool SimFault(int& countdown);
 SimDrive* SimDriveOf(char letter);
+// DOS reaches the disk in a drive: false (and the disk damaged) when its buffers belong to
+// a disk that has been changed since the last ResetDisks.
+bool SimTouchDisk(SimDrive& drive);

@@ -35,6 +35,11 @@ SimDrive& SimPc::AddDrive(char letter, const std::filesystem::path& folder, bool
     return drive;
 }
 
+void SimPc::ChangeDisk(char letter, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    drives.at(letter).folder = folder;  // the buffers stay as they were
+}
+
 std::filesystem::path SimPc::HostPath(const std::string& dosName) const {
     SimName name;
     if (!SimResolve(*this, dosName, name)) return {};

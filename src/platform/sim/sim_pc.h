@@ -19,6 +19,11 @@ struct SimDrive {
     uint32_t freeBytes = 10'000'000;  // shrinks as files grow; writes past it are short
     uint32_t totalBytes = 20'000'000;
     std::string currentDirectory;  // without drive and leading backslash, e.g. "ACME\\DATA"
+    // DOS's buffers of this drive: the disk (folder) whose FAT and directory sectors they
+    // hold, empty when none. A disk changed behind them is not noticed until ResetDisks;
+    // until then every access fails and writes the old disk's sectors onto the new one.
+    std::filesystem::path buffered;
+    bool damaged = false;  // another disk's buffered sectors were written onto this one
 };
 
 // What the interpreter was handed: the command text (after " /C ") and the tail bytes
@@ -61,6 +66,14 @@ struct SimPc {
     // Arena bytes a run starts with (ArenaCapacity before any ReserveArena); at most 65,536.
     uint32_t arenaBytes = 40000;
 
+    // Disk changes: ChangeDisk puts another disk (folder) into a drive without DOS noticing.
+    // ResetDisks counts here and drops every drive's buffers, unless a test turns it into
+    // a call that does nothing, to show what the reset prevents.
+    uint32_t diskResets = 0;
+    bool diskResetsIgnored = false;
+    // Called as each key is taken, with its text: where a test changes a disk at a prompt.
+    std::function<void(const std::string& key)> onKey;
+
     // The command interpreter: every call, in order. Plays ECHO, CLS and
     // COPY <file> CON on the screen and standard output; anything else runs onShell.
     std::vector<SimShellCall> shell;
@@ -82,6 +95,7 @@ struct SimPc {
 
     // Helpers.
     SimDrive& AddDrive(char letter, const std::filesystem::path& folder, bool removable = false);
+    void ChangeDisk(char letter, const std::filesystem::path& folder);
     // The host path of a DOS name (drive, current directory, upper-casing).
     std::filesystem::path HostPath(const std::string& dosName) const;
     std::string Row(uint16_t row) const;         // characters of one screen row (columns wide)

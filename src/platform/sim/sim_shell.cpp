@@ -44,6 +44,18 @@ static bool PlayCopy(std::string arguments) {
     return true;
 }
 
+// A command reaches the disk of every drive it names ("B:"); false when one of them had
+// been changed behind DOS's buffers.
+static bool ReachNamedDrives(const std::string& command) {
+    bool sound = true;
+    for (size_t colon = command.find(':'); colon != std::string::npos; colon = command.find(':', colon + 1)) {
+        char letter = colon ? command[colon - 1] : 0;
+        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+        if (SimDrive* drive = SimDriveOf(letter)) sound = SimTouchDisk(*drive) && sound;
+    }
+    return sound;
+}
+
 // What the interpreter runs: the command up to its first CR.
 static void Play(const std::string& line) {
     std::string text = line.substr(0, line.find('\r'));
@@ -63,6 +75,7 @@ static void Play(const std::string& line) {
         return;
     }
     if (verb == "COPY" && PlayCopy(rest)) return;
+    if (!ReachNamedDrives(text)) return;  // DOS failed the command on a stale disk
     if (sim.onShell) sim.onShell(text);
 }
 
