@@ -51,7 +51,9 @@ Step RunCommands() {
     UpperCase(&letter, 1);
     run.destinationDriveLetter = letter;
     run.destinationDriveNumber = static_cast<uint16_t>(letter - 'A' + 1);
-    if (!PrepareDestination()) return Step::ShowInstallationScreen;
+    // No command runs before the destination has its space and its directory.
+    Step back = PrepareDestination();
+    if (back != Step::RunCommands) return back;
 
     run.commandIndex = 1;
     ClearPlainScreen();

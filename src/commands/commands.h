@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "platform/console.h"
+#include "startup/run_loop.h"
 
 // Expands run.currentCommand in place; ends the run with "Invalid Installation Command"
 // when a macro is malformed or the expanded line does not fit.
@@ -23,15 +24,17 @@ void PromptDiskChange();
 // Writes run.commandIndex right-aligned in columns 1-4 of row 1, the cursor kept where it was.
 void ShowProgress();
 
-// Free space, then the destination directory. False when the user pressed Escape at
-// the free-space prompt: the run goes back to the installation screen.
-bool PrepareDestination();
+// Free space, then the destination directory: Step::RunCommands when both are ready, else
+// the step the run goes back to (the installation screen after Escape at the free-space
+// prompt; the refusal of a destination that could not be made or entered).
+Step PrepareDestination();
 // Loops on DriveInfo until the destination has run.requiredSize bytes; false on Escape.
 bool EnsureFreeSpace();
 // The free-space message; true for Enter (query again), false for Escape.
 bool ShowDiskTooSmall();
-// Makes and enters the destination directory unless it exists already.
-void EnterDestinationDirectory();
+// Makes every missing level of the destination directory and enters it, unless it exists
+// already; false when it still is no directory that could be entered.
+bool EnterDestinationDirectory();
 
 // Both command-stage screens start blank in light grey on black, whatever the display.
 constexpr uint8_t kPlainAttribute = 7;

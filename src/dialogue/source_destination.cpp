@@ -13,7 +13,7 @@
 namespace {
 
 constexpr uint16_t kSourceRow = 7, kLabelRow = 9, kDestinationRow = 10, kMessageRow = 13;
-constexpr uint16_t kLeftColumn = 5;
+constexpr uint16_t kLeftColumn = 5, kMessageWidth = 60;
 constexpr uint8_t kHintAttribute = 7;  // on every display
 constexpr uint16_t kInvalidDrive = 15;
 
@@ -23,8 +23,10 @@ uint16_t DriveNumber(char letter) {
     return n >= 1 && n <= 26 ? n : 0;
 }
 
-// The refusal message, then the retry prompt (which blanks rows 9 and 10).
+// The refusal message, then the retry prompt (which blanks rows 9 and 10). The row is
+// blanked first: a shorter message must not leave the end of a longer one behind it.
 void Refuse(View message) {
+    BlankOnScreen(kMessageRow, kLeftColumn, kMessageWidth, run.normalAttribute);
     WriteOnScreen(message, kMessageRow, kLeftColumn, run.titleAttribute);
     AskRetry();
 }
@@ -73,11 +75,15 @@ Step EditSource() {
     return Step::CheckSource;
 }
 
+// The keys of the destination field on the bottom row.
+static void DrawDestinationHint() {
+    BlankOnScreen(run.screenRows, 1, run.screenColumns, kHintAttribute);
+    WriteOnScreen(Lit("ENTER=Accept, UP=Edit Source"), run.screenRows, kLeftColumn, kHintAttribute);
+}
+
 Step SetUpDestination() {
     WriteOnScreen(Lit("Destination Drive and Path"), kLabelRow, kLeftColumn, run.titleAttribute);
-    BlankOnScreen(run.screenRows, 1, run.screenColumns, kHintAttribute);
-    WriteOnScreen(Lit("ENTER=Accept, UP=Edit Source"), run.screenRows, kLeftColumn,
-                  kHintAttribute);
+    DrawDestinationHint();
 
     // The package's directory behind the source drive; it must fit behind "X:".
     if (!DefaultDestination(run.commandLines[kDestinationSlot], run.sourcePath.p[0], run.pathField.e()))
@@ -97,4 +103,15 @@ Step EditDestination() {
         return Step::EditDestination;
     }
     return Step::RunCommands;
+}
+
+// No command has run: the screen again as the user left it (the free-space prompt may have
+// cleared it), the refusal and the retry prompt, then the destination field with its text.
+Step ReportDestinationNotMade() {
+    ShowInstallationScreen();
+    WriteOnScreen(run.sourcePath, kSourceRow, kLeftColumn, run.fieldAttribute);
+    DrawDestinationHint();
+    run.pathField = run.destinationPath;
+    Refuse(Lit("Destination Not Created"));
+    return Step::EditDestination;
 }

@@ -51,7 +51,8 @@ bool TruncateAt(uint8_t number, uint32_t position);
 void CloseAllFiles();
 
 void MakeDirectory(View path);
-void ChangeDirectory(View path);
+// True when the directory is now the current directory of its drive.
+bool ChangeDirectory(View path);
 
 // Writes DOS's disk buffers out and drops them (INT 21h AH=0Dh). A kernel that has not yet
 // noticed a floppy change would otherwise go on with the old disk's FAT and directory

@@ -6,7 +6,7 @@ using Stage = Step (*)();
 // Indexed by Step; the order is that of the enumeration.
 static Stage const kStages[] = {
     BuildPackage, ShowNotice,       ShowInstallationScreen, CheckSource,
-    EditSource,   SetUpDestination, EditDestination,        RunCommands,
+    EditSource,   SetUpDestination, EditDestination,        ReportDestinationNotMade, RunCommands,
 };
 static_assert(sizeof kStages / sizeof kStages[0] == static_cast<unsigned>(Step::RunCommands) + 1,
               "one stage for every step");

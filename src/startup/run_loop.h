@@ -11,6 +11,7 @@ enum class Step : uint8_t {
     EditSource,              // source field editing
     SetUpDestination,        // destination label, hint and default value
     EditDestination,         // destination field editing
+    ReportDestinationNotMade,  // the destination directory could not be made or entered
     RunCommands,             // free space, directory, the install commands
 };
 
@@ -25,6 +26,7 @@ Step CheckSource();
 Step EditSource();
 Step SetUpDestination();
 Step EditDestination();
+Step ReportDestinationNotMade();
 Step RunCommands();
 
 // The installer's entry: StartRun, then one step after another until the run ends.

@@ -1,5 +1,6 @@
 // The free-space check and the destination directory on the simulated PC.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ TEST_F(CommandsTest, EnoughSpaceShowsNothingAndRunsTheCommands) {
         SetRequiredSize(c.required);
         sim.drives['C'].freeBytes = c.free;
         sim.drives['C'].ready = c.ready;
+        // A drive that fails has no directory to make: its root is the destination here.
+        if (!c.ready) SetPath(run.destinationPath, "C:\\");
         Package({"VER"});
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(Commands(), Strings{Cmd("VER")});
@@ -111,7 +114,8 @@ TEST_F(CommandsTest, DestinationDirectoryIsMadeAndEnteredOrLeftAlone) {
         {"existing, typed without backslash", "C:\\ACME", "ACME", nullptr, "OLD"},
         {"new, typed without backslash", "C:\\ACME", nullptr, "ACME", "ACME"},
         {"drive root", "C:\\", nullptr, nullptr, "OLD"},
-        {"parent missing", "C:\\NOPE\\ACME\\", nullptr, nullptr, "OLD"},
+        {"every level missing", "C:\\GAMES\\TETRIX\\V1\\", nullptr, "GAMES/TETRIX/V1", "GAMES\\TETRIX\\V1"},
+        {"the first level there", "C:\\GAMES\\TETRIX\\", "GAMES", "GAMES/TETRIX", "GAMES\\TETRIX"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -122,14 +126,16 @@ TEST_F(CommandsTest, DestinationDirectoryIsMadeAndEnteredOrLeftAlone) {
         SetPath(run.destinationPath, c.destination);
         Package({"VER"});
         EXPECT_EQ(Run(), 0);
-        EXPECT_EQ(Commands(), Strings{Cmd("VER")});  // the commands run whatever happened
+        EXPECT_EQ(Commands(), Strings{Cmd("VER")});
         Strings folders;
         for (const auto& entry : fs::recursive_directory_iterator(root / "C"))
             if (entry.is_directory()) folders.push_back(fs::relative(entry.path(), root / "C").generic_string());
         std::sort(folders.begin(), folders.end());
         Strings expected{"OLD"};
         if (c.existing) expected.push_back(c.existing);
-        if (c.made) expected.push_back(c.made);
+        // Every level on the way is a folder of its own.
+        for (std::string made = c.made ? c.made : ""; !made.empty(); made = made.substr(0, made.rfind('/') == std::string::npos ? 0 : made.rfind('/')))
+            expected.push_back(made);
         std::sort(expected.begin(), expected.end());
         expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
         EXPECT_EQ(folders, expected);
@@ -138,12 +144,33 @@ TEST_F(CommandsTest, DestinationDirectoryIsMadeAndEnteredOrLeftAlone) {
     }
 }
 
-TEST_F(CommandsTest, WriteProtectedDestinationStillRunsTheCommands) {
-    sim.drives['C'].writeProtected = true;
-    Package({"VER"});
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(fs::exists(root / "C" / "ACME"));
-    EXPECT_EQ(Commands(), Strings{Cmd("VER")});
+// A destination that is no directory once every level was tried runs no command: the run
+// goes back to the dialogue, which says so.
+TEST_F(CommandsTest, DestinationThatCannotBeMadeOrEnteredRunsNoCommand) {
+    const struct {
+        const char* name;
+        const char* destination;
+        std::function<void()> fault;
+    } kCases[] = {
+        {"a file of that name", "C:\\ACME\\", [this] { WriteFile("C:\\ACME", "x"); }},
+        {"a file on the way", "C:\\GAMES\\TETRIX\\", [this] { WriteFile("C:\\GAMES", "x"); }},
+        {"write-protected disk", "C:\\ACME\\", [] { sim.drives['C'].writeProtected = true; }},
+        {"full disk: MakeDirectory fails", "C:\\ACME\\", [] { sim.failMakeDirectoryAfter = 0; }},
+        {"ChangeDirectory fails", "C:\\ACME\\", [] { sim.failChangeDirectoryAfter = 0; }},
+        {"the drive fails", "C:\\ACME\\", [] { sim.drives['C'].ready = false; }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        SetPath(run.destinationPath, c.destination);
+        Package({"VER"});
+        c.fault();
+        Step next = Step::RunCommands;
+        ASSERT_EQ(Run(&next), kReturned);
+        EXPECT_EQ(next, Step::ReportDestinationNotMade);
+        EXPECT_TRUE(sim.shell.empty());  // no command, no message yet
+        EXPECT_EQ(sim.drives['C'].currentDirectory, "");
+    }
 }
 
 }  // namespace

@@ -107,9 +107,8 @@ TEST_F(InstallFaultsTest, HostileMachineEndsWithAnHonestMessage) {
         // Enter at the free-space prompt retries, Escape goes back to the screen, then aborts.
         {"full disk", 1000, true, false, true, 1, "Installation Aborted", 0, false},
         {"drive not ready", 10'000'000, false, false, true, 1, "Installation Aborted", 0, false},
-        // The directory cannot be made; the commands run all the same, their results are DOS's
-        // (on a fixed disk the IF HD block runs and the IF FLP block ends the list).
-        {"write-protected", 10'000'000, true, true, true, 0, "Installation Complete", 3, false},
+        // The directory cannot be made: no command runs; Enter retries until Escape aborts.
+        {"write-protected", 10'000'000, true, true, true, 1, "Installation Aborted", 0, false},
         // Nothing can run, so the run stops at the first command, not claiming to be complete.
         {"no interpreter", 10'000'000, true, false, false, 2, nullptr, 0, true},
     };

@@ -48,6 +48,12 @@ protected:
             return std::string(kNoStep) + " " + std::to_string(exit.code);
         }
     }
+    // The package's install command handed to the interpreter, as often as it was.
+    static int Copies() {
+        int copies = 0;
+        for (const SimShellCall& call : sim.shell) copies += call.command.rfind("COPY A:", 0) == 0;
+        return copies;
+    }
     static std::string RowText(uint16_t row) { return TrimRight(sim.Row(row)); }
     static std::string TrimRight(std::string s) {
         while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -257,6 +263,61 @@ TEST_F(SourceDestinationTest, RefusedDestinationLeavesMessageAndPromptAfterRetry
     EXPECT_EQ(Echoed(), "Installation Aborted");
     // After the installation screen the author text is the last line.
     EXPECT_EQ(sim.stdoutText.substr(sim.stdoutText.size() - 13), " ACME Tools\r\n");
+}
+
+// A destination directory that cannot be made: the installation screen as the user left it,
+// the refusal and the retry prompt; no command has run. Enter edits the destination again.
+TEST_F(SourceDestinationTest, DestinationThatCannotBeMadeIsRefusedBeforeAnyCommand) {
+    WriteFile("A:\\WIDGET", "a file in the way");
+    ASSERT_EQ(Run("\r\r"), kHung);  // the default destination A:\WIDGET\, at the retry prompt
+    EXPECT_EQ(RowText(1), std::string(33, ' ') + " ACME Tools");
+    EXPECT_EQ(RowText(4), "    Installing  Widget Suite 2.0");
+    EXPECT_EQ(RowText(7), "    A:\\SETUP\\");
+    EXPECT_EQ(RowText(9), "");
+    EXPECT_EQ(RowText(10), "");
+    EXPECT_EQ(RowText(13), "    Destination Not Created");
+    EXPECT_EQ(AttributeLetters(sim.Attributes(13)).substr(0, 28), "bbbb" + std::string(23, 'r') + "b");
+    EXPECT_EQ(RowText(14), "    [Enter] to retry, [Escape] to abort");
+    EXPECT_EQ(RowText(25), "    ENTER=Accept, UP=Edit Source");
+    EXPECT_EQ(Copies(), 0);
+    EXPECT_EQ(sim.bells, 1u);
+
+    static constexpr struct {
+        const char* name;
+        const char* keys;
+        int code;
+        const char* message;
+        bool installed;
+    } kCases[] = {
+        {"Escape aborts", "\r\r\x1b", 1, "Installation Aborted", false},
+        {"the same destination again", "\r\r\r\r\x1b", 1, "Installation Aborted", false},
+        {"another destination installs", "\r\r\rA\\OTHERS\\\r", 0, "Installation Complete", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Prepare();
+        WriteFile("A:\\WIDGET", "a file in the way");
+        EXPECT_EQ(Run(c.keys), c.code);
+        EXPECT_EQ(Echoed(), c.message);
+        EXPECT_EQ(Copies(), c.installed ? 1 : 0);
+        EXPECT_EQ(HostExists("A:\\OTHERS"), c.installed);
+    }
+}
+
+// After the free-space prompt the screen is drawn again before the refusal.
+TEST_F(SourceDestinationTest, RefusalAfterTheFreeSpacePromptIsOnTheInstallationScreen) {
+    SimPackage package;
+    package.lines = {" ACME Tools", " Widget Suite 2.0", "@DEST@\\WIDGET\\", "COPY @SRC@*.* @DEST@"};
+    package.requiredSize = 1000;
+    InstallInstaller(ConfiguredInstaller(package));
+    sim.drives['A'].freeBytes = 10;
+    sim.drives['A'].writeProtected = true;
+    sim.onKey = [](const std::string&) { sim.drives['A'].freeBytes = 5000; };  // space freed meanwhile
+    ASSERT_EQ(Run("\r\r\r"), kHung);
+    EXPECT_EQ(RowText(1), std::string(33, ' ') + " ACME Tools");
+    EXPECT_EQ(RowText(7), "    A:\\SETUP\\");
+    EXPECT_EQ(RowText(13), "    Destination Not Created");
+    EXPECT_EQ(Copies(), 0);
 }
 
 // Runs the installer on a stack of our own, painted first, and returns how many bytes of it

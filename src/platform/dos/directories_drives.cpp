@@ -46,9 +46,9 @@ bool FindFirst(const char* name, uint16_t attributes) {
     return Dos(0x4E00, 0, attributes, Offset(name));
 }
 
-void PathCall(uint16_t ax, View path) {
+bool PathCall(uint16_t ax, View path) {
     char name[kNameBufferSize];
-    if (ToDosName(path, name)) DosDx(ax, Offset(name));
+    return ToDosName(path, name) && DosDx(ax, Offset(name));
 }
 }  // namespace
 
@@ -59,7 +59,7 @@ bool FileExists(View name) {
 }
 
 void MakeDirectory(View path) { PathCall(0x3900, path); }
-void ChangeDirectory(View path) { PathCall(0x3B00, path); }
+bool ChangeDirectory(View path) { return PathCall(0x3B00, path); }
 void ResetDisks() { Dos(0x0D00); }
 
 uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t& totalBytes) {

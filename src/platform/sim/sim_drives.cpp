@@ -68,22 +68,24 @@ static bool DirectoryName(View path, SimName& dos) {
 
 void MakeDirectory(View path) {
     SimName dos;
-    if (!DirectoryName(path, dos) || dos.parts.empty() || !Reach(dos) || dos.drive->writeProtected ||
+    if (SimFault(sim.failMakeDirectoryAfter) || !DirectoryName(path, dos) || dos.parts.empty() || !Reach(dos) || dos.drive->writeProtected ||
         Folder(dos).empty())
         return;
     std::error_code error;
     fs::create_directory(SimHostPathOf(dos, dos.parts.size()), error);
 }
 
-void ChangeDirectory(View path) {
+bool ChangeDirectory(View path) {
     SimName dos;
-    if (path.n == 0 || !DirectoryName(path, dos) || !Reach(dos)) return;
+    if (path.n == 0 || SimFault(sim.failChangeDirectoryAfter) || !DirectoryName(path, dos) || !Reach(dos))
+        return false;
     std::error_code error;
-    if (!fs::is_directory(SimHostPathOf(dos, dos.parts.size()), error)) return;
+    if (!fs::is_directory(SimHostPathOf(dos, dos.parts.size()), error)) return false;
     std::string current;
     for (const std::string& part : dos.parts) current += (current.empty() ? "" : "\\") + part;
-    if (current.size() > kMaxCurrentDirectory) return;
+    if (current.size() > kMaxCurrentDirectory) return false;
     sim.drives[dos.letter].currentDirectory = current;
+    return true;
 }
 
 uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t& totalBytes) {

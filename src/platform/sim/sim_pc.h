@@ -90,6 +90,8 @@ struct SimPc {
     int failReadAfter = -1;
     int failWriteAfter = -1;
     int failLineReadAfter = -1;  // AtEndOfFile and ReadLine: the read fails, reads as the end
+    int failMakeDirectoryAfter = -1;
+    int failChangeDirectoryAfter = -1;
     uint16_t shortBytes = 0;
     bool faultsStay = false;  // once a countdown fires, every later call of its kind fails too
 
