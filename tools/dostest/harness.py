@@ -216,7 +216,7 @@ def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="
         folders = {}
         for drive in drives:
             letter = drive.letter.lower()
-            folder = Path(drive.folder) if drive.folder else run_folder / f"drive_{letter}"
+            folder = Path(drive.folder).resolve() if drive.folder else run_folder / f"drive_{letter}"
             folder.mkdir(parents=True, exist_ok=True)
             _fill(folder, drive.files)
             folders[letter] = folder
