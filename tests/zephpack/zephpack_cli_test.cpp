@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "pack.h"
 #include "zephpack_fixture.h"
 
 namespace {
@@ -47,7 +48,10 @@ TEST_F(ZephpackCliTest, PackFromStandardInputEqualsPackFromAFile) {
     EXPECT_EQ(fromStdin.code, 0);
     EXPECT_EQ(fromFile.out, "Getting Configuration File\nInstallation File Retrieved\n"
                             "Saving Installation Commands\nInstallation Commands Saved\n");
-    EXPECT_TRUE(fromFile.err.empty());
+    // The check's one warning on the example (its IF FLP block runs to the end of the list).
+    EXPECT_EQ(fromFile.err.find(config + ":13:1: warning: the block after IF FLP"), 0u) << fromFile.err;
+    EXPECT_EQ(fromStdin.err.find("<stdin>:13:1: warning: the block after IF FLP"), 0u) << fromStdin.err;
+    EXPECT_EQ(fromFile.err.find("error"), std::string::npos) << fromFile.err;
     EXPECT_TRUE(Slurp(a) == Slurp(b));
     EXPECT_GT(Slurp(a).size(), Shipped().size());
 }
@@ -66,7 +70,9 @@ TEST_F(ZephpackCliTest, ExitCodesAndErrorsOnStandardError) {
         {"frobnicate", 2, "zephpack: unknown command frobnicate"},
         {"run " + installer + " --floppy --bogus", 2, "zephpack: unknown option --bogus for run"},
         {"check", 2, "zephpack: check takes 1 file"},
-        {"pack " + installer + " " + bad, 1, "zephpack: Invalid Installation File"},
+        {"pack " + installer + " " + bad, 1, bad + ":2:1: error: Invalid Installation File"},
+        {"pack " + installer + " " + bad + " -o", 2, "zephpack: -o needs a file name"},
+        {"check --force " + bad, 2, "zephpack: unknown option --force for check"},
         {"show " + installer, 1, ""},
         {"run " + installer, 1, "zephpack: " + installer + ": install mode ends with \"Invalid Installation File\""},
         {"check " + (root / "MISSING.CFG").string(), 3, "zephpack: cannot open"},
@@ -81,9 +87,148 @@ TEST_F(ZephpackCliTest, ExitCodesAndErrorsOnStandardError) {
             EXPECT_TRUE(r.err.empty()) << r.err;
         }
     }
-    EXPECT_NE(Tool("--help").out.find("usage: zephpack pack INSTALLER CONFIG"), std::string::npos);
+    EXPECT_EQ(Tool("--help").out.find("usage: zephpack pack [options] INSTALLER CONFIG"), 0u);
+    for (const char* command : {"pack", "show", "check", "run"}) {
+        SCOPED_TRACE(command);
+        ToolRun help = Tool(std::string(command) + " --help");
+        EXPECT_EQ(help.code, 0);
+        EXPECT_EQ(help.out.find("usage: zephpack " + std::string(command) + " "), 0u) << help.out;
+        EXPECT_NE(help.out.find("exit codes:"), std::string::npos);
+        EXPECT_TRUE(help.err.empty()) << help.err;
+    }
     EXPECT_EQ(Tool("--version").out.rfind("zephpack 1.1", 0), 0u);
     EXPECT_TRUE(Slurp(installer) == Shipped()) << "a refused pack changed the installer";
+}
+
+// Configurations ZEPHINST /C saves but whose installation would fail or go astray.
+TEST_F(ZephpackCliTest, PackRefusesWhatCheckRejectsAndForcePacksItAsZephinstC) {
+    Strings good = {"@AUTHOR@A", "@TITLE@T", "@TYPE@HD", "@SIZE@1", "@DEST@\\X\\", "@BYPASS@TRUE", "ECHO 7"};
+    auto with = [&](size_t line, const std::string& text) {
+        Strings lines = good;
+        lines.resize(std::max(lines.size(), line));
+        lines[line - 1] = text;
+        return Joined(lines);
+    };
+    const struct {
+        const char* name;
+        std::string config;
+        std::string error;  // where and what
+    } kCases[] = {
+        {"a bad macro", with(8, "COPY @SRC@* @DESTDIR@ @SORCE@"), ":8:23: error: Invalid Installation Command"},
+        {"a bare @DEST@", with(5, "@DEST@"), ":5:1: error: Invalid Installation File"},
+        {"a command of 122 characters", with(7, "ECHO " + std::string(117, 'x')),
+         ":7:1: error: Invalid Installation Command: it expands to 122 characters"},
+        {"a drive in @DEST@", with(5, "@DEST@Q:\\TETRIX\\"), ":5:7: error: @DEST@ names a drive"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        std::string installer = Put("I.EXE", Shipped()), config = Put("Z.CFG", c.config);
+        std::string out = (root / "OUT.EXE").string();
+        for (const std::string& options : {std::string(""), " -o " + out}) {
+            ToolRun refused = Tool("pack" + options + " " + installer + " " + config);
+            EXPECT_EQ(refused.code, 1);
+            EXPECT_TRUE(refused.out.empty()) << refused.out;  // not even the first progress line
+            EXPECT_EQ(refused.err.find(config + c.error), 0u) << refused.err;
+            EXPECT_NE(refused.err.find("zephpack: not packed: 1 error in " + config + " (--force packs anyway)"),
+                      std::string::npos)
+                << refused.err;
+            EXPECT_TRUE(Slurp(installer) == Shipped()) << "a refused pack changed the installer";
+            EXPECT_FALSE(fs::exists(out));
+        }
+        ToolRun forced = Tool("pack --force " + installer + " " + config);
+        EXPECT_EQ(forced.code, 0) << forced.err;
+        EXPECT_EQ(forced.err.find(config + c.error), 0u) << "the errors are still shown";
+        const std::string expected = SimConfigure(Shipped(), c.config);
+        ASSERT_EQ(simExit, 0) << Echoed();
+        EXPECT_TRUE(Slurp(installer) == expected) << "pack --force and /C differ";
+    }
+}
+
+TEST_F(ZephpackCliTest, PackIntoANewFileAndOntoTheInstallerAsShipped) {
+    const std::string example = ExampleConfiguration();
+    Strings other = {"@AUTHOR@Other", "@TITLE@Second", "@TYPE@FLP", "@SIZE@1", "@DEST@\\SECOND\\", "@BYPASS@TRUE",
+                     "COPY @SRC@*.* @DEST@"};
+    std::string config = Put("Z.CFG", example), second = Put("OTHER.CFG", Joined(other));
+    const std::string once = PackInstaller(Shipped(), example).installer;
+
+    // -o: the packed installer goes to OUT, the input stays.
+    std::string installer = Put("I.EXE", Shipped()), out = (root / "NEW.EXE").string();
+    EXPECT_EQ(Tool("pack -o " + out + " " + installer + " " + config).code, 0);
+    EXPECT_TRUE(Slurp(installer) == Shipped());
+    EXPECT_TRUE(Slurp(out) == once);
+
+    // --fresh: every earlier block dropped, however many saves there were.
+    EXPECT_EQ(Tool("pack " + installer + " " + second).code, 0);
+    EXPECT_EQ(Tool("pack " + installer + " " + config).code, 0);
+    const std::string twice = Slurp(installer);
+    EXPECT_GT(twice.size(), once.size());
+    EXPECT_EQ(Tool("pack --fresh " + installer + " " + config).code, 0);
+    EXPECT_TRUE(Slurp(installer) == once);
+    EXPECT_EQ(Tool("pack --fresh " + installer + " " + config).code, 0);
+    EXPECT_TRUE(Slurp(installer) == once) << "a second --fresh pack grew the installer";
+    Put("I.EXE", twice);
+    EXPECT_EQ(Tool("pack --fresh -o " + out + " " + installer + " " + config).code, 0);
+    EXPECT_TRUE(Slurp(out) == once);
+    EXPECT_TRUE(Slurp(installer) == twice);
+
+    fs::path folder = root / "FOLDER.EXE";
+    fs::create_directory(folder);
+    const struct {
+        const char* name;
+        std::string installer;
+        std::string target;  // -o OUT; empty: in place
+        int code;
+        std::string err;
+    } kRefusals[] = {
+        {"--fresh on a file cut short", once.substr(0, 3000), "", 1,
+         "zephpack: --fresh: " + installer + ": the file has 3000 bytes, fewer than the 6000 its MZ header gives"},
+        {"--fresh without an MZ header", "XY" + once.substr(2), "", 1,
+         "zephpack: --fresh: " + installer + ": no MZ header that gives the program's length"},
+        {"OUT is a folder", Shipped(), folder.string(), 3, "zephpack: cannot replace " + folder.string()},
+    };
+    for (const auto& c : kRefusals) {
+        SCOPED_TRACE(c.name);
+        Put("I.EXE", c.installer);
+        std::string target = c.target.empty() ? "" : " -o " + c.target;
+        ToolRun r = Tool("pack --fresh" + target + " " + installer + " " + config);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_TRUE(Slurp(installer) == c.installer);
+        EXPECT_TRUE(fs::is_directory(folder));
+        for (const auto& entry : fs::directory_iterator(root))
+            EXPECT_EQ(entry.path().string().find(".zephpack-new"), std::string::npos) << "a temporary file was left";
+    }
+}
+
+TEST_F(ZephpackCliTest, CrlfReadsLfLinesAsZephinstCReadsTheConvertedFile) {
+    // The example saved by a Unix editor, and a file whose lines end in LF but for one CR LF.
+    std::string example = ExampleConfiguration(), lf;
+    for (char c : example)
+        if (c != '\r') lf += c;
+    Strings worked = {"@AUTHOR@ ACME", "@TITLE@Widget", "@TYPE@HD", "@SIZE@100", "@DEST@\\W\\", "@BYPASS@FALSE", "ECHO 7"};
+    std::string mixed = Joined(worked, "\n") + "ECHO 8\r\nECHO 9\n";
+    std::string converted = Joined(worked) + "ECHO 8\r\nECHO 9\r\n";
+    for (const auto& [unixText, dosText] : {std::pair{lf, example}, std::pair{mixed, converted}}) {
+        std::string installer = Put("I.EXE", Shipped()), config = Put("Z.CFG", unixText);
+        ToolRun plain = Tool("pack " + installer + " " + config);
+        EXPECT_EQ(plain.code, 1);
+        EXPECT_TRUE(Slurp(installer) == Shipped());
+        ToolRun crlf = Tool("pack --crlf " + installer + " " + config);
+        EXPECT_EQ(crlf.code, 0) << crlf.err;
+        EXPECT_EQ(crlf.err.find("error"), std::string::npos) << crlf.err;
+        const std::string expected = SimConfigure(Shipped(), dosText);
+        ASSERT_EQ(simExit, 0) << Echoed();
+        EXPECT_TRUE(Slurp(installer) == expected) << "pack --crlf and /C of the converted file differ";
+        EXPECT_EQ(Tool("check --crlf " + config).code, 0);
+        Fresh();
+    }
+    // Without --crlf the LF-only file is named as such, with the fix.
+    std::string config = Put("Z.CFG", lf);
+    ToolRun check = Tool("check " + config);
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(check.out.find(config + ":1:31: error: the lines end in LF alone"), 0u) << check.out;
+    EXPECT_NE(check.out.find("or pack with --crlf"), std::string::npos);
 }
 
 }  // namespace

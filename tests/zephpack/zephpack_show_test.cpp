@@ -1,4 +1,5 @@
 // zephpack show: what pack wrote reads back, and invalid or stale installers are named plainly.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,14 +30,31 @@ TEST_F(ZephpackTest, ShowRecoversAConfigurationThatPacksToTheSameBytes) {
     }
 }
 
-TEST_F(ZephpackTest, ShowNumbersTheLinesAsTheInstallerCountsThem) {
+TEST_F(ZephpackTest, ShowNumbersEachLineAsTheConfigurationFileDoes) {
     PackResult packed = PackInstaller(Shipped(), ExampleConfiguration());
     std::string text = DescribeInstaller(Read(packed.installer), "ZEPHINST.EXE");
     for (const char* line : {"required size   20000 bytes\n", "drive type      HD\n", "bypass notice   FALSE\n",
-                             "     1       author: \" Zeph Example Software\"\n",
-                             "     3       destination: \"@DEST@\\WIDGET\\\"\n",
-                             "     4    1  COPY @SRC@WIDGET.BAT @DEST@ >NUL\n", "    11    8  CHGDRV\n",
-                             "earlier saves   none", "status          a configured installer\n"})
+                             "     1       author: \" Zeph Example Software\"\n", "     2       title: \"Acme Widget 1.0\"\n",
+                             "     5       destination: \"@DEST@\\WIDGET\\\"\n", "earlier saves   none",
+                             "status          a configured installer\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+    // Every command under the number of its line in the file, and the installer's command number.
+    Strings file;
+    const std::string config = ExampleConfiguration();
+    for (size_t at = 0, end; (end = config.find("\r\n", at)) != std::string::npos; at = end + 2)
+        file.push_back(config.substr(at, end - at));
+    ASSERT_EQ(file.size(), 15u);
+    char row[96];
+    for (size_t line = 7; line <= file.size(); ++line) {
+        std::snprintf(row, sizeof row, "%6zu %4zu  %s\n", line, line - 6, file[line - 1].c_str());
+        EXPECT_NE(text.find(row), std::string::npos) << row << "in:\n" << text;
+    }
+    // Empty lines keep their number and take no command number.
+    Strings gaps = {"@AUTHOR@A", "@TITLE@T", "@TYPE@HD", "@SIZE@1", "@DEST@\\X\\", "@BYPASS@TRUE", "", "ECHO 8", "",
+                    "ECHO 10"};
+    text = DescribeInstaller(Read(PackInstaller(Shipped(), Joined(gaps)).installer), "Z.EXE");
+    for (const char* line : {"     7       (empty line", "     8    1  ECHO 8\n", "     9       (empty line",
+                             "    10    2  ECHO 10\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
 }
 

@@ -9,6 +9,8 @@
 #include "core_text.h"
 #include "dialogue/default_destination.h"
 #include "host_files.h"
+#include "intent_checks.h"
+#include "line_ends.h"
 #include "path_fields.h"
 #include "startup/end_run.h"
 
@@ -160,8 +162,27 @@ struct Checker {
 
 }  // namespace
 
-std::vector<Problem> CheckConfiguration(const std::string& config, const CheckOptions& options) {
+std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOptions& options) {
     Checker checker;
+    // What editors write and DOS reads otherwise is named first; the lines are then checked as
+    // the author sees them: without the byte order mark, with the LF line ends as line ends.
+    std::string config = file;
+    if (StartsWithUtf8Bom(config)) {
+        checker.Report(1, 1, true,
+                       "the file begins with a UTF-8 byte order mark (the bytes EF BB BF): DOS reads them as three "
+                       "characters before @AUTHOR@, so that ZEPHINST /C refuses line 1 with \"Missing Author in "
+                       "Installation File\"; save the file without it (as plain ASCII or in a DOS code page, not as \"UTF-8 "
+                       "with BOM\")");
+        config.erase(0, kUtf8BomLength);
+    }
+    if (LfOnlyLines(config)) {
+        checker.Report(1, config.find('\n') + 1, true,
+                       "the lines end in LF alone (a Unix text file): DOS reads the whole file as one line, and "
+                       "ZEPHINST /C ends with \"Invalid Installation File\"; convert the line ends to CR LF "
+                       "(unix2dos, or your editor's DOS/Windows line ends), or pack with --crlf. The lines are "
+                       "checked here as they read once converted");
+        config = WithCrLf(config);
+    }
     if (config.size() > kMaxViewBytes) {
         checker.Report(1, 1, true, AsString(kConfigTooLargeMessage));
         return checker.problems;
@@ -181,7 +202,7 @@ std::vector<Problem> CheckConfiguration(const std::string& config, const CheckOp
         if (lf != std::string::npos)
             checker.Report(i + 1, lf + 1, false,
                            "a line feed without a carriage return does not end a line: DOS reads the lines "
-                           "around it as one");
+                           "around it as one (--crlf reads it as a line end)");
     }
     if (text.stoppedAtCtrlZ) {
         size_t line = count + 1, column = 1;
@@ -200,6 +221,9 @@ std::vector<Problem> CheckConfiguration(const std::string& config, const CheckOp
 
     for (uint16_t i = 0; i < kHeaderLines && i < count; ++i)
         checker.CheckHeader(i, AsView(trimmed[i]), leads[i]);
+    constexpr uint16_t kSizeLine = 3, kDestinationLine = 4;
+    if (count > kSizeLine && HeaderLineAccepted(kSizeLine, AsView(trimmed[kSizeLine])))
+        CheckSizeMeaning(trimmed[kSizeLine], leads[kSizeLine], checker.problems);
 
     // The paths the macros expand to: as given, or the dialogue's defaults.
     PathText source{}, destination{};
@@ -213,12 +237,18 @@ std::vector<Problem> CheckConfiguration(const std::string& config, const CheckOp
             checker.Report(0, 0, true, "--dest: " + error);
             return checker.problems;
         }
-    } else if (count >= 5) {
-        View destinationLine = AsView(trimmed[4]);
-        if (HeaderLineAccepted(4, destinationLine) && !DefaultDestination(destinationLine, source.p[0], destination.e()))
-            checker.Report(5, leads[4] + 1, true,
-                           AsString(FinalText(Final::InvalidInstallationFile)) +
-                               ": the installation screen finds no directory after @DEST@ to offer as the destination");
+    } else if (count > kDestinationLine) {
+        View destinationLine = AsView(trimmed[kDestinationLine]);
+        if (HeaderLineAccepted(kDestinationLine, destinationLine)) {
+            if (!DefaultDestination(destinationLine, source.p[0], destination.e()))
+                checker.Report(5, leads[kDestinationLine] + 1, true,
+                               AsString(FinalText(Final::InvalidInstallationFile)) +
+                                   ": the installation screen finds no directory after @DEST@ to offer as the "
+                                   "destination");
+            else
+                CheckDestinationDrive(trimmed[kDestinationLine], leads[kDestinationLine], source.p[0],
+                                      checker.problems);
+        }
     }
     if (destination.n == 0) {
         std::string fallback = std::string(1, source.p[0]) + ":\\";
@@ -229,6 +259,7 @@ std::vector<Problem> CheckConfiguration(const std::string& config, const CheckOp
         View stored = AsView(trimmed[i]);
         if (stored.n) checker.CheckCommand(i + 1, stored, leads[i], source, destination);
     }
+    CheckBlocksToTheEnd(trimmed, leads, last, checker.problems);
     std::stable_sort(checker.problems.begin(), checker.problems.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
     return checker.problems;

@@ -16,5 +16,9 @@ struct CheckOptions {
     std::string destination;      // the source drive and the package's directory
 };
 
-// Problems in file order. Errors name the message the installer would end with.
+// Problems in file order. Errors name the message the installer would end with, or what the
+// installation would do instead of what was meant (a drive in @DEST@); a UTF-8 byte order mark
+// and LF-only line ends are errors named as such, and the lines are then checked without them.
+// Warnings: values stored otherwise than written, look-alikes of the special lines, IF blocks
+// that run to the end of the list, line feeds inside lines and a ^Z that ends the reading.
 std::vector<Problem> CheckConfiguration(const std::string& config, const CheckOptions& options);

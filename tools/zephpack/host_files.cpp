@@ -8,6 +8,8 @@
 #include <iostream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 bool ReadHostFile(const std::string& name, std::string& bytes, std::string& error) {
     if (name == "-") {
         bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -42,6 +44,8 @@ bool WriteHostFile(const std::string& name, const std::string& bytes, std::strin
             return false;
         }
     }
+    struct stat old;
+    if (stat(name.c_str(), &old) == 0) chmod(temporary.c_str(), old.st_mode & 07777);  // the replaced file's mode
     if (std::rename(temporary.c_str(), name.c_str()) != 0) {
         error = "cannot replace " + name + ": " + std::strerror(errno);
         std::remove(temporary.c_str());

@@ -6,7 +6,8 @@
 
 // The whole file, or standard input for "-". False with a reason in `error`.
 bool ReadHostFile(const std::string& name, std::string& bytes, std::string& error);
-// Replaces the file through a temporary in the same folder, so a failed write leaves it as it was.
+// Writes or replaces the file through a temporary in the same folder, renamed over it once
+// complete: a failed write leaves no half-written file and the old one as it was.
 bool WriteHostFile(const std::string& name, const std::string& bytes, std::string& error);
 
 // One line as the installer's ReadLine hands it over: the bytes before its CR (CR LF, a ^Z

@@ -19,6 +19,22 @@ bool ShippedLength(const std::string& bytes, size_t& length) {
 
 }  // namespace
 
+bool ShippedProgram(const std::string& bytes, std::string& shipped, std::string& error) {
+    size_t length = 0;
+    if (!ShippedLength(bytes, length)) {
+        error = "no MZ header that gives the program's length";
+        return false;
+    }
+    if (bytes.size() < length) {
+        error = "the file has " + std::to_string(bytes.size()) + " bytes, fewer than the " + std::to_string(length) +
+                " its MZ header gives: it is damaged";
+        return false;
+    }
+    // The first save wrote over the program's spare last byte; the next save writes over it again.
+    shipped = bytes.substr(0, length);
+    return true;
+}
+
 void ReadInstallerImage(const std::string& bytes, InstallerImage& image) {
     image.bytes = bytes;
     // Start-up reads the 16 record bytes into spaces; bytes the file lacks stay spaces.

@@ -28,6 +28,11 @@ struct InstallerImage {
     size_t staleBytes = 0;  // blocks of earlier saves between the program and the current block
 };
 
+// The installer as shipped, for --fresh: the load image the MZ header gives, every block of
+// an earlier save dropped. False with a reason when the header tells no length or the file
+// is shorter than it.
+bool ShippedProgram(const std::string& bytes, std::string& shipped, std::string& error);
+
 // Decodes with the installer's own rules; never fails, it describes. The image must not move
 // afterwards (the slots view into its block).
 void ReadInstallerImage(const std::string& bytes, InstallerImage& image);

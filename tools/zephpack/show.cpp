@@ -17,23 +17,32 @@ std::string DriveTypeName(uint8_t code) {
     return "unknown (" + std::to_string(code) + ")";
 }
 
-// Block lines 1 to 3 are named; command numbers count the non-empty lines from line 4 on,
-// as the installer's progress counter does.
+// The ConfigurationFile line a block line was saved from: block lines 1 to 3 are lines 1, 2
+// and 5 (the author, the title, the @DEST@ line), block line 4 on are lines 7 on, every one
+// stored, empty ones included.
+size_t ConfigLineOf(size_t blockLine) {
+    constexpr size_t kFromConfig[] = {0, 1, 2, 5};
+    return blockLine <= 3 ? kFromConfig[blockLine] : blockLine + 3;
+}
+
+// Each block line under the number of its line in the ConfigurationFile; command numbers count
+// the non-empty lines from line 7 on, as the installer's progress counter does.
 std::string BlockLines(const InstallerImage& image) {
     static const char* const kNames[] = {"author", "title", "destination"};
-    std::string out = "  line  cmd  text\n";
+    std::string out = "  line  cmd  text        (line: in the ConfigurationFile; cmd: the number the installer shows)\n";
     unsigned slot = 0;
     char cell[48];
     for (size_t i = 0; i < image.blockLines.size(); ++i) {
         const std::string& line = image.blockLines[i];
+        size_t number = ConfigLineOf(i + 1);
         if (line.empty()) {
-            std::snprintf(cell, sizeof cell, "%6zu       ", i + 1);
+            std::snprintf(cell, sizeof cell, "%6zu       ", number);
             out += cell + std::string("(empty line: takes no command number)\n");
         } else if (++slot <= 3) {
-            std::snprintf(cell, sizeof cell, "%6zu       ", i + 1);
+            std::snprintf(cell, sizeof cell, "%6zu       ", number);
             out += cell + std::string(kNames[slot - 1]) + ": \"" + line + "\"\n";
         } else {
-            std::snprintf(cell, sizeof cell, "%6zu %4u  ", i + 1, slot - 3);
+            std::snprintf(cell, sizeof cell, "%6zu %4u  ", number, slot - 3);
             out += cell + line + "\n";
         }
     }

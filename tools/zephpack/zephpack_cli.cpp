@@ -1,13 +1,15 @@
-// zephpack's subcommands: pack, show, check, run, with --help and --version.
+// zephpack's subcommands: pack, show, check, run, each with --help, and --version.
 #include "zephpack_cli.h"
 
 #include <cstdio>
 #include <ostream>
 
 #include "check.h"
+#include "cli_options.h"
 #include "dry_run.h"
 #include "host_files.h"
 #include "installer_image.h"
+#include "line_ends.h"
 #include "pack.h"
 #include "path_fields.h"
 #include "show.h"
@@ -18,62 +20,13 @@ namespace {
 
 constexpr const char* kVersion = "zephpack 1.1 (ZephInstall, ZEPH INSTALL version 1.1)";
 
-constexpr const char* kUsage =
-    "usage: zephpack pack INSTALLER CONFIG   store CONFIG (\"-\": standard input) into INSTALLER, as ZEPHINST /C\n"
-    "       zephpack show [--config] INSTALLER\n"
-    "                                        the settings and stored lines; --config prints a ConfigurationFile\n"
-    "       zephpack check [--source PATH] [--dest PATH] CONFIG\n"
-    "                                        every problem in CONFIG, with line and column\n"
-    "       zephpack run INSTALLER [--source PATH] [--dest PATH] [--floppy]\n"
-    "                                        dry run: the commands the installer would hand to COMMAND.COM\n"
-    "       zephpack --help | --version\n"
-    "\n"
-    "PATH is a path as typed into the installer's fields (A:\\, C:\\WIDGET\\). The source defaults to A:\\,\n"
-    "the destination to the source drive and the package's @DEST@ directory; --floppy makes the\n"
-    "destination a removable disk (IF FLP blocks run, IF HD blocks are skipped).\n"
-    "\n"
-    "exit codes: 0 done, 1 refused (or problems found, or the installation would fail),\n"
-    "            2 wrong command line, 3 a file could not be read or written\n";
-
-struct Options {
-    std::vector<std::string> operands;
-    std::string source = "A:\\";
-    std::string destination;
-    bool floppy = false;
-    bool config = false;
-};
-
-int Usage(std::ostream& err, const std::string& problem) {
-    err << "zephpack: " << problem << "\n" << kUsage;
+int Usage(std::ostream& err, const std::string& problem, const std::string& usage = FullUsage()) {
+    err << "zephpack: " << problem << "\n" << usage;
     return kToolUsage;
 }
 
-// Options allowed per subcommand; false with a message for anything else.
-bool ParseOptions(const std::vector<std::string>& args, const std::string& allowed, Options& options,
-                  std::string& problem) {
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        bool takesValue = a == "--source" || a == "--dest";
-        bool known = takesValue || a == "--floppy" || a == "--config";
-        if (a.size() > 1 && a[0] == '-' && a != "-") {
-            if (!known || allowed.find(a) == std::string::npos) {
-                problem = "unknown option " + a + " for " + args[0];
-                return false;
-            }
-            if (takesValue && i + 1 >= args.size()) {
-                problem = a + " needs a path";
-                return false;
-            }
-            if (a == "--source") options.source = args[++i];
-            if (a == "--dest") options.destination = args[++i];
-            if (a == "--floppy") options.floppy = true;
-            if (a == "--config") options.config = true;
-        } else {
-            options.operands.push_back(a);
-        }
-    }
-    return true;
-}
+// How a file is named in FILE:LINE:COLUMN messages.
+std::string Shown(const std::string& name) { return name == "-" ? "<stdin>" : name; }
 
 bool ReadInput(const std::string& name, std::string& bytes, std::ostream& err) {
     std::string error;
@@ -82,9 +35,59 @@ bool ReadInput(const std::string& name, std::string& bytes, std::ostream& err) {
     return false;
 }
 
+// The checks of zephpack check on `config`; false (after a message) for a --source or --dest
+// the dialogue would not accept.
+bool Checked(const Options& o, const std::string& config, std::vector<Problem>& problems, std::ostream& err) {
+    CheckOptions options;
+    options.source = o.source;
+    options.destination = o.destination;
+    problems = CheckConfiguration(config, options);
+    for (const Problem& p : problems)
+        if (p.line == 0) {
+            Usage(err, p.text);
+            return false;
+        }
+    return true;
+}
+
+struct Counts {
+    size_t errors = 0, warnings = 0;
+};
+
+Counts Report(const std::string& name, const std::vector<Problem>& problems, std::ostream& to) {
+    Counts counts;
+    for (const Problem& p : problems) {
+        (p.error ? counts.errors : counts.warnings)++;
+        to << Shown(name) << ":" << p.line << ":" << p.column << ": " << (p.error ? "error: " : "warning: ") << p.text
+           << "\n";
+    }
+    return counts;
+}
+
+std::string Plural(size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+
 int Pack(const Options& o, std::ostream& out, std::ostream& err) {
+    const std::string& target = o.output.empty() ? o.operands[0] : o.output;
+    if (o.output == "-") return Usage(err, "-o needs a file name: the installer does not go to standard output");
     std::string installer, config;
     if (!ReadInput(o.operands[0], installer, err) || !ReadInput(o.operands[1], config, err)) return kToolFileError;
+    if (o.crlf) config = WithCrLf(config);
+    if (o.fresh) {
+        std::string shipped, error;
+        if (!ShippedProgram(installer, shipped, error)) {
+            err << "zephpack: --fresh: " << o.operands[0] << ": " << error << "\n";
+            return kToolRefused;
+        }
+        installer = shipped;
+    }
+    std::vector<Problem> problems;
+    if (!Checked(o, config, problems, err)) return kToolUsage;
+    Counts counts = Report(o.operands[1], problems, err);
+    if (counts.errors && !o.force) {
+        err << "zephpack: not packed: " << Plural(counts.errors, "error") << " in " << Shown(o.operands[1])
+            << " (--force packs anyway); " << target << (o.output.empty() ? " is unchanged\n" : " is not written\n");
+        return kToolRefused;
+    }
     PackResult result = PackInstaller(installer, config);
     for (const std::string& line : result.progress) out << line << "\n";
     if (!result.saved) {
@@ -92,8 +95,8 @@ int Pack(const Options& o, std::ostream& out, std::ostream& err) {
         return kToolRefused;
     }
     std::string error;
-    if (!WriteHostFile(o.operands[0], result.installer, error)) {
-        err << "zephpack: " << error << " (the installer is unchanged)\n";
+    if (!WriteHostFile(target, result.installer, error)) {
+        err << "zephpack: " << error << (o.output.empty() ? " (the installer is unchanged)\n" : "\n");
         return kToolFileError;
     }
     return kToolOk;
@@ -121,23 +124,13 @@ int Show(const Options& o, std::ostream& out, std::ostream& err) {
 int Check(const Options& o, std::ostream& out, std::ostream& err) {
     std::string config;
     if (!ReadInput(o.operands[0], config, err)) return kToolFileError;
-    CheckOptions options;
-    options.source = o.source;
-    options.destination = o.destination;
-    std::vector<Problem> problems = CheckConfiguration(config, options);
-    size_t errors = 0, warnings = 0;
-    for (const Problem& p : problems) {
-        (p.error ? errors : warnings)++;
-        if (p.line == 0) {
-            err << "zephpack: " << p.text << "\n";
-            return kToolUsage;
-        }
-        out << o.operands[0] << ":" << p.line << ":" << p.column << ": " << (p.error ? "error: " : "warning: ")
-            << p.text << "\n";
-    }
-    out << o.operands[0] << ": " << errors << (errors == 1 ? " error, " : " errors, ") << warnings
-        << (warnings == 1 ? " warning\n" : " warnings\n");
-    return errors ? kToolRefused : kToolOk;
+    if (o.crlf) config = WithCrLf(config);
+    std::vector<Problem> problems;
+    if (!Checked(o, config, problems, err)) return kToolUsage;
+    Counts counts = Report(o.operands[0], problems, out);
+    out << Shown(o.operands[0]) << ": " << Plural(counts.errors, "error") << ", " << Plural(counts.warnings, "warning")
+        << "\n";
+    return counts.errors ? kToolRefused : kToolOk;
 }
 
 const char* StepName(DryStep step) {
@@ -196,34 +189,33 @@ int RunZephpack(const std::vector<std::string>& args, std::ostream& out, std::os
     if (args.empty()) return Usage(err, "no command given");
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        out << kUsage;
+        out << FullUsage();
         return kToolOk;
     }
     if (command == "--version") {
         out << kVersion << "\n";
         return kToolOk;
     }
-    struct Subcommand {
+    struct Handler {
         const char* name;
-        const char* options;
-        size_t operands;
-        int (*handler)(const Options&, std::ostream&, std::ostream&);
+        int (*run)(const Options&, std::ostream&, std::ostream&);
     };
-    static const Subcommand kSubcommands[] = {
-        {"pack", "", 2, Pack},
-        {"show", "--config", 1, Show},
-        {"check", "--source --dest", 1, Check},
-        {"run", "--source --dest --floppy", 1, Run},
-    };
-    for (const Subcommand& s : kSubcommands) {
-        if (command != s.name) continue;
-        Options options;
-        std::string problem;
-        if (!ParseOptions(args, s.options, options, problem)) return Usage(err, problem);
-        if (options.operands.size() != s.operands)
-            return Usage(err, command + " takes " + std::to_string(s.operands) +
-                                  (s.operands == 1 ? " file" : " files"));
-        return s.handler(options, out, err);
+    static const Handler kHandlers[] = {{"pack", Pack}, {"show", Show}, {"check", Check}, {"run", Run}};
+    const Subcommand* subcommand = FindSubcommand(command);
+    if (!subcommand) return Usage(err, "unknown command " + command);
+    Options options;
+    std::string problem;
+    if (!ParseOptions(args, *subcommand, options, problem)) return Usage(err, problem, UsageOf(*subcommand));
+    if (options.help) {
+        out << UsageOf(*subcommand);
+        return kToolOk;
     }
+    if (options.operands.size() != subcommand->operands)
+        return Usage(err,
+                     command + " takes " + std::to_string(subcommand->operands) +
+                         (subcommand->operands == 1 ? " file" : " files"),
+                     UsageOf(*subcommand));
+    for (const Handler& h : kHandlers)
+        if (command == h.name) return h.run(options, out, err);
     return Usage(err, "unknown command " + command);
 }

@@ -1,0 +1,37 @@
+// zephpack's command line taken apart: the subcommands, the options each takes, their usage texts.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct Options {
+    std::vector<std::string> operands;
+    std::string source = "A:\\";
+    std::string destination;
+    std::string output;  // -o: the packed installer goes there, the input stays
+    bool floppy = false;
+    bool config = false;
+    bool crlf = false;   // LF-only lines read as CR LF lines
+    bool force = false;  // pack in spite of errors
+    bool fresh = false;  // pack onto the installer as shipped
+    bool help = false;
+};
+
+struct Subcommand {
+    const char* name;
+    const char* options;  // the options it takes, each followed by a blank
+    size_t operands;
+    const char* synopsis;  // "pack [options] INSTALLER CONFIG"
+    const char* summary;   // one line on what it does
+    const char* details;   // its options, one per line or two
+};
+
+// The subcommand of that name, or null.
+const Subcommand* FindSubcommand(const std::string& name);
+// Every subcommand's synopsis and summary, then the notes and exit codes: zephpack --help.
+std::string FullUsage();
+// One subcommand's synopsis, summary and options, then the notes and exit codes.
+std::string UsageOf(const Subcommand& subcommand);
+// args[0] is the subcommand's name. False with the problem in words; --help or -h sets `help`.
+bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcommand, Options& options,
+                  std::string& problem);
