@@ -1,6 +1,8 @@
 """The test kit end to end: TESTDRV's keys reach KEYWAIT.COM through the BIOS and through DOS,
-snapshots show the screen at each key wait, bells are logged, on every display adapter."""
+snapshots show the screen at each key wait, bells are logged, on every display adapter; a script
+TESTDRV refuses raises with its message."""
 import os
+import tempfile
 import unittest
 
 from dostest import Drive, Keys, run_dos
@@ -82,11 +84,12 @@ class KeysReachTheProgram(unittest.TestCase):
                  ("SNAP now\n", "TESTDRV: line 1: expected SNAP, KEY name, TEXT characters or AX hex"),
                  ("TEXT " + "x" * 4097 + "\n", "TESTDRV: line 1: more than 4096 items"))
         for script, refusal in cases:
-            with self.subTest(refusal=refusal):
-                result = keywait(Keys(script))
-                self.assertEqual(result.driver_output.strip(), refusal)
-                self.assertFalse(result.finished)
-                self.assertEqual((result.outputs, result.events), ([None], []))
+            with self.subTest(refusal=refusal), tempfile.TemporaryDirectory() as folder:
+                with self.assertRaises(ValueError) as raised:
+                    run_dos(["MD C:\\RAN", "KEYWAIT"], keys=Keys(script),
+                            drives=[Drive("c", folder=folder, files={"KEYWAIT.COM": KEYWAIT})])
+                self.assertEqual(str(raised.exception), refusal)
+                self.assertEqual(os.listdir(folder), ["KEYWAIT.COM"])  # no command ran
 
 
 class DrivesAndCommands(unittest.TestCase):

@@ -1,6 +1,9 @@
 """zephpack pack against the real ZEPHINST /C in DOSBox: the same installer bytes over a small table
-of configurations, two saves in a row included, and the same refusal leaving the file unchanged."""
+of configurations, two saves in a row included, and the same refusal leaving the file unchanged;
+--force gives what /C gives from a file that check rejects, --crlf what /C gives from the file
+converted to CR LF line ends, and --fresh what a first save gives."""
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -27,12 +30,17 @@ CONFIGS = {
 }
 
 
-def zephpack_pack(installer: bytes, config: bytes):
+def zephpack_pack(installer: bytes, config: bytes, *options):
     with tempfile.TemporaryDirectory() as folder:
         exe = Path(folder) / "ZEPHINST.EXE"
         exe.write_bytes(installer)
-        done = subprocess.run([ZEPHPACK, "pack", str(exe), "-"], input=config, capture_output=True)
+        done = subprocess.run([ZEPHPACK, "pack", *options, str(exe), "-"], input=config, capture_output=True)
         return done.returncode, exe.read_bytes(), done.stderr.decode()
+
+
+def unix2dos(config: bytes) -> bytes:
+    """What a line-end converter makes of a file: a CR before every LF that has none."""
+    return re.sub(rb"(?<!\r)\n", b"\r\n", config)
 
 
 class ZephpackPack(unittest.TestCase):
@@ -70,6 +78,10 @@ class ZephpackPack(unittest.TestCase):
             code, installer, err = zephpack_pack(installer, config)
             self.assertEqual(code, 0, err)
         self.assertEqual(installer, result.files["c"]["ZEPHINST.EXE"])
+        # --fresh on the real installer: its MZ header gives the program, the first block is dropped.
+        code, fresh, err = zephpack_pack(installer, configs[1], "--fresh")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(fresh, zephpack_pack(self.shipped, configs[1])[1])
 
     def test_the_same_refusal(self):
         config = lines("@AUTHOR@A", "@TITLE@T", "@TYPE@ HD", "@SIZE@1", "@DEST@\\X\\", "@BYPASS@FALSE", "ECHO")
@@ -79,7 +91,37 @@ class ZephpackPack(unittest.TestCase):
         self.assertIn("Missing Drive Type in Installation File", result.outputs[0])
         code, packed, err = zephpack_pack(self.shipped, config)
         self.assertEqual((code, packed), (1, self.shipped))
-        self.assertEqual(err, "zephpack: Missing Drive Type in Installation File\n")
+        self.assertTrue(err.startswith("<stdin>:3:7: error: Missing Drive Type in Installation File: "), err)
+        code, packed, err = zephpack_pack(self.shipped, config, "--force")
+        self.assertEqual((code, packed), (1, self.shipped))
+        self.assertTrue(err.endswith("\nzephpack: Missing Drive Type in Installation File\n"), err)
+
+    def test_force_packs_what_check_rejects_as_zephinst_c_does(self):
+        config = lines("@AUTHOR@A", "@TITLE@T", "@TYPE@HD", "@SIZE@1", "@DEST@Q:\\TETRIX\\", "@BYPASS@TRUE",
+                       "ECHO @SORCE@", "ECHO " + "x" * 117)
+        result = self.zephinst_c(self.shipped, [config])
+        self.assertEqual(result.exit_codes, [0], result.describe())
+        code, packed, err = zephpack_pack(self.shipped, config)
+        self.assertEqual((code, packed), (1, self.shipped))
+        found = re.findall(r"^<stdin>:(\d+):(\d+): error: ", err, re.M)
+        self.assertEqual(found, [("5", "7"), ("7", "6"), ("8", "1")], err)
+        code, packed, err = zephpack_pack(self.shipped, config, "--force")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(packed, result.files["c"]["ZEPHINST.EXE"])
+
+    def test_crlf_gives_what_zephinst_c_stores_from_the_converted_file(self):
+        unix = [EXAMPLE.read_bytes().replace(b"\r\n", b"\n"),
+                lines("@AUTHOR@ Mixed", "@TITLE@T", "@TYPE@FLP", "@SIZE@1", "@DEST@\\M\\", "@BYPASS@TRUE",
+                      end="\n") + b"ECHO 7\r\nECHO 8\n\nECHO 10"]
+        result = self.zephinst_c(self.shipped, [unix2dos(config) for config in unix])
+        self.assertEqual(result.exit_codes, [0, 0], result.describe())
+        installer = self.shipped
+        for config in unix:
+            code, refused, err = zephpack_pack(installer, config)
+            self.assertEqual((code, refused), (1, installer), err)
+            code, installer, err = zephpack_pack(installer, config, "--crlf")
+            self.assertEqual(code, 0, err)
+        self.assertEqual(installer, result.files["c"]["ZEPHINST.EXE"])
 
 
 if __name__ == "__main__":

@@ -36,7 +36,9 @@ RunResult: snapshots, events, bells (count), exit_codes and outputs (one per com
     timed_out, finished, describe() (a summary for failure messages), require_finished().
 
 TESTKIT_BIN (environment) names the folder holding TESTDRV.COM; a missing dosbox or TESTDRV
-raises RuntimeError: these tests fail, they never skip. Set TESTKIT_KEEP=1 to keep the run
+raises RuntimeError: these tests fail, they never skip. A key script TESTDRV refuses (an unknown
+key name, a bad AX value) raises ValueError with the driver's message, e.g. "TESTDRV: line 2:
+unknown key name"; no command has run. Set TESTKIT_KEEP=1 to keep the run
 folders for a look afterwards (their place is in describe()).
 """
 import os
@@ -242,6 +244,9 @@ def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="
 
         driver_output = _read_text(kit / "DRIVER.TXT") or ""
         driver_loaded = "bytes resident" in driver_output
+        if not driver_loaded and driver_output.strip():
+            # TESTDRV refused the key script (or its output folder): nothing ran, so say why.
+            raise ValueError(driver_output.strip())
         log = _read_text(kit / "EVENTS.LOG") or ""
         events = [line.strip() for line in log.splitlines() if line.strip()]
         snapshots = [Snapshot.parse(int(e.split()[1]), (kit / f"SNAP{int(e.split()[1]):03d}.BIN").read_bytes())
