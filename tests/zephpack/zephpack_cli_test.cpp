@@ -206,7 +206,8 @@ TEST_F(ZephpackCliTest, CrlfReadsLfLinesAsZephinstCReadsTheConvertedFile) {
     std::string example = ExampleConfiguration(), lf;
     for (char c : example)
         if (c != '\r') lf += c;
-    Strings worked = {"@AUTHOR@ ACME", "@TITLE@Widget", "@TYPE@HD", "@SIZE@100", "@DEST@\\W\\", "@BYPASS@FALSE", "ECHO 7"};
+    Strings worked = {"@AUTHOR@ ACME", "@TITLE@Widget", "@TYPE@HD", "@SIZE@100",
+                      "@DEST@\\W\\",   "@BYPASS@FALSE", "ECHO 7"};
     std::string mixed = Joined(worked, "\n") + "ECHO 8\r\nECHO 9\n";
     std::string converted = Joined(worked) + "ECHO 8\r\nECHO 9\r\n";
     for (const auto& [unixText, dosText] : {std::pair{lf, example}, std::pair{mixed, converted}}) {

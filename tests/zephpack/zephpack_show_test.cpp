@@ -34,7 +34,8 @@ TEST_F(ZephpackTest, ShowNumbersEachLineAsTheConfigurationFileDoes) {
     PackResult packed = PackInstaller(Shipped(), ExampleConfiguration());
     std::string text = DescribeInstaller(Read(packed.installer), "ZEPHINST.EXE");
     for (const char* line : {"required size   20000 bytes\n", "drive type      HD\n", "bypass notice   FALSE\n",
-                             "     1       author: \" Zeph Example Software\"\n", "     2       title: \"Acme Widget 1.0\"\n",
+                             "     1       author: \" Zeph Example Software\"\n",
+                             "     2       title: \"Acme Widget 1.0\"\n",
                              "     5       destination: \"@DEST@\\WIDGET\\\"\n", "earlier saves   none",
                              "status          a configured installer\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;

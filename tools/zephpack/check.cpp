@@ -171,8 +171,8 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
         checker.Report(1, 1, true,
                        "the file begins with a UTF-8 byte order mark (the bytes EF BB BF): DOS reads them as three "
                        "characters before @AUTHOR@, so that ZEPHINST /C refuses line 1 with \"Missing Author in "
-                       "Installation File\"; save the file without it (as plain ASCII or in a DOS code page, not as \"UTF-8 "
-                       "with BOM\")");
+                       "Installation File\"; save the file without it (as plain ASCII or in a DOS code page, "
+                       "not as \"UTF-8 with BOM\")");
         config.erase(0, kUtf8BomLength);
     }
     if (LfOnlyLines(config)) {

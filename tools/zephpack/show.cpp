@@ -29,7 +29,7 @@ size_t ConfigLineOf(size_t blockLine) {
 // the non-empty lines from line 7 on, as the installer's progress counter does.
 std::string BlockLines(const InstallerImage& image) {
     static const char* const kNames[] = {"author", "title", "destination"};
-    std::string out = "  line  cmd  text        (line: in the ConfigurationFile; cmd: the number the installer shows)\n";
+    std::string out = "  line  cmd  text    (line: in the ConfigurationFile; cmd: the number the installer shows)\n";
     unsigned slot = 0;
     char cell[48];
     for (size_t i = 0; i < image.blockLines.size(); ++i) {

@@ -44,7 +44,7 @@ bool Checked(const Options& o, const std::string& config, std::vector<Problem>& 
     problems = CheckConfiguration(config, options);
     for (const Problem& p : problems)
         if (p.line == 0) {
-            Usage(err, p.text);
+            err << "zephpack: " << p.text << "\n";
             return false;
         }
     return true;
