@@ -14,9 +14,12 @@ PROGRAM = """\t.code16gcc
 \t.text
 \t.type\tleaf, @function
 leaf:
+\t.cfi_startproc
 \tret
+\t.cfi_endproc
 \t.type\tcaller, @function
 caller:
+\t.cfi_startproc
 \tcall\tleaf
 \tcall\tstackArgs
 \tcall\ttable0
@@ -24,36 +27,60 @@ caller:
 \tcall\tfolded
 \tcall\tasmRoutine
 \tcall\tentry
+\tpushl\t$pushed
 \tret
+\t.cfi_endproc
+\t.type\tpushed, @function
+pushed:
+\t.cfi_startproc
+\tret
+\t.cfi_endproc
 \t.globl\tentry
 \t.type\tentry, @function
 entry:
+\t.cfi_startproc
 \tjmp\ttailTarget
+\t.cfi_endproc
 \t.type\ttailTarget, @function
 tailTarget:
+\t.cfi_startproc
 \tret
+\t.cfi_endproc
 \t.type\tstackArgs, @function
 stackArgs:
+\t.cfi_startproc
+\tmovl\t4(%esp), %eax
 \tret\t$8
+\t.cfi_endproc
 \t.type\ttable0, @function
 table0:
+\t.cfi_startproc
 \tret
+\t.cfi_endproc
 \t.type\tintoAssembly, @function
 intoAssembly:
+\t.cfi_startproc
 \tjmp\tasmRoutine
+\t.cfi_endproc
 \t.type\tthroughPointer, @function
 throughPointer:
+\t.cfi_startproc
 \tjmp\t*%eax
+\t.cfi_endproc
 \t.type\tconditional, @function
 conditional:
+\t.cfi_startproc
 \tjne\tstackArgs
 \tret
+\t.cfi_endproc
 \t.type\tlocalJumps, @function
 localJumps:
+\t.cfi_startproc
 \tjmp\t.L5
 .L5:
 \tjmp\t*.L9(,%eax,4)
 \tret
+\t.cfi_endproc
 \t.set\tfolded,leaf
 \t.section\t.rodata
 stages:
@@ -70,6 +97,7 @@ CASES = [
     ('tailTarget', False, 'the tail call of a far function hands on a far return address'),
     ('stackArgs', False, 'its arguments lie behind a 4-byte return address'),
     ('table0', False, 'its address is in a table'),
+    ('pushed', False, 'its address is an immediate operand'),
     ('intoAssembly', False, 'a tail call into an assembly routine that returns far'),
     ('throughPointer', False, 'a tail call through a pointer'),
     ('conditional', False, 'a conditional tail call to a far function'),
@@ -78,14 +106,65 @@ CASES = [
 ]
 
 
-def rewrite(text):
+def function(name, *body, globl=False):
+    """One function as g++ writes it: type, label, CFI brackets around the body."""
+    head = [f'\t.globl\t{name}'] if globl else []
+    return '\n'.join(head + [f'\t.type\t{name}, @function', f'{name}:', '\t.cfi_startproc']
+                     + [f'\t{line}' for line in body] + ['\t.cfi_endproc']) + '\n'
+
+
+def program(*functions):
+    return '\t.code16gcc\n\t.text\n' + ''.join(functions)
+
+
+# Inputs the rewrite must refuse: each would come out as a program that silently runs wrong.
+CALLS_THE_ROUTINE = function('user', 'call\tDosInterrupt', 'ret')
+REFUSED = [
+    ('DosInterrupt', 'a global function tail-calls the near routine: the fixed point makes it far',
+     program(CALLS_THE_ROUTINE, function('entry', 'jmp\tDosInterrupt', globl=True))),
+    ('DosInterrupt', 'a tail call chain from a function with stack arguments reaches the near routine',
+     program(CALLS_THE_ROUTINE, function('popper', 'movl\t4(%esp), %eax', 'jne\thop', 'ret\t$4'),
+             function('hop', 'jmp\tDosInterrupt'))),
+    ('DosInterrupt', 'the near routine\'s address is taken',
+     program(CALLS_THE_ROUTINE, function('handler', 'movl\t$DosInterrupt, %eax', 'ret'))),
+    ('noRtd', 'stack arguments without -mrtd: a plain RET, the caller pops',
+     program(function('noRtd', 'pushl\t%ebx', '.cfi_def_cfa_offset 8', 'movl\t12(%esp), %ebx', 'popl\t%ebx',
+                      '.cfi_def_cfa_offset 4', 'ret'))),
+    ('variadic', 'a variadic function: RET even under -mrtd',
+     program(function('variadic', 'leal\t8(%esp), %eax', 'movl\t4(%esp), %edx', 'ret'))),
+    ('noCfi', 'no CFI: its stack use cannot be seen',
+     '\t.code16gcc\n\t.text\n\t.type\tnoCfi, @function\nnoCfi:\n\tret\n'),
+]
+
+# Stack use that stays below the return address: these stay near.
+ACCEPTED = program(
+    function('locals', 'subl\t$8, %esp', '.cfi_def_cfa_offset 12', 'movl\t%eax, 4(%esp)', 'addl\t$8, %esp',
+             '.cfi_def_cfa_offset 4', 'ret'),
+    # An exit in the middle: the code behind it is back at the depth the CFI state remembered.
+    function('twoExits', 'pushl\t%ebx', '.cfi_def_cfa_offset 8', 'testl\t%eax, %eax', 'je\t.L1', 'popl\t%ebx',
+             '.cfi_remember_state', '.cfi_def_cfa_offset 4', 'ret', '.L1:', '.cfi_restore_state',
+             'movl\t%eax, (%esp)', 'popl\t%ebx', '.cfi_def_cfa_offset 4', 'ret'),
+    function('caller', 'call\tlocals', 'call\ttwoExits', 'call\tDosInterrupt', 'ret'))
+
+
+def run_script(text):
     with tempfile.TemporaryDirectory() as folder:
         source, target = os.path.join(folder, 'in.s'), os.path.join(folder, 'out.s')
         with open(source, 'w') as f:
             f.write(text)
-        subprocess.run([sys.executable, SCRIPT, source, target], check=True)
-        with open(target) as f:
-            return f.read()
+        done = subprocess.run([sys.executable, SCRIPT, source, target], capture_output=True, text=True)
+        written = None
+        if os.path.exists(target):
+            with open(target) as f:
+                written = f.read()
+        return done, written
+
+
+def rewrite(text):
+    done, written = run_script(text)
+    if done.returncode:
+        raise AssertionError(f'near_calls.py refused: {done.stderr}')
+    return written
 
 
 def returns(text, function):
@@ -121,6 +200,20 @@ class NearCalls(unittest.TestCase):
             self.assertIn(a.split()[0], ('call', 'ret'))
             self.assertEqual(b.split()[0], a.split()[0] + 'w')
             self.assertEqual(a.split()[1:], b.split()[1:])
+
+    def test_what_cannot_be_made_sound_fails_the_build(self):
+        for name, why, text in REFUSED:
+            with self.subTest(why=why):
+                done, written = run_script(text)
+                self.assertNotEqual(done.returncode, 0, f'rewritten anyway:\n{written}')
+                self.assertIn(name, done.stderr)
+                self.assertIsNone(written)
+
+    def test_stack_use_below_the_return_address_stays_near(self):
+        out = rewrite(ACCEPTED)
+        self.assertEqual(out.count('\tretw'), 4)
+        self.assertEqual(out.count('\tcallw'), 3)
+        self.assertNotIn('\tret\n', out)
 
     def test_assembly_not_written_by_gcc_is_not_touched(self):
         plain = PROGRAM.replace('\t.code16gcc\n', '\t.code16\n')

@@ -11,8 +11,12 @@
 # -fno- passes were measured one by one: with every instruction carrying 32-bit prefixes their
 # rewrites (flag tricks instead of branches, wider combined operations) come out larger here.
 # The link runs the assembler through near_calls/ (-B): calls between the program's own
-# functions become 16-bit near calls wherever that is sound (near_calls.py says when), and
-# -flto-partition=one gives it the whole program in one file.
+# functions become 16-bit near calls wherever that is sound (near_calls.py says when, and refuses
+# what it cannot make sound), and -flto-partition=one gives it the whole program in one file. It
+# reads each function's stack use from the CFI directives (-fasynchronous-unwind-tables: the code
+# is the same, and the linker script drops the .eh_frame they make). check_calls.py then reads
+# the linked program back (it keeps its relocations: --emit-relocs) and fails the build on any
+# call that does not match its callee's return.
 
 include(${CMAKE_SOURCE_DIR}/cmake/real_mode_objects.cmake)
 set(ZEPH_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -20,13 +24,15 @@ set(ZEPH_DOS_LINKER_SCRIPT ${ZEPH_DOS_DIR}/zephinst.ld)
 file(GLOB ZEPH_DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${ZEPH_DOS_DIR}/*.cpp ${ZEPH_DOS_DIR}/*.S)
 
 find_program(ZEPH_DOS_OBJCOPY NAMES objcopy REQUIRED)
+find_program(ZEPH_DOS_OBJDUMP NAMES objdump REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
                 OUTPUT_VARIABLE ZEPH_DOS_GCC_INCLUDE OUTPUT_STRIP_TRAILING_WHITESPACE)
 
 set(ZEPH_DOS_COMMON_FLAGS -m16 -march=i386 -mregparm=3 -fno-pic -nostdinc
     -isystem ${ZEPH_DOS_GCC_INCLUDE} -isystem ${ZEPH_DOS_DIR}/include -I${CMAKE_SOURCE_DIR}/src)
 set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Oz -ffreestanding -fno-exceptions -fno-rtti
-    -fno-asynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics -fomit-frame-pointer
+    -fasynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics -fomit-frame-pointer
     -mpreferred-stack-boundary=2 -mrtd -malign-data=abi -freg-struct-return
     -fno-if-conversion -fno-expensive-optimizations -fno-tree-forwprop -ffunction-sections -fdata-sections
     -flto -Wall -Wextra)
@@ -41,11 +47,13 @@ function(zeph_dos_executable target output)
         COMMAND ${CMAKE_CXX_COMPILER} ${ZEPH_DOS_CXX_FLAGS} -B${ZEPH_DOS_DIR}/near_calls/
                 -flto-partition=one -nostdlib -no-pie -fuse-ld=bfd
                 -Wl,-m,elf_i386 -Wl,-T,${ZEPH_DOS_LINKER_SCRIPT} -Wl,--gc-sections -Wl,--build-id=none
-                -Wl,--no-warn-rwx-segments -Wl,-Map,${output}.map -o ${output}.elf ${objects}
+                -Wl,--no-warn-rwx-segments -Wl,--emit-relocs -Wl,-Map,${output}.map -o ${output}.elf ${objects}
+        COMMAND ${Python3_EXECUTABLE} ${ZEPH_DOS_DIR}/near_calls/check_calls.py ${ZEPH_DOS_OBJDUMP} ${output}.elf
         COMMAND ${ZEPH_DOS_OBJCOPY} -O binary ${output}.elf ${output}
         COMMAND ${CMAKE_COMMAND} -DEXE=${output} -DINSTALLER=${ZEPH_DOS_INSTALLER} -P ${ZEPH_DOS_DIR}/report_size.cmake
         DEPENDS ${objects} ${ZEPH_DOS_LINKER_SCRIPT} ${ZEPH_DOS_DIR}/report_size.cmake
                 ${ZEPH_DOS_DIR}/near_calls/as ${ZEPH_DOS_DIR}/near_calls/near_calls.py
+                ${ZEPH_DOS_DIR}/near_calls/check_calls.py
         COMMENT "Linking real-mode ${output}"
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${output})

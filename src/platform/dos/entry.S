@@ -89,10 +89,13 @@ _start:
     mov     $0x4C02, %ax
     int     $0x21
 
+    .type   refusalTexts, @object       // data, not code, for the check of the linked calls
+refusalTexts:
 .Lno386_text:
     .ascii  "ZEPH INSTALL needs an 80386 or later processor.\r\n$"
 .Lno_memory_text:
     .ascii  "ZEPH INSTALL: not enough memory.\r\n$"
+    .size   refusalTexts, . - refusalTexts
 
     // PSP (16 paragraphs) and the 64 KB segment.
     .set    PROGRAM_PARAGRAPHS, 0x1010

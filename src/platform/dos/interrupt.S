@@ -62,10 +62,13 @@ DosInterrupt:
     popl    %ebp
     ret
 
+    .type   savedStack, @object         // data, not code, for the check of the linked calls
+savedStack:
 .Lsaved_esp:
     .long   0
 .Lsaved_ss:
     .word   0
+    .size   savedStack, . - savedStack
 
 // INT 24h while the critical-error trap is installed: note DOS's error code (DI low byte)
 // and ask DOS to fail the call (AL = 3).
