@@ -6,11 +6,17 @@
 
 #include "core/text.h"
 
+#ifdef ZEPH_CHECKED_REGISTERS
+#include "platform/dos/checked/register_word.h"  // the checked DOS build notes which are named
+#else
+using RegisterWord = uint16_t;
+#endif
+
 // Registers in and out of a software interrupt, in this order.
 struct RegisterRecord {
-    uint16_t ax, bx, cx, dx, bp, si, di, flags;
+    RegisterWord ax, bx, cx, dx, bp, si, di, flags;
 };
-static_assert(sizeof(RegisterRecord) == 16, "eight 16-bit registers");
+static_assert(sizeof(RegisterRecord) == 8 * sizeof(RegisterWord), "eight 16-bit registers");
 
 // Cursor shape (start line high byte, end line low byte) and position
 // (row - 1 high byte, column - 1 low byte).

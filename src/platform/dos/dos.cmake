@@ -38,10 +38,12 @@ set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Oz -ffreestanding -f
     -flto -Wall -Wextra)
 
 # zeph_dos_executable(<target> <output file> <sources...>): one real-mode program.
-# With ZEPH_DOS_INSTALLER set the size report also gives the room left for packages.
+# With ZEPH_DOS_INSTALLER set the size report also gives the room left for packages;
+# ZEPH_DOS_DEFINES (-D options) go to every source of the program.
 function(zeph_dos_executable target output)
-    real_mode_objects(objects ${CMAKE_CURRENT_BINARY_DIR}/${target}.dos
-                      ZEPH_DOS_COMMON_FLAGS ZEPH_DOS_CXX_FLAGS ${ARGN})
+    set(dos_asm_flags ${ZEPH_DOS_COMMON_FLAGS} ${ZEPH_DOS_DEFINES})
+    set(dos_cxx_flags ${ZEPH_DOS_CXX_FLAGS} ${ZEPH_DOS_DEFINES})
+    real_mode_objects(objects ${CMAKE_CURRENT_BINARY_DIR}/${target}.dos dos_asm_flags dos_cxx_flags ${ARGN})
     add_custom_command(
         OUTPUT ${output}
         COMMAND ${CMAKE_CXX_COMPILER} ${ZEPH_DOS_CXX_FLAGS} -B${ZEPH_DOS_DIR}/near_calls/
@@ -62,3 +64,12 @@ endfunction()
 set(ZEPH_DOS_INSTALLER ON)
 zeph_dos_executable(zephinst_exe ${CMAKE_BINARY_DIR}/ZEPHINST.EXE ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES})
 unset(ZEPH_DOS_INSTALLER)
+
+# The checked build: the same installer, but every register a call does not name is filled with
+# junk before the call (checked/), so a call that relies on what the last one left fails in the
+# DOSBox suite, which runs against this build too. The shipped build is not touched by it.
+set(ZEPH_DOS_CHECKED_SOURCES ${ZEPH_DOS_DIR}/checked/checked_interrupt.cpp)
+set(ZEPH_DOS_DEFINES -DZEPH_CHECKED_REGISTERS)
+zeph_dos_executable(zephinst_checked_exe ${CMAKE_BINARY_DIR}/ZEPHINST_CHECKED.EXE
+                    ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES} ${ZEPH_DOS_CHECKED_SOURCES})
+unset(ZEPH_DOS_DEFINES)

@@ -6,10 +6,17 @@
 #include "platform/console.h"
 #include "platform/dos_services.h"
 
-extern "C" {
 // interrupt.S: loads AX..DI from the record, ES from `es` (0 = the program's segment),
 // issues INT number, stores AX..DI and FLAGS back. DS, ES, SS:SP survive any call.
+// The checked build goes through checked/checked_interrupt.cpp, which first fills every
+// register the caller did not name since the last call with junk.
+#ifdef ZEPH_CHECKED_REGISTERS
 void DosInterrupt(uint8_t number, RegisterRecord* registers, uint16_t es);
+#else
+extern "C" void DosInterrupt(uint8_t number, RegisterRecord* registers, uint16_t es);
+#endif
+
+extern "C" {
 void CriticalErrorHandler();
 
 // Set by the entry code.
