@@ -49,6 +49,16 @@ _start:
     sub     %di, %cx
     xor     %al, %al
     rep stosb
+#ifdef ZEPH_PAINTED_STACK
+    // The painted build: every stack word holds the paint until the program first uses it
+    // (checked/stack_report.cpp finds how deep it went). Nothing is on the stack yet.
+    mov     $__stack_bottom, %di
+    mov     $__stack_top, %cx
+    sub     %di, %cx
+    shr     %cx
+    mov     $STACK_PAINT, %ax
+    rep stosw
+#endif
     mov     %bx, pspSegment
     mov     %cs, programSegment
 
@@ -99,5 +109,8 @@ refusalTexts:
 
     // PSP (16 paragraphs) and the 64 KB segment.
     .set    PROGRAM_PARAGRAPHS, 0x1010
+#ifdef ZEPH_PAINTED_STACK
+    .set    STACK_PAINT, 0x5AA5             // as kStackPaint in checked/stack_report.cpp
+#endif
 
     .section .note.GNU-stack, "", @progbits

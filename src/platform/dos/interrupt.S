@@ -9,6 +9,26 @@
     .section .text.DosInterrupt, "ax"
     .globl DosInterrupt
 DosInterrupt:
+#ifdef ZEPH_PAINTED_STACK
+    // The painted build reports the deepest stack use just before the program ends (AH=4Ch).
+    // BX goes where EBX is pushed below: the report costs no depth of its own on other calls.
+    cmp     $0x21, %al
+    jne     .Lnot_exit
+    push    %bx
+    mov     %dx, %bx
+    cmpb    $0x4C, 1(%bx)
+    pop     %bx
+    jne     .Lnot_exit
+    pushl   %eax
+    pushl   %ecx
+    pushl   %edx
+    movl    %edx, %eax                  // the record, which the report keeps as it was
+    calll   ReportStackUse
+    popl    %edx
+    popl    %ecx
+    popl    %eax
+.Lnot_exit:
+#endif
     pushl   %ebp
     pushl   %ebx
     pushl   %esi

@@ -63,6 +63,7 @@ SECTIONS
     }
     .stack (NOLOAD) :
     {
+        __stack_bottom = .;
         . += STACK_BYTES;
         __stack_top = .;
     }

@@ -1,0 +1,100 @@
+"""How deep the real-mode stack goes, in DOSBox: the painted build (ZEPHINST_PAINTED.EXE, the
+shipped code with its stack painted at start) prints its deepest use at the exit call. It runs
+here through the deepest paths: the installation with the free-space prompt and Escape, the
+disk-change prompt and the shell calls; the dialogue's field round trips and refusals; author
+mode at the limits (100 lines, the longest texts, a line the arena cannot hold). At the deepest,
+a quarter of the stack must stay unused."""
+import os
+import re
+import unittest
+from pathlib import Path
+
+from dostest import Drive, Keys, run_dos
+from widget_package import package_files
+
+EXE = os.environ.get("ZEPHINST_EXE", "")
+REPORT = re.compile(r"Stack used: (\d+) of (\d+) bytes\r\n$")
+COMPLETE, ABORTED, SAVED = "Installation Complete", "Installation Aborted", "Installation Commands Saved"
+
+
+def config(lines):
+    return "".join(line + "\r\n" for line in lines).encode("cp437")
+
+
+def header(author="A" * 60, title="T" * 60, dest="\\BIGPACK\\"):
+    return [f"@AUTHOR@{author}", f"@TITLE@{title}", "@TYPE@HD", "@SIZE@1000", f"@DEST@{dest}", "@BYPASS@FALSE"]
+
+
+# 94 commands of 117 characters once expanded (the most a command may have), 100 lines in all.
+ECHO = "ECHO @SRC@ @DEST@ @DRV@ "
+LONGEST = ECHO + "x" * (117 - len("ECHO C:\\ C:\\BIGPACK\\ C "))
+BIG = header() + [LONGEST] * 94
+
+SESSIONS = {
+    # The widget from C:\SETUP: D: too small, Enter asks again, Escape back to the screen, the
+    # installation onto C:; then onto the floppy A:, whose IF FLP block prompts for a disk change.
+    "installation": dict(
+        cwd="C:\\SETUP", commands=[("ZEPHINST", COMPLETE), ("ZEPHINST", COMPLETE), ("ZEPHINST /X", "Invalid Command Option")],
+        keys=(Keys().key("Enter").text("d").key("Enter").key("Enter").key("Esc").key("Enter")
+              .key("Enter").text("a").key("Enter").key("Enter")),
+        drives=lambda: [Drive("c", files=package_files("SETUP\\")), Drive("a", floppy=True),
+                        Drive("d", freesize=0)]),
+    # The dialogue from the floppy: every editing key and a blank drive letter in the source, a
+    # destination without a drive and one on a drive DOSBox does not have, keys the retry prompt
+    # refuses, ten round trips between the fields, then Escape; Ctrl-C in the destination;
+    # Escape at the notice.
+    "dialogue": dict(
+        cwd="A:\\SETUP", commands=[("ZEPHINST", ABORTED)] * 3,
+        keys=(Keys().key("Enter")
+              .key("Up").key("Up").text("x").key("Backspace").key("Right").key("Left").key("Home")
+              .key("End").key("Del").key("Ins").key("F1").key("Enter")
+              .key("Enter").key("Enter")
+              .text("q").key("Enter").key("x").key("F1").key("Enter")
+              .key("Up").text("A").key("Enter")
+              .key("Up").key("Enter").key("Up").key("Enter").key("Up").key("Enter").key("Up").key("Enter")
+              .key("Up").key("Enter").key("Up").key("Enter").key("Up").key("Enter").key("Up").key("Enter")
+              .key("Up").key("Enter").key("Up").key("Enter").key("Esc")
+              .key("Enter").key("Ctrl-C")
+              .key("Esc")),
+        drives=lambda: [Drive("a", files=package_files("SETUP\\", notice=False), floppy=True)]),
+    # Author mode: 100 lines with the longest texts saved and installed; then on a fresh copy,
+    # 101 lines, a line the arena cannot hold, and a command longer than any install may run.
+    "author mode": dict(
+        cwd="C:\\", commands=[("ZEPHINST /CBIG.CFG", SAVED), ("ZEPHINST", COMPLETE),
+                              ("FRESH /CLINES.CFG", "Configuration file has more than 100 lines"),
+                              ("FRESH /CHUGE.CFG", "Configuration file too large for memory"),
+                              ("FRESH /CWIDE.CFG", SAVED), ("FRESH", "Invalid Installation Command")],
+        keys=Keys().key("Enter").key("Enter").key("Enter").key("Enter"),
+        drives=lambda: [Drive("c", files={
+            "ZEPHINST.EXE": Path(EXE).read_bytes(), "FRESH.EXE": Path(EXE).read_bytes(), "BIG.CFG": config(BIG),
+            "LINES.CFG": config(header() + ["REM"] * 95),
+            "HUGE.CFG": config(header() + ["REM " + "x" * 50000]),
+            "WIDE.CFG": config(header(dest="\\WIDE\\") + ["REM " + "x" * 15000])})]),
+}
+
+
+class StackUse(unittest.TestCase):
+    def test_a_quarter_of_the_stack_stays_unused_on_the_deepest_paths(self):
+        if not os.path.isfile(EXE):
+            raise RuntimeError(f"ZEPHINST_PAINTED.EXE not found: set ZEPHINST_EXE (now {EXE!r})")
+        figures, size = [], None
+        for name, session in SESSIONS.items():
+            commands = [command for command, _ in session["commands"]]
+            result = run_dos(commands, keys=session["keys"], cwd=session["cwd"], drives=session["drives"]())
+            result.require_finished()
+            for (command, ending), output in zip(session["commands"], result.outputs):
+                # The run took the path it is here for, and ended through the exit call.
+                self.assertIn(ending + "\r\n", output or "", f"{name}, {command}\n{result.describe()}")
+                report = REPORT.search(output)
+                self.assertIsNotNone(report, f"{name}, {command}: no stack report\n{result.describe()}")
+                used, size = int(report.group(1)), int(report.group(2))
+                figures.append((used, f"{name}: {command}"))
+                print(f"stack used {used:4d} of {size} bytes: {name}: {command} ({ending})")
+        deepest, where = max(figures)
+        print(f"deepest: {deepest} of {size} bytes ({where}); a quarter more is {deepest * 5 // 4}")
+        self.assertLess(deepest, size, "the paint is gone: the stack may have overflowed")
+        self.assertLessEqual(deepest * 5, size * 4, f"less than a quarter of the stack left at {where}")
+
+
+if __name__ == "__main__":
+    unittest.main()
