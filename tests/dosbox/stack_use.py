@@ -68,7 +68,7 @@ SESSIONS = {
         drives=lambda: [Drive("c", files={
             "ZEPHINST.EXE": Path(EXE).read_bytes(), "FRESH.EXE": Path(EXE).read_bytes(), "BIG.CFG": config(BIG),
             "LINES.CFG": config(header() + ["REM"] * 95),
-            "HUGE.CFG": config(header() + ["REM " + "x" * 50000]),
+            "HUGE.CFG": config(header() + ["REM " + "x" * 60000]),
             "WIDE.CFG": config(header(dest="\\WIDE\\") + ["REM " + "x" * 15000])})]),
 }
 
