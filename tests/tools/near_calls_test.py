@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The near-call rewriting of the DOS build (src/platform/dos/near_calls/near_calls.py): which
-functions get 16-bit calls and returns, on a small program in g++'s .code16gcc form."""
+functions get 16-bit calls and returns, on a small program in g++'s .code16gcc form, and the
+inputs it must refuse rather than rewrite wrongly."""
 import os
 import subprocess
 import sys

@@ -7,7 +7,7 @@ ENTRY(_start)
 HEADER_BYTES = 3072;            /* 192 paragraphs */
 RECORD_OFFSET = 2882;           /* the SettingsRecord: "QV" and 14 zero bytes */
 RECORD_BYTES = 16;
-STACK_BYTES = 1024;            /* deepest use measured 640 bytes (docs/hardening.md), and a margin */
+STACK_BYTES = 1024;             /* deepest use measured 640 bytes (docs/hardening.md), and a margin */
 SEGMENT_BYTES = 0x10000;
 MIN_ARENA_BYTES = 1024;         /* the arena must hold at least this much */
 
