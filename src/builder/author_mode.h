@@ -4,6 +4,7 @@
 
 #include "builder/package_builder.h"
 #include "core/text.h"
+#include "run/steps.h"
 
 // Reads run.configFileName into the arena: lines[i] views line i, trimmed, for i from 1 to
 // the result; every line is followed by one spare byte, so the block can be built over them.
@@ -15,3 +16,6 @@ enum class SaveResult : uint8_t { Saved, TooLarge, OpenFailed, ReadFailed, Write
 // Puts `ending` (the CommandBlock and the TailByte) over the last byte of the installer's own
 // file and the saved fields into its record. On any failure the file is put back as it was.
 SaveResult SavePackage(View ending, const char (&fields)[kSavedFieldsSize]);
+
+// The author-mode stage: reads, checks and saves the package, then ends the run.
+Step BuildPackage();

@@ -2,8 +2,7 @@
 #include "builder/author_mode.h"
 #include "platform/console.h"
 #include "platform/memory.h"
-#include "startup/end_run.h"
-#include "startup/run_loop.h"
+#include "run/end_run.h"
 
 static View configLines[kMaxConfigLines + 1];  // slot 0 stays empty
 

@@ -3,8 +3,8 @@
 #include "core/bytes.h"
 #include "platform/dos_services.h"
 #include "platform/memory.h"
-#include "startup/end_run.h"
-#include "startup/run_state.h"
+#include "run/end_run.h"
+#include "run/run_state.h"
 
 [[noreturn]] static void Refuse(View message) {
     CloseAllFiles();

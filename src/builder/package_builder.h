@@ -5,7 +5,7 @@
 
 #include "core/package_layout.h"
 #include "core/text.h"
-#include "startup/end_run.h"
+#include "core/final_messages.h"
 
 constexpr uint16_t kHeaderLines = 6;        // configuration lines 1 to 6
 constexpr uint16_t kMinConfigLines = 7;     // a line 7 must exist, even an empty one

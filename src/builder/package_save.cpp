@@ -1,7 +1,7 @@
 // Writes the package into the installer's own file so that a failed save leaves it as it was.
 #include "builder/author_mode.h"
 #include "platform/dos_services.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 namespace {
 

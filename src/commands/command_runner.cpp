@@ -2,9 +2,8 @@
 #include "commands/command_plan.h"
 #include "commands/commands.h"
 #include "platform/dos_services.h"
-#include "startup/end_run.h"
-#include "startup/run_loop.h"
-#include "startup/run_state.h"
+#include "run/end_run.h"
+#include "run/run_state.h"
 
 // Without an interpreter nothing can be installed.
 static constexpr View kNoInterpreter = Lit("Command Interpreter Not Started");

@@ -1,11 +1,14 @@
 // The command execution stage: destination preparation, the command loop and its special lines.
-// Everything here works on the one RunState; RunCommands (startup/run_loop.h) drives it.
+// Everything here works on the one RunState; the run loop calls RunCommands.
 #pragma once
 #include <stdint.h>
 
 #include "core/text.h"
 #include "platform/console.h"
-#include "startup/run_loop.h"
+#include "run/steps.h"
+
+// The last stage: the destination prepared, then every install command, up to the end of the run.
+Step RunCommands();
 
 // Expands run.currentCommand in place; ends the run with "Invalid Installation Command"
 // when a macro is malformed or the expanded line does not fit.

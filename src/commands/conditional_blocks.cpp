@@ -1,8 +1,8 @@
 // The IF HD / IF FLP lines: a condition that holds lets the lines after it run, one that fails skips a block.
 #include "commands/command_plan.h"
 #include "commands/commands.h"
-#include "startup/end_run.h"
-#include "startup/run_state.h"
+#include "run/end_run.h"
+#include "run/run_state.h"
 
 void HandleConditional() {
     run.skipFlag = true;  // a condition line is never run itself

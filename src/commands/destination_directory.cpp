@@ -1,7 +1,7 @@
 // The destination directory: found as it is, or made level by level and entered; then the whole preparation.
 #include "commands/command_plan.h"
 #include "commands/commands.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 bool EnterDestinationDirectory() {
     // Probed without its trailing backslash, so that an existing directory is found;

@@ -1,8 +1,8 @@
 // CHGDRV: the disk-change prompt for the destination drive, echoed by the interpreter.
 #include "commands/commands.h"
 #include "platform/dos_services.h"
-#include "startup/end_run.h"
-#include "startup/run_state.h"
+#include "run/end_run.h"
+#include "run/run_state.h"
 
 void PromptDiskChange() {
     constexpr View kChange = Lit("Change disk in drive "), kReady = Lit(", Press Enter when ready");

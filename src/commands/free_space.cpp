@@ -3,7 +3,7 @@
 
 #include "commands/commands.h"
 #include "platform/dos_services.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 // DriveInfo's count is unsigned; the comparison is signed. A disk above 2 GB is held at
 // the largest signed value, which is more than any package can require.

@@ -2,7 +2,7 @@
 #include "commands/commands.h"
 #include "core/bytes.h"
 #include "core/package_layout.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 static_assert(kMaxCommandLines <= 9999, "every command number fits the four columns");
 

@@ -33,6 +33,8 @@ constexpr uint16_t kMaxCommandLines = 100;
 constexpr uint32_t kMaxRequiredSize = 13000000;
 constexpr char kTailByte = ' ';
 constexpr char kLineEnd = '\r';
+// A command line as the runner holds it, stored or expanded: longer ones are refused.
+constexpr uint16_t kCommandTextCapacity = 256;
 
 // Block lines 1 to 3.
 constexpr uint16_t kAuthorSlot = 1;

@@ -1,4 +1,4 @@
-// Reading the stored package back: the SettingsRecord at start-up, the CommandBlock in install mode.
+// The stored package as it is read back: the record bytes and fields, the block split into lines.
 #pragma once
 #include <stdint.h>
 
@@ -8,17 +8,6 @@
 struct SettingsBytes {
     char bytes[16];
 };
-
-// Opens the installer's own file, reads the record, closes. Ends the run with
-// "Invalid Installation File" when the signature is missing; otherwise fills
-// run.blockLength, run.bypassNotice, run.requiredSize and run.requiredSizeText.
-void DecodeSettingsRecord();
-
-// Reads the current CommandBlock (the BlockLength bytes before the file's last byte)
-// into the arena and fills run.commandLines / run.lineCount with its non-empty lines.
-// Ends the run with "Invalid Installation File" when there are fewer than three lines,
-// slot 3 lacks "@DEST@", or the block holds more lines than the table.
-void ReadPackage();
 
 // The same splitting, on a block already in memory (used by the reader and its tools).
 // Returns false when the block holds more non-empty lines than `capacity`.

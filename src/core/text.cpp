@@ -115,3 +115,8 @@ uint16_t FormatSigned(char* out, int32_t value) {
     out[0] = '-';
     return static_cast<uint16_t>(1 + FormatUnsigned(out + 1, 0u - static_cast<uint32_t>(value)));
 }
+
+void ReplaceChar(Edit text, uint8_t oldChar, uint8_t newChar) {
+    for (uint16_t i = 0; i < *text.n; ++i)
+        if (static_cast<uint8_t>(text.p[i]) == oldChar) text.p[i] = static_cast<char>(newChar);
+}

@@ -45,6 +45,8 @@ bool Append(Edit to, View from);
 bool AppendChar(Edit to, char c);
 // Makes the text `count` copies of c.
 bool Fill(Edit to, char c, uint16_t count);
+// Every `oldChar` in the text becomes `newChar`, in place.
+void ReplaceChar(Edit text, uint8_t oldChar, uint8_t newChar);
 // Writes `from` over the text starting at index `at`, as far as the text's
 // current length allows (the length never changes); returns how many were written.
 uint16_t Overlay(Edit to, uint16_t at, View from);

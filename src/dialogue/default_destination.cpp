@@ -1,7 +1,7 @@
 // The default destination: the source drive and the package's directory from its @DEST@ line.
 #include "dialogue/default_destination.h"
 
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 constexpr uint16_t kKeywordLength = 6;  // "@DEST@"
 

@@ -5,8 +5,8 @@
 #include "dialogue/screen_area.h"
 #include "dialogue/wait_key.h"
 #include "platform/console.h"
-#include "startup/end_run.h"
-#include "startup/run_state.h"
+#include "run/end_run.h"
+#include "run/run_state.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // ShowInstallationScreen: the fixed parts of the dialogue screen, drawn afresh on every entry.
 #include "core/package_layout.h"
-#include "core/package_reader.h"
+#include "run/own_package.h"
 #include "dialogue/date_line.h"
 #include "dialogue/screen_area.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
-#include "startup/end_run.h"
-#include "startup/run_loop.h"
-#include "startup/run_state.h"
+#include "run/end_run.h"
+#include "dialogue/dialogue_steps.h"
+#include "run/run_state.h"
 
 namespace {
 
@@ -16,12 +16,10 @@ constexpr uint16_t kDateRow = 3, kDateColumn = 50;
 constexpr uint16_t kTitleRow = 4, kSourceLabelRow = 6, kSourceRow = 7, kLeftColumn = 5;
 
 void DrawDateLine() {
-    run.registers.ax = 0x2A00;  // DOS get date: AL = weekday, 0 = Sunday
-    CallInterrupt(0x21, run.registers);
     Text<10> date{};
     DateText(date);
     DateLineText line;
-    BuildDateLine(static_cast<uint8_t>(run.registers.ax & 0xFF), date, line);
+    BuildDateLine(Weekday(), date, line);
     WriteOnScreen(line, kDateRow, kDateColumn, run.normalAttribute);
 }
 

@@ -1,9 +1,9 @@
 // ShowNotice: the readme, the author's notice or the built-in warning, then one key.
 #include "dialogue/wait_key.h"
 #include "platform/dos_services.h"
-#include "startup/end_run.h"
-#include "startup/run_loop.h"
-#include "startup/run_state.h"
+#include "run/end_run.h"
+#include "dialogue/dialogue_steps.h"
+#include "run/run_state.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include "dialogue/screen_area.h"
 #include "dialogue/wait_key.h"
 #include "platform/console.h"
-#include "startup/end_run.h"
+#include "run/end_run.h"
+#include "run/run_state.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "startup/run_state.h"
+// The key that ended the editing of a field.
+enum class ExitKey : uint8_t { Enter, Up, Down };
 
 // Shown in the place of blanks while the field is being edited.
 constexpr uint8_t kBlankMarker = 177;

@@ -2,7 +2,7 @@
 #include "dialogue/screen_area.h"
 
 #include "platform/console.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 // Cells left on the row from `column` to the right edge (0 when off the screen).
 static uint16_t RoomFrom(uint16_t row, uint16_t column) {

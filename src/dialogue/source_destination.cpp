@@ -6,16 +6,16 @@
 #include "dialogue/path_field_editor.h"
 #include "dialogue/screen_area.h"
 #include "platform/console.h"
-#include "startup/end_run.h"
-#include "startup/run_loop.h"
-#include "startup/run_state.h"
+#include "platform/dos_services.h"
+#include "run/end_run.h"
+#include "dialogue/dialogue_steps.h"
+#include "run/run_state.h"
 
 namespace {
 
 constexpr uint16_t kSourceRow = 7, kLabelRow = 9, kDestinationRow = 10, kMessageRow = 13;
 constexpr uint16_t kLeftColumn = 5, kMessageWidth = 60;
 constexpr uint8_t kHintAttribute = 7;  // on every display
-constexpr uint16_t kInvalidDrive = 15;
 
 // Drive numbers count from 1 for A; 0 when the character is no drive letter.
 uint16_t DriveNumber(char letter) {
@@ -43,11 +43,9 @@ bool ClassifyDestination() {
     if (run.dosMajor > 2) {
         uint16_t drive = DriveNumber(letter);
         if (!drive) return false;  // no DOS call for a blank, a digit or any other non-letter
-        run.registers.ax = 0x4408;  // IOCTL: is the block device removable
-        run.registers.bx = drive;
-        CallInterrupt(0x21, run.registers);
-        if (run.registers.ax == kInvalidDrive) return false;
-        run.destinationRemovable = run.registers.ax == 0;
+        DriveKind kind = DriveKindOf(drive);
+        if (kind == DriveKind::Invalid) return false;
+        run.destinationRemovable = kind == DriveKind::Removable;
     } else {
         // DOS 2 has no such call: the user is asked, whatever the character is.
         run.destinationRemovable = AskFloppy(letter);

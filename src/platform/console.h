@@ -6,18 +6,6 @@
 
 #include "core/text.h"
 
-#ifdef ZEPH_CHECKED_REGISTERS
-#include "platform/dos/checked/register_word.h"  // the checked DOS build notes which are named
-#else
-using RegisterWord = uint16_t;
-#endif
-
-// Registers in and out of a software interrupt, in this order.
-struct RegisterRecord {
-    RegisterWord ax, bx, cx, dx, bp, si, di, flags;
-};
-static_assert(sizeof(RegisterRecord) == 8 * sizeof(RegisterWord), "eight 16-bit registers");
-
 // Cursor shape (start line high byte, end line low byte) and position
 // (row - 1 high byte, column - 1 low byte).
 struct CursorState {
@@ -52,5 +40,6 @@ void PauseTicks(int16_t count);
 // 1 to 11; 1, 2, 4, 6 and 8 are the monochrome adapters. Fixed at the first call.
 uint8_t DisplayAdapterType();
 VideoConfig VideoConfiguration();
-void CallInterrupt(uint8_t number, RegisterRecord& registers);
-void ReplaceChar(Edit text, uint8_t oldChar, uint8_t newChar);
+// Sets the video mode the display is in now (INT 10h AH=0Fh, then AH=00h): the screen is
+// blanked and the cursor homed, whatever the program left there.
+void ResetVideoMode();

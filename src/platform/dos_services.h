@@ -22,6 +22,8 @@ enum class FileMode : uint8_t { Input, Direct };
 uint16_t DosVersion();
 // Today's date as mm-dd-yyyy (10 characters).
 void DateText(Text<10>& out);
+// Today's day of the week, 0 for Sunday to 6 for Saturday.
+uint8_t Weekday();
 // The command line after the program name, leading blanks and tabs removed.
 void CommandTail(Text<127>& out);
 // Fills the buffer as the path, NUL, NUL, then spaces; returns the path's length
@@ -71,6 +73,9 @@ bool RunShellCommand(View command);
 // directory of the drive is written into its storage, ending in NUL, and its
 // length is not changed. free/total are written only when the result is 0.
 uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t& totalBytes);
+// What DOS says of a drive (IOCTL 4408h): a removable disk, a fixed one, or no such drive.
+enum class DriveKind : uint8_t { Removable, Fixed, Invalid };
+DriveKind DriveKindOf(uint16_t drive);
 // 0 when the path names an existing directory; 258 for an ordinary file;
 // 256 + the DOS error code, or a critical-error code, otherwise.
 uint16_t ProbeDirectory(View path);

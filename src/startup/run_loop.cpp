@@ -1,6 +1,10 @@
 // The installer's entry point: start-up, then one stage after another until a stage ends the run.
 #include "startup/run_loop.h"
 
+#include "builder/author_mode.h"
+#include "commands/commands.h"
+#include "dialogue/dialogue_steps.h"
+
 using Stage = Step (*)();
 
 // Indexed by Step; the order is that of the enumeration.

@@ -1,12 +1,12 @@
 // Start-up: DOS version, cursor, banner, own path, display, record, and the choice of mode.
 
-#include "core/package_reader.h"
+#include "run/own_package.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
 #include "platform/memory.h"
-#include "startup/end_run.h"
+#include "run/end_run.h"
 #include "startup/run_loop.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 static constexpr View kBanner = Lit("ZEPH INSTALL version 1.1  Software installer for DOS");
 static constexpr View kDefaultConfigName = Lit("ZEPHINST.CFG");

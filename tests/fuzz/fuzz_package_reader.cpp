@@ -6,7 +6,7 @@
 
 #include "core/package_layout.h"
 #include "sim_harness.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 // What ReadPackage promises whenever it lets the run go on.
 static void CheckCommandLines() {

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "core/package_reader.h"
+#include "run/own_package.h"
 #include "platform/sim/sim_pc.h"
 #include "sim_fixture.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "platform/sim/sim_pc.h"
 #include "sim_fixture.h"
-#include "startup/run_loop.h"
-#include "startup/run_state.h"
+#include "commands/commands.h"
+#include "run/run_state.h"
 
 // The shared drives (A: removable, C: fixed), then the run values the dialogue would leave:
 // source A:\, destination C:\ACME\ on a fixed disk, nothing required, no install commands.

@@ -5,7 +5,7 @@
 
 #include "platform/sim/sim_pc.h"
 #include "sim_fixture.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 namespace dialogue_test {
 

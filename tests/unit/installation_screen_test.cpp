@@ -3,7 +3,7 @@
 
 #include "dialogue/date_line.h"
 #include "dialogue_fixture.h"
-#include "startup/run_loop.h"
+#include "dialogue/dialogue_steps.h"
 
 namespace dialogue_test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "dialogue/path_field_editor.h"
 #include "dialogue_fixture.h"
-#include "startup/end_run.h"
+#include "run/end_run.h"
 
 namespace dialogue_test {
 namespace {

@@ -89,10 +89,10 @@ TEST_F(SimConsoleTest, VideoResetBlanksHomesAndCounts) {
     MoveCursor(9, 9);
     RegisterRecord r{};
     r.ax = 0x0F00;
-    CallInterrupt(0x10, r);
+    SimInterrupt(0x10, r);
     EXPECT_EQ(r.ax, 0x5003);  // 80 columns, mode 3
     r.ax &= 0x00FF;
-    CallInterrupt(0x10, r);
+    SimInterrupt(0x10, r);
     EXPECT_EQ(sim.videoResets, 1u);
     EXPECT_EQ(sim.Row(5), Repeat(' ', 80));
     EXPECT_EQ(sim.Attributes(5), Repeat('\x07', 80));
@@ -171,11 +171,11 @@ TEST_F(SimConsoleTest, AdapterCodeShapesTheBiosAnswers) {
         RegisterRecord ega{};
         ega.ax = 0x1200;
         ega.bx = 0x0010;
-        CallInterrupt(0x10, ega);
+        SimInterrupt(0x10, ega);
         EXPECT_EQ((ega.bx & 0xFF) != 0x10, c.ega);
         RegisterRecord vga{};
         vga.ax = 0x1A00;
-        CallInterrupt(0x10, vga);
+        SimInterrupt(0x10, vga);
         EXPECT_EQ(vga.ax & 0xFF, c.vgaDcc ? 0x1A : 0);
         if (c.vgaDcc) {
             EXPECT_EQ(vga.bx & 0xFF, c.vgaDcc);
@@ -195,7 +195,7 @@ TEST_F(SimConsoleTest, DosInterruptsAnswerDateAndRemovableDrives) {
     sim.weekday = 0;
     RegisterRecord date{};
     date.ax = 0x2A00;
-    CallInterrupt(0x21, date);
+    SimInterrupt(0x21, date);
     EXPECT_EQ(date.ax & 0xFF, 0);
     EXPECT_EQ(date.cx, 1999);
     EXPECT_EQ(date.dx, 0x0704);
@@ -212,14 +212,14 @@ TEST_F(SimConsoleTest, DosInterruptsAnswerDateAndRemovableDrives) {
         r.ax = 0x4408;
         r.bx = c.drive;
         r.flags = c.carry ? 0 : 1;  // the call must set or clear it
-        CallInterrupt(0x21, r);
+        SimInterrupt(0x21, r);
         EXPECT_EQ(r.ax, c.ax);
         EXPECT_EQ((r.flags & 1) != 0, c.carry);
     }
 
     RegisterRecord other{0x4C00, 1, 2, 3, 4, 5, 6, 7};
-    CallInterrupt(0x21, other);
-    CallInterrupt(0x16, other);
+    SimInterrupt(0x21, other);
+    SimInterrupt(0x16, other);
     EXPECT_EQ(other.ax, 0x4C00);
     EXPECT_EQ(other.flags, 7);
 }

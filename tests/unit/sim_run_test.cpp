@@ -5,7 +5,7 @@
 #include "platform/dos_services.h"
 #include "platform/memory.h"
 #include "sim_fixture.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dialogue_fixture.h"
-#include "startup/run_loop.h"
+#include "dialogue/dialogue_steps.h"
 
 namespace dialogue_test {
 namespace {
@@ -53,6 +54,13 @@ protected:
         int copies = 0;
         for (const SimShellCall& call : sim.shell) copies += call.command.rfind("COPY A:", 0) == 0;
         return copies;
+    }
+    // The drives DOS was asked about, removable or fixed, in order.
+    static std::vector<std::string> DriveQueries() {
+        std::vector<std::string> queries;
+        for (const std::string& event : sim.events)
+            if (event.rfind("drive kind:", 0) == 0) queries.push_back(event);
+        return queries;
     }
     static std::string RowText(uint16_t row) { return TrimRight(sim.Row(row)); }
     static std::string TrimRight(std::string s) {
@@ -128,7 +136,7 @@ TEST_F(SourceDestinationTest, AcceptedPathsKeepAllSixtyFiveCharacters) {
         EXPECT_EQ(CallStep(Entry::EditDestination, "D:\\ACME\\", std::string(c.typed) + "\r"), "RunCommands");
         EXPECT_EQ(Text65(run.destinationPath), Field(std::string(1, c.typed[0] - 32) + ":\\ACME\\"));
         EXPECT_EQ(run.destinationRemovable, c.removable);
-        EXPECT_EQ(run.registers.bx, c.typed[0] - 96);  // the drive number asked about
+        EXPECT_EQ(DriveQueries(), std::vector<std::string>{"drive kind:" + std::to_string(c.typed[0] - 96)});
     }
 }
 
@@ -138,9 +146,7 @@ TEST_F(SourceDestinationTest, NonLetterDriveIsRefusedWithoutAskingDos) {
         Prepare();
         EXPECT_THROW(CallStep(Entry::EditDestination, field, "\r"), SimHang);  // at the retry prompt
         EXPECT_EQ(RowText(13), "    Invalid Destination");
-        // The shared registers were never loaded for the removable-media query.
-        EXPECT_EQ(run.registers.ax, 0);
-        EXPECT_EQ(run.registers.bx, 0);
+        EXPECT_TRUE(DriveQueries().empty());  // DOS was never asked
     }
 }
 

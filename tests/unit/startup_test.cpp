@@ -4,10 +4,11 @@
 #include <string>
 
 #include "core/package_reader.h"
+#include "run/own_package.h"
 #include "platform/sim/sim_pc.h"
 #include "sim_fixture.h"
-#include "startup/end_run.h"
-#include "startup/run_state.h"
+#include "run/end_run.h"
+#include "run/run_state.h"
 
 namespace {
 

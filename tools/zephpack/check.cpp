@@ -5,6 +5,8 @@
 
 #include "builder/package_builder.h"
 #include "commands/command_plan.h"
+#include "core/final_messages.h"
+#include "core/package_layout.h"
 #include "commands/macro_expansion.h"
 #include "core_text.h"
 #include "dialogue/default_destination.h"
@@ -12,11 +14,11 @@
 #include "intent_checks.h"
 #include "line_ends.h"
 #include "path_fields.h"
-#include "startup/end_run.h"
+#include "platform/dos_services.h"
 
 namespace {
 
-using CommandText = decltype(RunState::currentCommand);
+using CommandText = Text<kCommandTextCapacity>;
 
 // What each HeaderDirective asks, in words; the verdict always comes from the installer's check.
 struct DirectiveHelp {

@@ -2,13 +2,14 @@
 #include "dry_run.h"
 
 #include "commands/command_plan.h"
+#include "core/final_messages.h"
+#include "core/package_layout.h"
 #include "commands/macro_expansion.h"
 #include "core_text.h"
-#include "startup/end_run.h"
 
 namespace {
 
-using CommandText = decltype(RunState::currentCommand);
+using CommandText = Text<kCommandTextCapacity>;
 
 struct Walk {
     DryRun result;

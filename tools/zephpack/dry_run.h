@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "installer_image.h"
-#include "startup/run_state.h"
+#include "core/path_text.h"
 
 enum class DryStep : uint8_t {
     Run,        // handed to the interpreter (the text without its CR and EXIT)

@@ -5,7 +5,7 @@
 #include "core_text.h"
 #include "host_files.h"
 #include "installer_image.h"
-#include "startup/end_run.h"
+#include "core/final_messages.h"
 
 namespace {
 

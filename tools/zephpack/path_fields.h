@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/text.h"
-#include "startup/run_state.h"
+#include "core/path_text.h"
 
 // A path as typed into the field editor (which upper-cases keys), space-padded to 65.
 // False with a reason for a path the dialogue would not accept.

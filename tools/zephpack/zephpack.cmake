@@ -8,7 +8,7 @@ set(ZEPH_PURE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/text.cpp
     ${CMAKE_SOURCE_DIR}/src/core/block_lines.cpp
     ${CMAKE_SOURCE_DIR}/src/core/record_fields.cpp
-    ${CMAKE_SOURCE_DIR}/src/startup/final_messages.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/final_messages.cpp
     ${CMAKE_SOURCE_DIR}/src/builder/header_directives.cpp
     ${CMAKE_SOURCE_DIR}/src/builder/size_rule.cpp
     ${CMAKE_SOURCE_DIR}/src/builder/command_block.cpp

@@ -26,6 +26,11 @@ void MoveCursor(uint16_t row, uint16_t column) {
     SetPosition(static_cast<uint16_t>(row * 256 + column - 257));
 }
 
+void ResetVideoMode() {
+    Video(0x0F00);
+    Video(regs.ax & 0x00FF);
+}
+
 // Bits 5 to 7 of the start scan line: clear shows the cursor, bit 5 hides it.
 void CursorOn() { SetShape(SaveCursor().shape & 0x1FFF); }
 void CursorOff() { SetShape(SaveCursor().shape | 0x2000); }

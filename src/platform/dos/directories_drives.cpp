@@ -62,6 +62,13 @@ void MakeDirectory(View path) { PathCall(0x3900, path); }
 bool ChangeDirectory(View path) { return PathCall(0x3B00, path); }
 void ResetDisks() { Dos(0x0D00); }
 
+DriveKind DriveKindOf(uint16_t drive) {
+    Dos(0x4408, drive);
+    // AX 0 removable, 15 invalid drive (with carry), anything else a fixed disk.
+    if (regs.ax == 15) return DriveKind::Invalid;
+    return regs.ax == 0 ? DriveKind::Removable : DriveKind::Fixed;
+}
+
 uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t& totalBytes) {
     if (*directory.n < 64) return 256 + 15;  // no room for the directory DOS writes
     InstallTrap();

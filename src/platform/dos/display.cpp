@@ -1,5 +1,6 @@
 // What display the program runs on: the adapter code (fixed at the first call) and the text screen size.
 #include "platform/dos/dos_call.h"
+#include "platform/video_config.h"
 
 namespace {
 uint8_t adapterCode;  // 0 until the first DisplayAdapterType
@@ -50,12 +51,8 @@ uint8_t DisplayAdapterType() {
 
 VideoConfig VideoConfiguration() {
     Video(0x0F00);
-    VideoConfig config{static_cast<uint8_t>(regs.ax & 0xFF), static_cast<uint16_t>(regs.ax >> 8), 0};
-    if (EgaPresent()) {
-        Video(0x1130);  // font information: DL = rows - 1
-        config.rows = static_cast<uint16_t>((regs.dx & 0xFF) + 1);
-    } else if (config.mode < 4 || config.mode == 7) {
-        config.rows = 25;
-    }
-    return config;
+    uint16_t modeAx = regs.ax;
+    if (!EgaPresent()) return VideoConfigFrom(modeAx, false, 0);
+    Video(0x1130);  // font information: DL = rows - 1
+    return VideoConfigFrom(modeAx, true, static_cast<uint8_t>(regs.dx));
 }

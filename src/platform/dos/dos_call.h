@@ -5,6 +5,10 @@
 #include "core/text.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
+#ifdef ZEPH_CHECKED_REGISTERS
+#include "platform/dos/checked/register_word.h"  // before the record that is made of them
+#endif
+#include "platform/registers.h"
 
 // interrupt.S: loads AX..DI from the record, ES from `es` (0 = the program's segment),
 // issues INT number, stores AX..DI and FLAGS back. DS, ES, SS:SP survive any call.

@@ -12,12 +12,7 @@ volatile uint16_t criticalErrorCell;
 
 RegisterRecord regs;
 
-// Not inlined, like ToDosName: one copy is smaller than one at every caller.
-__attribute__((noinline)) void CallInterrupt(uint8_t number, RegisterRecord& registers) {
-    DosInterrupt(number, &registers, 0);
-}
-
-// Not inlined either: Call, Video and Dos all end here.
+// Not inlined, like ToDosName: Call, Video and Dos all end here.
 __attribute__((noinline)) void CallAxBx(uint8_t number, uint16_t ax, uint16_t bx) {
     regs.ax = ax;
     regs.bx = bx;

@@ -60,6 +60,11 @@ uint16_t DosVersion() {
     return static_cast<uint16_t>((dosVersionWord & 0xFF) * 100 + (dosVersionWord >> 8));
 }
 
+uint8_t Weekday() {
+    Dos(0x2A00);
+    return static_cast<uint8_t>(regs.ax);
+}
+
 void DateText(Text<10>& out) {
     Dos(0x2A00);
     uint16_t year = regs.cx;

@@ -1,5 +1,5 @@
-// CallInterrupt on the simulated PC: the INT 10h video and INT 21h services the installer uses.
-// Every other function leaves the registers exactly as they were passed.
+// The simulated PC's BIOS and DOS at register level: the INT 10h video and INT 21h services the
+// platform layer uses. Every other function leaves the registers exactly as they were passed.
 #include "platform/console.h"
 #include "platform/sim/sim_internal.h"
 
@@ -176,7 +176,7 @@ static void Dos(RegisterRecord& r) {
     }
 }
 
-void CallInterrupt(uint8_t number, RegisterRecord& registers) {
+void SimInterrupt(uint8_t number, RegisterRecord& registers) {
     if (number == 0x10) Video(registers);
     if (number == 0x21) Dos(registers);
 }

@@ -1,9 +1,10 @@
-// Console and keyboard on the simulated PC: the same BIOS calls as on DOS, through CallInterrupt,
+// Console and keyboard on the simulated PC: the same BIOS calls as on DOS, through SimInterrupt,
 // plus video memory, standard output, the key queue and the tick counter.
 #include <cstdio>
 
 #include "platform/console.h"
 #include "platform/sim/sim_internal.h"
+#include "platform/video_config.h"
 
 bool SimMonochromeCrt(uint8_t code);
 
@@ -13,7 +14,7 @@ static RegisterRecord Bios(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16
     r.bx = bx;
     r.cx = cx;
     r.dx = dx;
-    CallInterrupt(0x10, r);
+    SimInterrupt(0x10, r);
     return r;
 }
 
@@ -109,6 +110,8 @@ KeyText PollKey() {
     return key;
 }
 
+void ResetVideoMode() { Bios(Bios(0x0F00).ax & 0x00FF); }
+
 void PauseTicks(int16_t count) { sim.ticks += static_cast<uint32_t>(count < 0 ? -count : count); }
 
 uint8_t DisplayAdapterType() {
@@ -120,17 +123,7 @@ uint8_t DisplayAdapterType() {
 }
 
 VideoConfig VideoConfiguration() {
-    RegisterRecord mode = Bios(0x0F00);
-    VideoConfig config{static_cast<uint8_t>(mode.ax & 0xFF), static_cast<uint16_t>(mode.ax >> 8), 0};
-    if ((Bios(0x1200, 0x0010).bx & 0xFF) != 0x10) {
-        config.rows = static_cast<uint16_t>((Bios(0x1130).dx & 0xFF) + 1);
-    } else if (config.mode < 4 || config.mode == 7) {
-        config.rows = 25;
-    }
-    return config;
-}
-
-void ReplaceChar(Edit text, uint8_t oldChar, uint8_t newChar) {
-    for (uint16_t i = 0; i < *text.n; ++i)
-        if (static_cast<uint8_t>(text.p[i]) == oldChar) text.p[i] = static_cast<char>(newChar);
+    uint16_t modeAx = Bios(0x0F00).ax;
+    bool ega = (Bios(0x1200, 0x0010).bx & 0xFF) != 0x10;
+    return VideoConfigFrom(modeAx, ega, ega ? static_cast<uint8_t>(Bios(0x1130).dx) : 0);
 }

@@ -1,7 +1,9 @@
 // Drives and directories on the simulated PC: find-first, make and change directory,
 // DriveInfo and ProbeDirectory with the result codes the DOS routines give.
 #include <algorithm>
+#include <string>
 
+#include "platform/console.h"
 #include "platform/dos_services.h"
 #include "platform/sim/sim_internal.h"
 
@@ -86,6 +88,23 @@ bool ChangeDirectory(View path) {
     if (current.size() > kMaxCurrentDirectory) return false;
     sim.drives[dos.letter].currentDirectory = current;
     return true;
+}
+
+DriveKind DriveKindOf(uint16_t drive) {
+    sim.events.push_back("drive kind:" + std::to_string(drive));
+    RegisterRecord r{};
+    r.ax = 0x4408;
+    r.bx = drive;
+    SimInterrupt(0x21, r);
+    if (r.ax == 15) return DriveKind::Invalid;
+    return r.ax == 0 ? DriveKind::Removable : DriveKind::Fixed;
+}
+
+uint8_t Weekday() {
+    RegisterRecord r{};
+    r.ax = 0x2A00;
+    SimInterrupt(0x21, r);
+    return static_cast<uint8_t>(r.ax);
 }
 
 uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t& totalBytes) {

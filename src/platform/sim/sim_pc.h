@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/registers.h"
+
 // One drive letter, mapped to a host folder that holds its root. Host file and
 // directory names are upper case, as DOS shows them.
 struct SimDrive {
@@ -112,6 +114,10 @@ extern SimPc sim;
 
 // Puts every value back to its default (no drives, empty screen in attribute 7).
 void SimReset();
+
+// The simulated PC's BIOS and DOS at register level: the INT 10h and INT 21h services the
+// platform layer calls; every other function leaves the registers as they were.
+void SimInterrupt(uint8_t number, RegisterRecord& registers);
 
 // Runs the installer once on the simulated PC, from a fresh RunState, and returns
 // its exit code. Throws SimHang when the program keeps polling an empty keyboard.

@@ -1,13 +1,13 @@
 // Reading the package back from the installer's own file: the record and the current block.
-#include "core/package_reader.h"
+#include "run/own_package.h"
 
 #include "core/bytes.h"
-
 #include "core/package_layout.h"
+#include "core/package_reader.h"
 #include "platform/dos_services.h"
 #include "platform/memory.h"
-#include "startup/end_run.h"
-#include "startup/run_state.h"
+#include "run/end_run.h"
+#include "run/run_state.h"
 
 constexpr uint8_t kOwnFile = 1;
 

@@ -1,10 +1,10 @@
 // The end of every run: video reset, the FinalMessage through the shell, bell, banner, cursor, exit.
-#include "startup/end_run.h"
+#include "run/end_run.h"
 
 #include "core/bytes.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 static_assert(decltype(run.currentCommand)::capacity >= kMaxShellCommandLength,
               "the echo line fits the command text");
@@ -28,12 +28,7 @@ bool EchoThroughShell(View text) {
 }
 
 void EndRunWith(View message, ExitCode code) {
-    // Setting the mode it already has blanks the screen and homes the cursor.
-    run.registers = RegisterRecord{};
-    run.registers.ax = 0x0F00;
-    CallInterrupt(0x10, run.registers);
-    run.registers.ax = run.registers.ax & 0x00FF;
-    CallInterrupt(0x10, run.registers);
+    ResetVideoMode();
     if (message.n) {
         // Without an interpreter the last word still reaches the user, on standard output.
         if (!EchoThroughShell(message)) PrintLine(message);

@@ -1,5 +1,5 @@
 // The texts a run can end with and their exit codes: shared by the end of the run and the host tools.
-#include "startup/end_run.h"
+#include "core/final_messages.h"
 
 // Indexed by Final, each text ended by '|'.
 static constexpr View kFinalTexts = Lit(

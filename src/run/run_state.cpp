@@ -1,5 +1,5 @@
 // The one RunState of the run.
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 #include "core/bytes.h"
 

@@ -3,15 +3,11 @@
 #include <stdint.h>
 
 #include "core/package_layout.h"
+#include "core/path_text.h"
 #include "core/text.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
 
-// A path field as the user edits it: always exactly kPathFieldLength characters.
-constexpr uint16_t kPathFieldLength = 65;
-using PathText = Text<kPathFieldLength>;
-
-enum class ExitKey : uint8_t { Enter, Up, Down };
 
 struct RunState {
     uint16_t dosMajor;
@@ -46,11 +42,9 @@ struct RunState {
     char destinationDriveLetter;
     uint16_t destinationDriveNumber;  // A = 1
     uint16_t commandIndex;
-    Text<256> currentCommand;
+    Text<kCommandTextCapacity> currentCommand;
     bool skipFlag;
     int32_t freeBytes;
-
-    RegisterRecord registers;  // the shared record for CallInterrupt
 };
 
 extern RunState run;

@@ -2,7 +2,7 @@
 #include "platform/dos_services.h"
 #include "platform/sim/sim_internal.h"
 #include "startup/run_loop.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 int SimRun() {
     ResetRunState();
