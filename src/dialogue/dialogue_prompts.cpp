@@ -3,7 +3,7 @@
 
 #include "core/text.h"
 #include "dialogue/screen_area.h"
-#include "dialogue/wait_key.h"
+#include "run/wait_key.h"
 #include "platform/console.h"
 #include "run/end_run.h"
 #include "run/run_state.h"
@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint16_t kLabelRow = 9, kFieldRow = 10, kPromptRow = 14, kLeftColumn = 5;
 constexpr uint16_t kClearedWidth = 60;
-constexpr char kEnter = 13, kEscape = 27;
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // ShowNotice: the readme, the author's notice or the built-in warning, then one key.
-#include "dialogue/wait_key.h"
+#include "run/wait_key.h"
 #include "platform/dos_services.h"
 #include "run/end_run.h"
 #include "dialogue/dialogue_steps.h"
@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr char kEscape = 27;
 
 // Each line goes through its own ECHO; the second is character 255, an empty-looking line.
 // One text, each line ended by '|'.

@@ -2,7 +2,7 @@
 #include "dialogue/path_field_editor.h"
 
 #include "dialogue/screen_area.h"
-#include "dialogue/wait_key.h"
+#include "run/wait_key.h"
 #include "platform/console.h"
 #include "run/end_run.h"
 #include "run/run_state.h"
@@ -12,8 +12,6 @@ namespace {
 constexpr char kRefused[] = "~!#$%^&*()-+=[{}];:'|/,.<>";
 static_assert(sizeof(kRefused) - 1 == 26, "26 refused characters");
 
-constexpr char kEnter = 13, kEscape = 27, kCtrlC = 3, kBackspace = 8;
-constexpr char kUp = 'H', kDown = 'P', kLeft = 'K', kRight = 'M';
 constexpr uint16_t kLast = kPathFieldLength;
 
 // Position 2 holds the colon: moving skips it both ways.
@@ -43,14 +41,14 @@ ExitKey EditPathField(uint16_t row, uint16_t column) {
             UpperCase(key.p, key.n);
             if (key.n == 2) {
                 char code = key.p[1];
-                if (code == kUp) return Finish(ExitKey::Up);
-                if (code == kDown) return Finish(ExitKey::Down);
-                if (code == kLeft) {
+                if (code == kUpCode) return Finish(ExitKey::Up);
+                if (code == kDownCode) return Finish(ExitKey::Down);
+                if (code == kLeftCode) {
                     if (at > 1) at = Back(at);
                     else Beep();
                     break;
                 }
-                if (code == kRight) {
+                if (code == kRightCode) {
                     if (at < kLast) at = On(at);
                     else Beep();
                     break;

@@ -19,6 +19,9 @@ struct VideoConfig {
 
 // A key as PollKey gives it: empty, one character, or NUL and the scan code.
 using KeyText = Text<2>;
+// The ordinary keys the prompts and the editor tell apart, and the codes of the arrow keys.
+constexpr char kEnter = 13, kEscape = 27, kCtrlC = 3, kBackspace = 8;
+constexpr char kUpCode = 'H', kDownCode = 'P', kLeftCode = 'K', kRightCode = 'M';
 
 // Blanks (function 6, lines 0) or scrolls a window through INT 10h.
 void ClearWindow(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right, uint8_t attribute,

@@ -43,7 +43,6 @@ struct RunState {
     uint16_t destinationDriveNumber;  // A = 1
     uint16_t commandIndex;
     Text<kCommandTextCapacity> currentCommand;
-    bool skipFlag;
     int32_t freeBytes;
 };
 

@@ -24,7 +24,7 @@ class IncludeLayers(unittest.TestCase):
                 (base / "a.h").write_text('#include "core/text.h"\n')
             cases = {"src/core/a.h": '#include "run/run_state.h"\n',
                      "src/platform/sim/a.h": '#include "startup/run_loop.h"\n',
-                     "src/commands/a.h": '#include "dialogue/wait_key.h"\n',
+                     "src/commands/a.h": '#include "dialogue/screen_area.h"\n',
                      "tools/zephpack/a.h": '#include "run/run_state.h"\n'}
             for name, text in cases.items():
                 (fake / name).write_text("// one\n" + text)

@@ -1,4 +1,4 @@
-// Waiting for one key: the dialogue's prompts all poll the keyboard until a key comes.
+// Waiting for one key: every prompt of the run polls the keyboard until a key comes.
 #pragma once
 #include "platform/console.h"
 
