@@ -21,7 +21,7 @@ static void TakeOwnPath() {
 
     View path = run.ownProgramPath;
     int16_t lastBackslash = static_cast<int16_t>(path.n - 1);
-    while (lastBackslash >= 0 && path[lastBackslash] != '\\') --lastBackslash;
+    while (lastBackslash >= 0 && path[static_cast<uint16_t>(lastBackslash)] != '\\') --lastBackslash;
     Assign(run.ownDrive.e(), Slice(path, 0, 2));
     if (lastBackslash >= 2)
         Assign(run.ownDirectory.e(), Slice(path, 2, static_cast<uint16_t>(lastBackslash - 1)));

@@ -22,7 +22,7 @@ uint8_t DetectAdapter() {
     bool mono = MonochromeCrt();
     if (mono && HerculesRetrace()) return 2;
     Video(0x1A00);
-    uint8_t al = regs.ax & 0xFF, display = regs.bx & 0xFF;
+    uint8_t al = static_cast<uint8_t>(regs.ax), display = static_cast<uint8_t>(regs.bx);
     if (al == 0x1A) {
         if (display == 7) return mono ? 6 : 11;
         if (display == 8) return mono ? 6 : 7;

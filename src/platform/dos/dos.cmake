@@ -35,7 +35,7 @@ set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Oz -ffreestanding -f
     -fasynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics -fomit-frame-pointer
     -mpreferred-stack-boundary=2 -mrtd -malign-data=abi -freg-struct-return
     -fno-if-conversion -fno-expensive-optimizations -fno-tree-forwprop -ffunction-sections -fdata-sections
-    -flto -Wall -Wextra)
+    -flto -Wall -Wextra -Wconversion -Wsign-conversion -Werror=conversion -Werror=sign-conversion)
 
 # zeph_dos_executable(<target> <output file> <sources...>): one real-mode program.
 # With ZEPH_DOS_INSTALLER set the size report also gives the room left for packages;

@@ -112,7 +112,7 @@ uint16_t GetOwnProgramPath(char* buffer, uint16_t length) {
     }
     buffer[pathLength] = '\0';
     buffer[pathLength + 1] = '\0';
-    memset(buffer + pathLength + 2, ' ', length - pathLength - 2);
+    memset(buffer + pathLength + 2, ' ', static_cast<size_t>(length - pathLength - 2));
     return pathLength;
 }
 
