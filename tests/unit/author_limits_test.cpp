@@ -30,7 +30,7 @@ TEST_F(AuthorLimitsTest, LongConfigurationLinesAreRefusedWithAMessage) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        Restart();
+        Fresh();
         const std::string before = ShippedInstaller();
         InstallInstaller(before);
         std::string config = kHeader;
@@ -46,7 +46,7 @@ TEST_F(AuthorLimitsTest, LongConfigurationLinesAreRefusedWithAMessage) {
         int code = -1;
         ASSERT_NO_THROW(code = SimRun());
         EXPECT_EQ(code, 2);
-        EXPECT_EQ(LastEcho(), c.message);
+        EXPECT_EQ(sim.LastEcho(), c.message);
         EXPECT_EQ(ReadFile(sim.programPath), before);
         EXPECT_EQ(sim.stdoutText.find("Installation Commands Saved"), std::string::npos);
     }

@@ -66,10 +66,9 @@ protected:
         SimTest::SetUp();
         Prepare(Shipped());
     }
-    // A new simulated PC for the next case of a table.
+    // A fresh simulated PC for the next case of a table, with this installer.
     void Fresh(const std::string& installer = Shipped()) {
-        TearDown();
-        SimTest::SetUp();
+        SimTest::Fresh();
         Prepare(installer);
     }
     void Prepare(const std::string& installer) {
@@ -80,12 +79,6 @@ protected:
     int Configure(const std::string& config) {
         WriteFile("A:\\ZEPHINST.CFG", config);
         return SimRun();
-    }
-    // The message echoed through the shell, empty when the run ended quietly.
-    static std::string Echoed() {
-        for (auto it = sim.shell.rbegin(); it != sim.shell.rend(); ++it)
-            if (it->command.rfind("ECHO ", 0) == 0) return it->command.substr(5, it->command.find('\r') - 5);
-        return "";
     }
     // Fails the Nth call of one kind (a fault countdown of the simulated PC) for N = 0, 1, ...
     // until the example saves: every failed run ends with exit code 2, leaves the installer as
@@ -109,7 +102,7 @@ protected:
             EXPECT_EQ(sim.exitCode, 2);
             EXPECT_EQ(Installer(), before);
             EXPECT_EQ(sim.stdoutText.find("Saved"), std::string::npos);
-            messages.push_back(Echoed());
+            messages.push_back(sim.LastEcho());
         }
     }
     // The current block and record fields of the installer file.
@@ -144,7 +137,7 @@ TEST_F(AuthorModeTest, WorkedExampleIsSavedByteForByte) {
     sim.commandTail = "";
     sim.PushKeys("\x1B");
     EXPECT_EQ(SimRun(), 1);
-    EXPECT_EQ(Echoed(), "Installation Aborted");
+    EXPECT_EQ(sim.LastEcho(), "Installation Aborted");
 }
 
 TEST_F(AuthorModeTest, SecondSaveLandsBehindTheFirstAndOnlyItIsRead) {
@@ -234,7 +227,7 @@ TEST_F(AuthorModeTest, HeaderDirectivesAreCheckedInOrderByTheirRules) {
         const std::string after = Installer();
         if (c.missing) {
             EXPECT_EQ(code, 2);
-            EXPECT_EQ(Echoed(), "Missing " + std::string(c.missing) + "in Installation File");
+            EXPECT_EQ(sim.LastEcho(), "Missing " + std::string(c.missing) + "in Installation File");
             EXPECT_EQ(after, before);
             EXPECT_EQ(sim.stdoutText.find("Saving"), std::string::npos);
             continue;
@@ -288,7 +281,7 @@ TEST_F(AuthorModeTest, LineEndsAndTheEndOfTheFile) {
         const int code = Configure(c.config);
         if (!c.valid) {
             EXPECT_EQ(code, 2);
-            EXPECT_EQ(Echoed(), "Invalid Installation File");
+            EXPECT_EQ(sim.LastEcho(), "Invalid Installation File");
             EXPECT_EQ(Installer(), before);
             continue;
         }
@@ -335,7 +328,7 @@ TEST_F(AuthorModeTest, LimitsAreRefusedBeforeAnythingIsWritten) {
             continue;
         }
         EXPECT_EQ(code, 2);
-        EXPECT_EQ(Echoed(), c.message);
+        EXPECT_EQ(sim.LastEcho(), c.message);
         EXPECT_EQ(Installer(), before);
     }
 }
@@ -354,7 +347,7 @@ TEST_F(AuthorModeTest, ConfigurationThatDoesNotFitMemoryIsRefused) {
             continue;
         }
         EXPECT_EQ(code, 2);
-        EXPECT_EQ(Echoed(), "Configuration file too large for memory");
+        EXPECT_EQ(sim.LastEcho(), "Configuration file too large for memory");
         EXPECT_EQ(Installer(), before);
     }
 }
@@ -379,7 +372,7 @@ TEST_F(AuthorModeTest, FullOrWriteProtectedDiskLeavesTheInstallerAsItWas) {
         else drive.writeProtected = true;
         EXPECT_EQ(Configure(Joined(kExample)), 2);
         EXPECT_EQ(Installer(), before);
-        EXPECT_EQ(Echoed().rfind("Installer file not changed: ", 0), 0u) << Echoed();
+        EXPECT_EQ(sim.LastEcho().rfind("Installer file not changed: ", 0), 0u) << sim.LastEcho();
     }
 }
 
@@ -388,7 +381,7 @@ TEST_F(AuthorModeTest, FailedOpenOrReadOfTheInstallerIsReported) {
     const std::string before = Installer();
     sim.failOpenAfter = 2;
     EXPECT_EQ(Configure(Joined(kExample)), 2);
-    EXPECT_EQ(Echoed(), "Installer file not changed: open failed");
+    EXPECT_EQ(sim.LastEcho(), "Installer file not changed: open failed");
     EXPECT_EQ(Installer(), before);
 
     // Every read by position in turn: the record at start-up, then the two the save makes.
@@ -405,7 +398,7 @@ TEST_F(AuthorModeTest, SaveWhoseUndoFailsTooSaysTheFileIsDamaged) {
     sim.shortBytes = 3;
     sim.faultsStay = true;
     EXPECT_EQ(Configure(Joined(kExample)), 2);
-    EXPECT_EQ(Echoed(), "Installer file damaged: write failed");
+    EXPECT_EQ(sim.LastEcho(), "Installer file damaged: write failed");
     EXPECT_EQ(sim.stdoutText.find("Installation Commands Saved"), std::string::npos);
 }
 

@@ -28,12 +28,6 @@ protected:
         SetRequiredSize(0);
         Package({});
     }
-    // A fresh machine for the next case of a table.
-    void Fresh() {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-        SetUp();
-    }
 
     static void SetPath(PathText& field, const std::string& text) {
         std::string padded = text + std::string(kPathFieldLength - text.size(), ' ');

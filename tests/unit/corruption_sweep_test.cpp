@@ -20,7 +20,7 @@ protected:
     }
 
     RunEnd RunWith(const std::string& installer) {
-        Restart();
+        Fresh();
         InstallInstaller(installer);
         PushDrivingKeys();
         return RunInstall();

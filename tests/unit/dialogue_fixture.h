@@ -40,23 +40,9 @@ inline std::string Field(const std::string& text) { return text + std::string(65
 
 inline std::string Text65(const PathText& t) { return std::string(t.p, t.n); }
 
-// The FinalMessage as the last ECHO handed to the interpreter.
-inline std::string Echoed() {
-    for (auto it = sim.shell.rbegin(); it != sim.shell.rend(); ++it)
-        if (it->command.rfind("ECHO ", 0) == 0) return it->command.substr(5, it->command.find('\r') - 5);
-    return "";
-}
-
 class DialogueTest : public SimTest {
 protected:
     void SetUp() override {
-        SimTest::SetUp();
-        Configure();
-    }
-
-    // A fresh simulated PC for the next case of a table.
-    void Prepare() {
-        SimTest::TearDown();
         SimTest::SetUp();
         Configure();
     }

@@ -15,12 +15,6 @@ struct RunEnd {
 
 class HardeningTest : public SimTest {
 protected:
-    // A fresh simulated PC for the next case of a table.
-    void Restart() {
-        SimTest::TearDown();
-        SimTest::SetUp();
-    }
-
     // Header lines, macros, an empty line, IF HD / IF FLP blocks and CHGDRV.
     static SimPackage TestPackage() {
         return SimPackage{{" ACME Tools", " Widget Suite 2.0", "@DEST@\\WIDGET\\", "MD @DEST@DATA", "",
@@ -36,12 +30,6 @@ protected:
         sim.PushKeys(std::string(40, '\x1b'));
     }
 
-    static std::string LastEcho() {
-        for (auto it = sim.shell.rbegin(); it != sim.shell.rend(); ++it)
-            if (it->command.rfind("ECHO ", 0) == 0) return it->command.substr(5, it->command.find('\r') - 5);
-        return "";
-    }
-
     static RunEnd RunInstall() {
         RunEnd end;
         try {
@@ -49,7 +37,7 @@ protected:
         } catch (const SimHang&) {
             return end;
         }
-        end.echoed = LastEcho();
+        end.echoed = sim.LastEcho();
         return end;
     }
 

@@ -17,7 +17,7 @@ protected:
         blockLength = static_cast<uint16_t>(installer.size() - ShippedInstaller().size());
     }
     void Fresh() {
-        Restart();
+        SimTest::Fresh();
         InstallInstaller(installer);
         PushDrivingKeys();
     }
@@ -114,7 +114,7 @@ TEST_F(InstallFaultsTest, HostileMachineEndsWithAnHonestMessage) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        Restart();
+        SimTest::Fresh();
         InstallInstaller(installer);
         sim.PushKeys("\rC\r");
         PushDrivingKeys();

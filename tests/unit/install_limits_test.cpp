@@ -30,7 +30,7 @@ TEST_F(InstallLimitsTest, EachLimitInstallsAtItsEdgeAndIsRefusedPastIt) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        Restart();
+        Fresh();
         // Directories of single letters, so the path has exactly the length asked for.
         std::string path = "A:";
         while (path.size() + 13 < c.pathLength) path += path.size() + 15 <= c.pathLength ? "\\D" : "D";

@@ -143,7 +143,7 @@ TEST_F(InstallationScreenTest, DateLineNamesTheWeekdayAndMonth) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.line);
-        Prepare();
+        Fresh();
         sim.year = c.year;
         sim.month = c.month;
         sim.day = c.day;
@@ -179,7 +179,7 @@ TEST_F(InstallationScreenTest, TitleBarCentresTheAuthorTextByIntegerDivision) {
     static constexpr Case kCases[] = {{60, 10}, {1, 39}, {20, 30}, {21, 29}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.length);
-        Prepare();
+        Fresh();
         std::string author(c.length, 'Z');
         Package(author + "\r Widget\r@DEST@\\WIDGET\\\r");
         ASSERT_EQ(Run("\r"), kHung);
@@ -203,7 +203,7 @@ TEST_F(InstallationScreenTest, NarrowOrShortScreensAreClippedNeverOverrun) {
     static constexpr Case kCases[] = {{1, 40, 25}, {3, 80, 12}, {1, 40, 8}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
-        Prepare();
+        Fresh();
         sim.videoMode = c.mode;
         sim.columns = c.columns;
         sim.rows = c.rows;

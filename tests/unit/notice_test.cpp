@@ -58,7 +58,7 @@ TEST_F(NoticeTest, NoticeFilesChooseWhatIsShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Prepare();
+        Fresh();
         Package(kBlock, c.bypass);
         if (c.readme) WriteFile("A:\\README.SIF", "Read me\r\n");
         if (c.listerCom) WriteFile("A:\\L.COM", "x");
@@ -70,7 +70,7 @@ TEST_F(NoticeTest, NoticeFilesChooseWhatIsShown) {
         std::vector<std::string> notice = Commands();
         if (c.bypass) {
             EXPECT_EQ(code, 1);
-            EXPECT_EQ(Echoed(), "Installation Aborted");
+            EXPECT_EQ(sim.LastEcho(), "Installation Aborted");
             notice.pop_back();
         } else {
             EXPECT_EQ(code, kHung);
@@ -91,14 +91,14 @@ TEST_F(NoticeTest, OnlyEscapeAbortsAtTheNotice) {
     };
     for (const Case& c : kContinue) {
         SCOPED_TRACE(c.name);
-        Prepare();
+        Fresh();
         EXPECT_EQ(Run(c.keys), kHung);
         EXPECT_TRUE(ScreenShown());
         EXPECT_EQ(sim.bells, 0u);
     }
-    Prepare();
+    Fresh();
     EXPECT_EQ(Run("\x1b"), 1);
-    EXPECT_EQ(Echoed(), "Installation Aborted");
+    EXPECT_EQ(sim.LastEcho(), "Installation Aborted");
     // Before the installation screen: the program banner is the last line, not the author.
     const std::string banner = kProgramBanner;
     ASSERT_GE(sim.stdoutText.size(), banner.size());

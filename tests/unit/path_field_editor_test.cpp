@@ -58,7 +58,7 @@ TEST_F(PathFieldEditorTest, KeySequencesLeaveFieldPositionExitKeyAndBells) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        Prepare();
+        Fresh();
         EXPECT_EQ(Edit(kStart, c.keys), c.exitKey);
         EXPECT_EQ(Text65(run.pathField), Field(c.field));
         EXPECT_EQ(run.editPosition, c.position);
@@ -75,7 +75,7 @@ TEST_F(PathFieldEditorTest, PositionsTwoAndSixtyFiveAreNeverTyped) {
     EXPECT_EQ(run.editPosition, 65);
     EXPECT_EQ(sim.bells, 2u);
 
-    Prepare();
+    Fresh();
     EXPECT_EQ(Edit(std::string(65, '#'), k63 + "\b\r"), ExitKey::Enter);
     EXPECT_EQ(Text65(run.pathField), "A#" + std::string(61, 'A') + " #");
     EXPECT_EQ(run.editPosition, 64);
@@ -97,14 +97,14 @@ TEST_F(PathFieldEditorTest, EveryRefusedCharacterBeepsAndChangesNothing) {
 TEST_F(PathFieldEditorTest, EscapeAndCtrlCAbortTheInstallation) {
     for (const char* keys : {"x\x1b", "{M}\x03"}) {
         SCOPED_TRACE(keys[0] == 'x' ? "escape" : "ctrl-c");
-        Prepare();
+        Fresh();
         try {
             Edit(kStart, keys);
             ADD_FAILURE() << "the editor returned";
         } catch (const SimExit& exit) {
             EXPECT_EQ(exit.code, 1);
         }
-        EXPECT_EQ(Echoed(), "Installation Aborted");
+        EXPECT_EQ(sim.LastEcho(), "Installation Aborted");
     }
 }
 
@@ -116,14 +116,14 @@ TEST_F(PathFieldEditorTest, BlanksShowAsBlanksFirstThenAsTheMarker) {
     EXPECT_EQ(AttributeLetters(sim.Attributes(10)), "...." + std::string(65, 'i') + std::string(11, '.'));
     EXPECT_EQ(sim.cursorColumn, 5);
     // After a key: the old blanks show as 177; a blank typed since the last drawing shows as a blank.
-    Prepare();
+    Fresh();
     EXPECT_THROW(Edit(kStart, "x "), SimHang);
     std::string field = "X: WIDGET\\" + std::string(55, '\xb1');
     EXPECT_EQ(sim.Row(10).substr(4, 65), field);
     EXPECT_EQ(sim.cursorRow, 10);
     EXPECT_EQ(sim.cursorColumn, 5 + 3);
     // The return leaves the screen as it was last drawn, the field text with blanks.
-    Prepare();
+    Fresh();
     EXPECT_EQ(Edit(kStart, "x\r"), ExitKey::Enter);
     EXPECT_EQ(sim.Row(10).substr(4, 65), "X:\\WIDGET\\" + std::string(55, '\xb1'));
     EXPECT_EQ(Text65(run.pathField), Field("X:\\WIDGET\\"));

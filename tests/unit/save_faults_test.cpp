@@ -20,7 +20,7 @@ constexpr uint16_t kReadSizes[] = {16, 7, 1};
 class SaveFaultsTest : public HardeningTest {
 protected:
     void Fresh() {
-        Restart();
+        SimTest::Fresh();
         before = ShippedInstaller();
         InstallInstaller(before);
         WriteFile("A:\\ZEPHINST.CFG", kConfig);
@@ -42,7 +42,7 @@ protected:
         EXPECT_EQ(code, 2);
         EXPECT_EQ(ReadFile(sim.programPath), before);
         EXPECT_FALSE(claimed);
-        EXPECT_FALSE(LastEcho().empty());
+        EXPECT_FALSE(sim.LastEcho().empty());
         EXPECT_EQ(sim.writesOutsideScreen, 0u);
     }
     std::string before;
@@ -97,7 +97,7 @@ TEST_F(SaveFaultsTest, DiskFillingUpAtEverySizeAroundTheSaveSavesExactlyOrNotAtA
         ExpectSavedOrUntouched(code);
         EXPECT_EQ(code == 0, free >= growth);
         if (code != 0) {
-            EXPECT_EQ(LastEcho(), "Installer file not changed: write failed");
+            EXPECT_EQ(sim.LastEcho(), "Installer file not changed: write failed");
         }
     }
 }

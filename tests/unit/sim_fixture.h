@@ -26,6 +26,12 @@ protected:
     void SetUp() override;
     // Prints the screen, standard output and events when the test failed; removes the folder.
     void TearDown() override;
+    // A fresh simulated PC for the next case of a table: the folder and the machine made
+    // anew by the fixture's own SetUp.
+    void Fresh() {
+        SimTest::TearDown();
+        SetUp();
+    }
 
     // Writes (or replaces) a host file by its DOS name, making the folders on the way.
     void WriteFile(const std::string& dosName, const std::string& bytes);

@@ -105,13 +105,13 @@ TEST_F(SourceDestinationTest, StateTableStepByStep) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        Prepare();
+        Fresh();
         EXPECT_EQ(CallStep(c.entry, c.field, c.keys), c.next);
         if (c.fieldAfter) {
             EXPECT_EQ(Text65(run.pathField), Field(c.fieldAfter));
         }
         if (std::string(c.next).rfind(kNoStep, 0) == 0) {
-            EXPECT_EQ(Echoed(), "Installation Aborted");
+            EXPECT_EQ(sim.LastEcho(), "Installation Aborted");
             EXPECT_EQ(sim.bells, c.bells);  // the end's own bell
             continue;
         }
@@ -132,7 +132,7 @@ TEST_F(SourceDestinationTest, AcceptedPathsKeepAllSixtyFiveCharacters) {
     static constexpr Case kCases[] = {{"a", true}, {"c", false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
-        Prepare();
+        Fresh();
         EXPECT_EQ(CallStep(Entry::EditDestination, "D:\\ACME\\", std::string(c.typed) + "\r"), "RunCommands");
         EXPECT_EQ(Text65(run.destinationPath), Field(std::string(1, c.typed[0] - 32) + ":\\ACME\\"));
         EXPECT_EQ(run.destinationRemovable, c.removable);
@@ -143,7 +143,7 @@ TEST_F(SourceDestinationTest, AcceptedPathsKeepAllSixtyFiveCharacters) {
 TEST_F(SourceDestinationTest, NonLetterDriveIsRefusedWithoutAskingDos) {
     for (const char* field : {" :\\WIDGET\\", "1:\\WIDGET\\", "\x81:\\WIDGET\\", "@:\\WIDGET\\"}) {
         SCOPED_TRACE(field);
-        Prepare();
+        Fresh();
         EXPECT_THROW(CallStep(Entry::EditDestination, field, "\r"), SimHang);  // at the retry prompt
         EXPECT_EQ(RowText(13), "    Invalid Destination");
         EXPECT_TRUE(DriveQueries().empty());  // DOS was never asked
@@ -160,16 +160,16 @@ TEST_F(SourceDestinationTest, SetUpDrawsLabelAndHintAndRefusesAnEmptyDefault) {
 
     for (const char* line : {"@DEST@", "@DEST@   ", "  @DEST@  "}) {
         SCOPED_TRACE(line);
-        Prepare();
+        Fresh();
         EXPECT_EQ(CallStep(Entry::SetUpDestination, "", "", line), "run ends 2");
-        EXPECT_EQ(Echoed(), "Invalid Installation File");
+        EXPECT_EQ(sim.LastEcho(), "Invalid Installation File");
     }
     // A default that cannot stand behind the drive and colon is refused, not cut.
     std::string tooLong = "@DEST@\\" + std::string(63, 'D');
-    Prepare();
+    Fresh();
     EXPECT_EQ(CallStep(Entry::SetUpDestination, "", "", tooLong.c_str()), "run ends 2");
     std::string longest = "@DEST@\\" + std::string(62, 'D');
-    Prepare();
+    Fresh();
     EXPECT_EQ(CallStep(Entry::SetUpDestination, "", "", longest.c_str()), "EditDestination");
     EXPECT_EQ(Text65(run.pathField), "A:\\" + std::string(62, 'D'));
 }
@@ -202,14 +202,14 @@ TEST_F(SourceDestinationTest, FloppyQuestionOnDos2) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.keys);
-        Prepare();
+        Fresh();
         EXPECT_EQ(CallStep(Entry::EditDestination, c.field, c.keys, "@DEST@\\X\\", 2), c.next);
         EXPECT_EQ(run.destinationRemovable, c.removable);
         EXPECT_EQ(sim.bells, c.bells);
         EXPECT_EQ(RowText(9), "");  // the question and the label are gone
     }
     // While it waits, the question stands over the label.
-    Prepare();
+    Fresh();
     EXPECT_THROW(CallStep(Entry::EditDestination, "B:\\X\\", "\r", "@DEST@\\X\\", 2), SimHang);
     EXPECT_EQ(RowText(9), "    Is 'B' a floppy drive ? (Y/N)");
     EXPECT_EQ(AttributeLetters(sim.Attributes(9)).substr(0, 34), "...." + std::string(29, 'r') + ".");
@@ -222,7 +222,7 @@ TEST_F(SourceDestinationTest, DefaultPathsAreAcceptedWithTwoEnters) {
     EXPECT_EQ(Text65(run.sourcePath), Field("A:\\SETUP\\"));
     EXPECT_EQ(Text65(run.destinationPath), Field("A:\\WIDGET\\"));
     EXPECT_TRUE(run.destinationRemovable);
-    EXPECT_NE(Echoed(), "Installation Aborted");
+    EXPECT_NE(sim.LastEcho(), "Installation Aborted");
 }
 
 TEST_F(SourceDestinationTest, UpInTheSourceBeepsDownMovesOn) {
@@ -231,7 +231,7 @@ TEST_F(SourceDestinationTest, UpInTheSourceBeepsDownMovesOn) {
     EXPECT_EQ(sim.cursorRow, 7);
     EXPECT_EQ(sim.cursorColumn, 5);
     EXPECT_TRUE(sim.CursorVisible());
-    Prepare();
+    Fresh();
     ASSERT_EQ(Run("\r{H}{H}{P}"), kHung);
     EXPECT_EQ(sim.cursorRow, 10);
     EXPECT_EQ(sim.cursorColumn, 5);
@@ -254,7 +254,7 @@ TEST_F(SourceDestinationTest, RefusedDestinationLeavesMessageAndPromptAfterRetry
     EXPECT_EQ(RowText(14), "    [Enter] to retry, [Escape] to abort");
     EXPECT_EQ(sim.bells, 1u);
 
-    Prepare();
+    Fresh();
     ASSERT_EQ(Run("\rq\r\r"), kHung);  // back in the destination field
     EXPECT_EQ(RowText(9), "");
     EXPECT_EQ(AttributeLetters(sim.Attributes(9)), std::string(80, 'b'));
@@ -264,9 +264,9 @@ TEST_F(SourceDestinationTest, RefusedDestinationLeavesMessageAndPromptAfterRetry
     EXPECT_TRUE(sim.CursorVisible());
     EXPECT_EQ(sim.cursorRow, 10);
 
-    Prepare();
+    Fresh();
     EXPECT_EQ(Run("\rq\r\x1b"), 1);
-    EXPECT_EQ(Echoed(), "Installation Aborted");
+    EXPECT_EQ(sim.LastEcho(), "Installation Aborted");
     // After the installation screen the author text is the last line.
     EXPECT_EQ(sim.stdoutText.substr(sim.stdoutText.size() - 13), " ACME Tools\r\n");
 }
@@ -301,10 +301,10 @@ TEST_F(SourceDestinationTest, DestinationThatCannotBeMadeIsRefusedBeforeAnyComma
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        Prepare();
+        Fresh();
         WriteFile("A:\\WIDGET", "a file in the way");
         EXPECT_EQ(Run(c.keys), c.code);
-        EXPECT_EQ(Echoed(), c.message);
+        EXPECT_EQ(sim.LastEcho(), c.message);
         EXPECT_EQ(Copies(), c.installed ? 1 : 0);
         EXPECT_EQ(HostExists("A:\\OTHERS"), c.installed);
     }
@@ -368,7 +368,7 @@ TEST_F(SourceDestinationTest, AThousandRoundTripsDoNotGrowTheStack) {
     std::string trips;
     for (int i = 0; i < 1000; ++i) trips += i % 2 ? "{H}{P}" : "{H}\r";  // Up, then accept the source
     size_t once = StackUsed("\r{H}\r");
-    Prepare();
+    Fresh();
     size_t thousand = StackUsed("\r" + trips);
     std::printf("stack used: one round trip %zu bytes, a thousand %zu bytes\n", once, thousand);
     EXPECT_TRUE(sim.keys.empty());

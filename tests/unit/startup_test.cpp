@@ -16,11 +16,6 @@ constexpr const char* kBannerLine = "ZEPH INSTALL version 1.1  Software installe
 
 class StartupTest : public SimTest {
 protected:
-    // A fresh simulated PC for the next case of a table.
-    void Restart() {
-        SimTest::TearDown();
-        SimTest::SetUp();
-    }
     // A configured installer whose block is given raw, so a test can put text after its last CR.
     static std::string Installer(const std::string& block, uint8_t bypass = 0, uint32_t size = 0) {
         std::string file = ConfiguredInstaller(SimPackage{{}, bypass, 0, size});
@@ -28,12 +23,6 @@ protected:
         file[2884] = static_cast<char>(block.size() >> 8);
         file[2885] = static_cast<char>(block.size() & 0xFF);
         return file + block + " ";
-    }
-    // The FinalMessage as echoed through the shell at the end of the run.
-    static std::string Echoed() {
-        for (auto it = sim.shell.rbegin(); it != sim.shell.rend(); ++it)
-            if (it->command.rfind("ECHO ", 0) == 0) return it->command.substr(5, it->command.find('\r') - 5);
-        return "";
     }
 };
 
@@ -57,7 +46,7 @@ TEST_F(StartupTest, EveryStartUpFailureEndsWithItsMessageBannerAndExitCode) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        Restart();
+        Fresh();
         std::string file = ShippedInstaller();
         if (!c.signature) file[2883] = 'X';
         InstallInstaller(file);
@@ -65,7 +54,7 @@ TEST_F(StartupTest, EveryStartUpFailureEndsWithItsMessageBannerAndExitCode) {
         sim.dosVersion = c.dosVersion;
         sim.commandTail = c.tail;
         EXPECT_EQ(SimRun(), 2);
-        EXPECT_EQ(Echoed(), c.message);
+        EXPECT_EQ(sim.LastEcho(), c.message);
         ASSERT_GE(sim.stdoutText.size(), std::string(c.lastLine).size());
         EXPECT_EQ(sim.stdoutText.substr(sim.stdoutText.size() - std::string(c.lastLine).size()), c.lastLine);
         EXPECT_EQ(sim.bells, 1u);
@@ -93,7 +82,7 @@ TEST_F(StartupTest, CommandLineChoosesTheMode) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.tail);
-        Restart();
+        Fresh();
         InstallInstaller(ShippedInstaller());
         WriteFile("A:\\ZEPHINST.CFG", "x");
         WriteFile("A:\\MY.CFG", "x");
@@ -102,10 +91,10 @@ TEST_F(StartupTest, CommandLineChoosesTheMode) {
         SimRun();
         if (c.configName) {
             EXPECT_EQ(std::string(run.configFileName.p, run.configFileName.n), c.configName);
-            EXPECT_NE(Echoed(), "Installation file Not Found");
-            EXPECT_NE(Echoed(), "Invalid Command Option");
+            EXPECT_NE(sim.LastEcho(), "Installation file Not Found");
+            EXPECT_NE(sim.LastEcho(), "Invalid Command Option");
         } else {
-            EXPECT_EQ(Echoed(), c.message);
+            EXPECT_EQ(sim.LastEcho(), c.message);
         }
     }
 }
@@ -114,13 +103,13 @@ TEST_F(StartupTest, ConfigNameThatDosCannotTakeIsRefusedAsNotFound) {
     InstallInstaller(ShippedInstaller());
     sim.commandTail = "/C" + std::string(80, 'N');
     EXPECT_EQ(SimRun(), 2);
-    EXPECT_EQ(Echoed(), "Installation file Not Found");
+    EXPECT_EQ(sim.LastEcho(), "Installation file Not Found");
 }
 
 TEST_F(StartupTest, AdapterCodePicksTheColourScheme) {
     for (uint8_t code = 1; code <= 11; ++code) {
         SCOPED_TRACE(static_cast<int>(code));
-        Restart();
+        Fresh();
         InstallInstaller(ShippedInstaller());
         sim.adapterCode = code;
         SimRun();
@@ -144,13 +133,13 @@ TEST_F(StartupTest, OwnPathGivesDriveAndDirectory) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.programPath);
-        Restart();
+        Fresh();
         sim.programPath = c.programPath;
         InstallInstaller(ShippedInstaller());
         SimRun();
         EXPECT_EQ(std::string(run.ownDrive.p, run.ownDrive.n), c.drive);
         EXPECT_EQ(std::string(run.ownDirectory.p, run.ownDirectory.n), c.directory);
-        EXPECT_EQ(Echoed(), "Invalid Installation File");  // found its file: record read, never configured
+        EXPECT_EQ(sim.LastEcho(), "Invalid Installation File");  // found its file: record read, never configured
     }
 }
 
@@ -168,7 +157,7 @@ TEST_F(StartupTest, RecordFieldsDecode) {
     const std::string block = " ACME Tools\r Widget Suite 2.0\r@DEST@\\WIDGET\\\r";
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.sizeText);
-        Restart();
+        Fresh();
         InstallInstaller(Installer(block, c.bypass, c.size));
         sim.commandTail = "/X";  // stop after the record is decoded
         SimRun();
@@ -198,7 +187,7 @@ TEST_F(StartupTest, ReadPackageSplitsTheCurrentBlock) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        Restart();
+        Fresh();
         InstallInstaller(Installer(c.block));
         ResetRunState();
         Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE"));
@@ -206,7 +195,7 @@ TEST_F(StartupTest, ReadPackageSplitsTheCurrentBlock) {
         int code = ExitCodeOf([&] { ReadPackage(); });
         if (c.lines < 0) {
             EXPECT_EQ(code, 2);
-            EXPECT_EQ(Echoed(), "Invalid Installation File");
+            EXPECT_EQ(sim.LastEcho(), "Invalid Installation File");
             continue;
         }
         ASSERT_EQ(code, -1);
@@ -225,7 +214,7 @@ TEST_F(StartupTest, ReadPackageRefusesMoreLinesThanTheTableHolds) {
     run.blockLength = static_cast<uint16_t>(block.size());
     int code = ExitCodeOf([&] { ReadPackage(); });
     EXPECT_EQ(code, 2);
-    EXPECT_EQ(Echoed(), "Invalid Installation File");
+    EXPECT_EQ(sim.LastEcho(), "Invalid Installation File");
 }
 
 TEST_F(StartupTest, EndRunMissingSpellsTheItem) {
@@ -238,11 +227,11 @@ TEST_F(StartupTest, EndRunMissingSpellsTheItem) {
         {MissingItem::Bypass, "Missing Bypass Option in Installation File"},
     };
     for (const auto& c : kCases) {
-        Restart();
+        Fresh();
         ResetRunState();
         int code = ExitCodeOf([&] { EndRunMissing(c.item); });
         EXPECT_EQ(code, 2);
-        EXPECT_EQ(Echoed(), c.text);
+        EXPECT_EQ(sim.LastEcho(), c.text);
     }
 }
 

@@ -62,7 +62,7 @@ TEST_F(ZephpackTest, CheckFindsTheFaultsTheInstallerMeets) {
         InstallInstaller(packed.installer);
         sim.PushKeys("\r\r\r");
         EXPECT_EQ(SimRun(), 2);
-        EXPECT_EQ(Echoed(), c.message);
+        EXPECT_EQ(sim.LastEcho(), c.message);
     }
 }
 

@@ -140,7 +140,7 @@ TEST_F(ZephpackCliTest, PackRefusesWhatCheckRejectsAndForcePacksItAsZephinstC) {
         EXPECT_EQ(forced.code, 0) << forced.err;
         EXPECT_EQ(forced.err.find(config + c.error), 0u) << "the errors are still shown";
         const std::string expected = SimConfigure(Shipped(), c.config);
-        ASSERT_EQ(simExit, 0) << Echoed();
+        ASSERT_EQ(simExit, 0) << sim.LastEcho();
         EXPECT_TRUE(Slurp(installer) == expected) << "pack --force and /C differ";
     }
 }
@@ -219,7 +219,7 @@ TEST_F(ZephpackCliTest, CrlfReadsLfLinesAsZephinstCReadsTheConvertedFile) {
         EXPECT_EQ(crlf.code, 0) << crlf.err;
         EXPECT_EQ(crlf.err.find("error"), std::string::npos) << crlf.err;
         const std::string expected = SimConfigure(Shipped(), dosText);
-        ASSERT_EQ(simExit, 0) << Echoed();
+        ASSERT_EQ(simExit, 0) << sim.LastEcho();
         EXPECT_TRUE(Slurp(installer) == expected) << "pack --crlf and /C of the converted file differ";
         EXPECT_EQ(Tool("check --crlf " + config).code, 0);
         Fresh();

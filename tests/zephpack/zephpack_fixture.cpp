@@ -40,13 +40,3 @@ std::string ZephpackTest::SimConfigure(const std::string& installer, const std::
     return ReadFile(sim.programPath);
 }
 
-std::string ZephpackTest::Echoed() {
-    for (auto it = sim.shell.rbegin(); it != sim.shell.rend(); ++it)
-        if (it->command.rfind("ECHO ", 0) == 0) return it->command.substr(5, it->command.find('\r') - 5);
-    return "";
-}
-
-void ZephpackTest::Fresh() {
-    TearDown();
-    SetUp();
-}

@@ -23,10 +23,6 @@ protected:
     // The installer at sim.programPath after `ZEPHINST /C` with `config` as ZEPHINST.CFG,
     // starting from `installer`; the exit code and the echoed FinalMessage are kept.
     std::string SimConfigure(const std::string& installer, const std::string& config);
-    // The message the run echoed last through the shell; empty when none was.
-    static std::string Echoed();
-    // A fresh simulated PC for the next case of a table.
-    void Fresh();
 
     int simExit = -1;
 };

@@ -46,7 +46,7 @@ TEST_F(ZephpackTest, PackGivesTheBytesOfZephinstC) {
         Fresh();
         const std::string shipped = Shipped();
         const std::string expected = SimConfigure(shipped, c.config);
-        ASSERT_EQ(simExit, 0) << Echoed();
+        ASSERT_EQ(simExit, 0) << sim.LastEcho();
         PackResult packed = PackInstaller(shipped, c.config);
         ASSERT_TRUE(packed.saved) << packed.message;
         EXPECT_TRUE(packed.installer == expected) << "pack and /C differ";
@@ -112,7 +112,7 @@ TEST_F(ZephpackTest, PackRefusesWhatZephinstCRefusesWithTheSameMessage) {
         EXPECT_TRUE(after == c.installer) << "author mode changed the installer";
         PackResult packed = PackInstaller(c.installer, c.config);
         EXPECT_FALSE(packed.saved);
-        EXPECT_EQ(packed.message, Echoed());
+        EXPECT_EQ(packed.message, sim.LastEcho());
     }
 }
 

@@ -66,6 +66,12 @@ std::vector<std::string> SimPc::Screen() const {
     return rowsText;
 }
 
+std::string SimPc::LastEcho() const {
+    for (auto it = shell.rbegin(); it != shell.rend(); ++it)
+        if (it->command.rfind("ECHO ", 0) == 0) return it->command.substr(5, it->command.find('\r') - 5);
+    return "";
+}
+
 void SimPc::PushKeys(const std::string& ordinary) {
     for (char c : ordinary) keys.push_back(std::string(1, c));
 }

@@ -105,6 +105,9 @@ struct SimPc {
     std::string Row(uint16_t row) const;         // characters of one screen row (columns wide)
     std::string Attributes(uint16_t row) const;  // attribute bytes of one row
     std::vector<std::string> Screen() const;     // all rows as text
+    // The text last handed to the interpreter's ECHO (at the end of a run, the FinalMessage);
+    // empty when nothing was echoed.
+    std::string LastEcho() const;
     bool CursorVisible() const { return (cursorShape & 0x2000) == 0; }
     void PushKeys(const std::string& ordinary);  // one key per character
     void PushExtended(uint8_t scanCode);
