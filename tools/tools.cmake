@@ -1,4 +1,4 @@
-# The DOS test kit: TESTDRV.COM (resident key and snapshot driver) and KEYWAIT.COM, built with
+# The DOS test kit: TESTDRV.COM (resident key and snapshot driver), KEYWAIT.COM, SCRSHOT.COM and L.COM, built with
 # g++ -m16 through custom commands, and the DOSBox tests of the kit itself.
 
 include(${CMAKE_SOURCE_DIR}/cmake/real_mode_objects.cmake)
@@ -39,6 +39,9 @@ testkit_com(testkit_testdrv ${TESTKIT_BIN}/TESTDRV.COM ${TESTKIT_COMMON}
     ${TESTKIT_DIR}/testdrv/resident_hooks.S ${TESTKIT_DIR}/testdrv/resident_events.cpp
     ${TESTKIT_DIR}/testdrv/key_script.cpp ${TESTKIT_DIR}/testdrv/testdrv_main.cpp)
 testkit_com(testkit_keywait ${TESTKIT_BIN}/KEYWAIT.COM ${TESTKIT_COMMON} ${TESTKIT_DIR}/keywait/keywait.cpp)
+# The FreeDOS runs' screen keeper, and a text lister for the README.SIF notice.
+testkit_com(testkit_scrshot ${TESTKIT_BIN}/SCRSHOT.COM ${TESTKIT_COMMON} ${TESTKIT_DIR}/screenshot/screenshot.cpp)
+testkit_com(testkit_lister ${TESTKIT_BIN}/L.COM ${TESTKIT_COMMON} ${TESTKIT_DIR}/lister/lister.cpp)
 
 # DOSBox tests of the kit (and of the installer once it is built). A missing dosbox fails them.
 set(TESTKIT_TEST_ENV TESTKIT_BIN=${TESTKIT_BIN} PYTHONPATH=${TESTKIT_DIR} PYTHONDONTWRITEBYTECODE=1)

@@ -1,0 +1,173 @@
+"""FAT disk images for the FreeDOS runs, made and read with dosfstools and mtools.
+
+API
+---
+    make_floppy(path, kb=1440)            a formatted floppy image (360, 720, 1200 or 1440 KB)
+    make_hard_disk(path)                  a 32 MB disk: one FAT16 partition from sector 63, its
+                                          CHS values those QEMU gives a disk of that size
+    put_files(target, files)              files (DOS name -> bytes, or a str/Path naming a host
+                                          file) into an image, folders made on the way
+    read_files(target) -> dict            every file on it by its short name: {"SUB\\FILE.TXT": b"..."},
+                                          read by this module itself (FAT12 and FAT16)
+    delete_files(target, names)
+    check(path, offset=0) -> (ok, report) dosfsck -n: whether the file system is sound
+
+`target` is what mtools takes after -i: a floppy image's path, or HARD_DISK_VOLUME % path for the
+hard disk's partition. Names are DOS names (backslashes, upper case as written); mtools runs with
+MTOOLS_NO_VFAT, so it writes short names only, as DOS does.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+from pathlib import Path
+
+CYLINDERS, HEADS, SECTORS = 65, 16, 63  # QEMU's geometry for a disk of 65 x 16 x 63 sectors
+PARTITION_START = 63
+HARD_DISK_VOLUME = "%s@@" + str(PARTITION_START * 512)
+FLOPPY_SIZES = (360, 720, 1200, 1440)
+MTOOLS_ENV = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLS_NO_VFAT="1", MTOOLS_LOWER_CASE="0")
+
+
+def _tool(name: str) -> str:
+    path = shutil.which(name, path=os.environ.get("PATH", "") + ":/usr/sbin:/sbin")
+    if not path:
+        package = "dosfstools" if name in ("mkfs.fat", "fsck.fat") else "mtools"
+        raise RuntimeError(f"{name} is not installed: the FreeDOS tests cannot run (apt-get install {package})")
+    return path
+
+
+def _run(command, **kwargs) -> subprocess.CompletedProcess:
+    done = subprocess.run(command, capture_output=True, env=MTOOLS_ENV, **kwargs)
+    if done.returncode != 0:
+        raise RuntimeError(f"{' '.join(map(str, command))} failed: {(done.stderr or done.stdout).decode(errors='replace')}")
+    return done
+
+
+def make_floppy(path: Path, kb: int = 1440):
+    if kb not in FLOPPY_SIZES:
+        raise ValueError(f"a floppy of {kb} KB: expected one of {FLOPPY_SIZES}")
+    _run([_tool("mkfs.fat"), "-C", str(path), str(kb)])
+
+
+def _chs(lba: int) -> bytes:
+    cylinder, rest = divmod(lba, HEADS * SECTORS)
+    head, sector = divmod(rest, SECTORS)
+    return bytes((head, (cylinder >> 2 & 0xC0) | (sector + 1), cylinder & 0xFF))
+
+
+def make_hard_disk(path: Path):
+    total = CYLINDERS * HEADS * SECTORS
+    with open(path, "wb") as image:
+        image.truncate(total * 512)
+    size = total - PARTITION_START
+    _run([_tool("mkfs.fat"), "-F", "16", "-h", str(PARTITION_START), "-g", f"{HEADS}/{SECTORS}",
+          "--offset", str(PARTITION_START), str(path), str(size // 2)])
+    # One active FAT16 partition (type 04h: under 65,536 sectors) with CHS values that match
+    # QEMU's; FreeDOS refuses a partition whose CHS and LBA values disagree.
+    entry = (b"\x80" + _chs(PARTITION_START) + b"\x04" + _chs(total - 1)
+             + struct.pack("<II", PARTITION_START, size))
+    with open(path, "r+b") as image:
+        image.seek(446)
+        image.write(entry + bytes(48) + b"\x55\xaa")
+
+
+def put_files(target: str, files: dict):
+    if not files:
+        return
+    with tempfile.TemporaryDirectory(prefix="dostest-files-") as staging:
+        staging = Path(staging)
+        for name, content in files.items():
+            host = staging / name.replace("\\", "/")
+            host.parent.mkdir(parents=True, exist_ok=True)
+            if isinstance(content, (bytes, bytearray)):
+                host.write_bytes(content)
+            else:
+                shutil.copyfile(content, host)
+        _run([_tool("mcopy"), "-s", "-o", "-i", target, *sorted(str(p) for p in staging.iterdir()), "::/"])
+
+
+def read_files(target: str) -> dict:
+    """Every file by its DOS short name, read straight from the image (FAT12 or FAT16)."""
+    path, _, offset = target.partition("@@")
+    with open(path, "rb") as image:
+        image.seek(int(offset or 0))
+        boot = image.read(512)
+        sector, per_cluster, reserved, fats, root_entries, small_total, _, per_fat = struct.unpack_from(
+            "<HBHBHHBH", boot, 11)
+        total = small_total or struct.unpack_from("<I", boot, 32)[0]
+        fat_start = reserved * sector
+        root_start = fat_start + fats * per_fat * sector
+        data_start = root_start + root_entries * 32
+        clusters = (total * sector - data_start) // (per_cluster * sector)
+        image.seek(int(offset or 0))
+        volume = image.read(data_start + clusters * per_cluster * sector)
+    fat = volume[fat_start:fat_start + per_fat * sector]
+    cluster_bytes = per_cluster * sector
+
+    def next_cluster(cluster: int) -> int:
+        if clusters < 4085:  # FAT12: 12 bits, packed in pairs
+            pair = struct.unpack_from("<H", fat, cluster * 3 // 2)[0]
+            value = pair >> 4 if cluster & 1 else pair & 0xFFF
+            return value if value < 0xFF8 else 0
+        value = struct.unpack_from("<H", fat, cluster * 2)[0]
+        return value if value < 0xFFF8 else 0
+
+    def chain(cluster: int) -> bytes:
+        parts, seen = [], set()
+        while 2 <= cluster < clusters + 2 and cluster not in seen:
+            seen.add(cluster)
+            at = data_start + (cluster - 2) * cluster_bytes
+            parts.append(volume[at:at + cluster_bytes])
+            cluster = next_cluster(cluster)
+        return b"".join(parts)
+
+    files = {}
+
+    def walk(entries: bytes, prefix: str):
+        for at in range(0, len(entries) - 31, 32):
+            entry = entries[at:at + 32]
+            if entry[0] == 0:
+                break
+            attributes = entry[11]
+            if entry[0] == 0xE5 or attributes & 0x08:  # deleted, a volume label or a long name
+                continue
+            base = entry[:8].rstrip(b" ").replace(b"\x05", b"\xe5", 1).decode("cp437")
+            extension = entry[8:11].rstrip(b" ").decode("cp437")
+            name = prefix + base + ("." + extension if extension else "")
+            first = struct.unpack_from("<H", entry, 26)[0]
+            if attributes & 0x10:
+                if base not in (".", ".."):
+                    walk(chain(first), name + "\\")
+            else:
+                size = struct.unpack_from("<I", entry, 28)[0]
+                files[name] = chain(first)[:size]
+
+    walk(volume[root_start:data_start], "")
+    return dict(sorted(files.items()))
+
+
+def delete_files(target: str, names):
+    _run([_tool("mdel"), "-i", target, *[f"::/{name.replace(chr(92), '/')}" for name in names]])
+
+
+def make_folder(target: str, name: str):
+    _run([_tool("mmd"), "-i", target, f"::/{name.replace(chr(92), '/')}"])
+
+
+def check(path: Path, offset: int = 0):
+    """(sound, report) of dosfsck -n, which reads the file system and changes nothing."""
+    command = [_tool("fsck.fat"), "-n"]
+    if offset:
+        # fsck.fat reads a partition only from a device of its own: give it a copy of the volume.
+        with tempfile.NamedTemporaryFile(prefix="dostest-volume-") as volume:
+            with open(path, "rb") as image:
+                image.seek(offset)
+                shutil.copyfileobj(image, volume)
+            volume.flush()
+            done = subprocess.run(command + [volume.name], capture_output=True)
+    else:
+        done = subprocess.run(command + [str(path)], capture_output=True)
+    report = (done.stdout + done.stderr).decode(errors="replace")
+    return done.returncode == 0, report
