@@ -36,6 +36,7 @@ machine is ready for it.
                     reads them. AX items (raw INT 16h values) cannot be typed and are refused.
     swap(floppy, drive="b")  puts the named floppy image into the drive (QEMU's change)
     eject(drive="b")         leaves the drive empty
+    idle(seconds)            does nothing for that long, as a user who waits before a key
 "Settled" means: every key typed so far has been read from the BIOS keyboard buffer and the
 screen (cells, cursor and video mode) has not changed for `settle` seconds (0.3 by default).
 So a key follows a swap within about that time; a snapshot shows the screen once the program
@@ -116,6 +117,10 @@ class Keys(DosboxKeys):
         self._lines.append(f"EJECT {_unit(drive)}")
         return self
 
+    def idle(self, seconds: float):
+        self._lines.append(f"IDLE {float(seconds):g}")
+        return self
+
 
 def _unit(drive: str) -> int:
     letter = drive.rstrip(":").lower()
@@ -149,11 +154,21 @@ def _items(keys) -> list:
         elif kind in ("SWAP", "EJECT"):
             unit, _, floppy = rest.partition(" ")
             items.append((kind, (int(unit), floppy)))
+        elif kind == "IDLE":
+            items.append(("IDLE", float(rest)))
         elif kind == "AX":
             raise ValueError(f"key script item {line!r}: a raw INT 16h value cannot be typed on FreeDOS")
         else:
             raise ValueError(f"key script item {line!r}: unknown")
     return items
+
+
+def _describe_item(kind: str, argument) -> str:
+    if kind in ("KEY", "TEXT"):
+        return f"{kind} {' '.join(argument)}"
+    if kind in ("SWAP", "EJECT"):
+        return f"{kind} {'AB'[argument[0]]}: {argument[1]}".rstrip()
+    return f"{kind} {argument}" if argument is not None else kind
 
 
 @dataclass
@@ -237,7 +252,7 @@ _EXIT_CODE_LINES = ["SET H=0", "SET T=0", "SET U=0",
 
 def _batch(commands, cwd) -> str:
     head, tail = MARKER.split("DONE")
-    lines = ["@ECHO OFF", "SET PATH=A:\\FDOS", "SET M=DONE", "CLS"]
+    lines = ["@ECHO OFF", "SET PATH=A:\\;A:\\FDOS", "SET M=DONE", "CLS"]
     for i, command in enumerate(commands, 1):
         run = command if isinstance(command, OnScreen) else f"{command} > {KIT}\\OUT{i}.TXT"
         lines += [cwd[:2], f"CD {cwd[2:] or chr(92)}", run, *_EXIT_CODE_LINES,
@@ -324,6 +339,10 @@ class _Run:
                 self.poll()
                 self.machine.change_floppy(unit, self.floppies[name])
                 self.log(f"SWAP {'AB'[unit]}: {name}")
+            elif kind == "IDLE":
+                until = time.monotonic() + argument
+                self.until(lambda s: time.monotonic() >= until)
+                self.log(f"IDLE {argument:g}")
             elif kind == "EJECT":
                 self.poll()
                 self.machine.eject_floppy(argument[0])
@@ -432,7 +451,7 @@ def run_freedos(commands, keys=None, drives=(), floppies=None, in_b=None, timeou
         return FreeDosResult(
             commands=list(commands), timeout=timeout, timed_out=run.timed_out, finished=run.ended,
             seconds=seconds, boot_seconds=run.booted_at, events=run.events, event_times=run.event_times,
-            script_left=[f"{kind} {arg}" for kind, arg in items[run.position:]],
+            script_left=[_describe_item(kind, arg) for kind, arg in items[run.position:]],
             snapshots=run.snapshots, end_screens=end_screens,
             last_screen=Snapshot.parse(0, last.cells + last.trailer) if last else None,
             exit_codes=exit_codes, outputs=outputs, files=files, disks=disks, disk_checks=checks,
