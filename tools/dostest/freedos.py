@@ -37,8 +37,9 @@ machine is ready for it.
     swap(floppy, drive="b")  puts the named floppy image into the drive (QEMU's change)
     eject(drive="b")         leaves the drive empty
     idle(seconds)            does nothing for that long, as a user who waits before a key
-"Settled" means: every key typed so far has been read from the BIOS keyboard buffer and the
-screen (cells, cursor and video mode) has not changed for `settle` seconds (0.3 by default).
+"Settled" means: every key typed so far has been read from the BIOS keyboard buffer, and neither
+the screen (cells, cursor and video mode) has changed nor a key been typed for `settle` seconds
+(0.3 by default).
 So a key follows a swap within about that time; a snapshot shows the screen once the program
 has stopped drawing, which for a program waiting for a key is what the user saw when asked. A
 pause with a still screen that is not a key wait (a child COMMAND.COM loading from the floppy
@@ -268,7 +269,7 @@ class _Run:
     def __init__(self, machine: QemuMachine, floppies: dict, started: float, timeout: float, settle: float):
         self.machine, self.floppies = machine, floppies
         self.started, self.deadline, self.settle = started, started + timeout, settle
-        self.screen, self.changed_at = None, started
+        self.screen, self.changed_at, self.typed_at = None, started, started
         self.events, self.event_times, self.snapshots = [], [], []
         self.ended = self.timed_out = False
         self.booted_at, self.kernel_seen = None, False
@@ -307,7 +308,10 @@ class _Run:
             time.sleep(POLL_SECONDS)
 
     def settled(self, screen) -> bool:
-        return screen.keyboard_empty and time.monotonic() - self.changed_at >= self.settle
+        # Still since the last change and since the last key: a key the program has read may
+        # not have changed the screen yet.
+        quiet_since = max(self.changed_at, self.typed_at)
+        return screen.keyboard_empty and time.monotonic() - quiet_since >= self.settle
 
     def type(self, names: list, settle_first: bool):
         for index, name in enumerate(names):
@@ -319,6 +323,7 @@ class _Run:
             self.machine.send_key(name)
             # The key is in the BIOS buffer once INT 9 has moved its tail; it may be read at once.
             self.until(lambda s: s.keyboard_tail != before)
+            self.typed_at = time.monotonic()
 
     def play(self, items: list):
         for position, (kind, argument) in enumerate(items):
