@@ -7,6 +7,7 @@ API
                                           CHS values those QEMU gives a disk of that size
     put_files(target, files)              files (DOS name -> bytes, or a str/Path naming a host
                                           file) into an image, folders made on the way
+    free_bytes(target) -> int             its free clusters in bytes, as DOS counts them
     read_files(target) -> dict            every file on it by its short name: {"SUB\\FILE.TXT": b"..."},
                                           read by this module itself (FAT12 and FAT16)
     delete_files(target, names)
@@ -88,41 +89,57 @@ def put_files(target: str, files: dict):
         _run([_tool("mcopy"), "-s", "-o", "-i", target, *sorted(str(p) for p in staging.iterdir()), "::/"])
 
 
-def read_files(target: str) -> dict:
-    """Every file by its DOS short name, read straight from the image (FAT12 or FAT16)."""
-    path, _, offset = target.partition("@@")
-    with open(path, "rb") as image:
-        image.seek(int(offset or 0))
-        boot = image.read(512)
-        sector, per_cluster, reserved, fats, root_entries, small_total, _, per_fat = struct.unpack_from(
-            "<HBHBHHBH", boot, 11)
-        total = small_total or struct.unpack_from("<I", boot, 32)[0]
-        fat_start = reserved * sector
-        root_start = fat_start + fats * per_fat * sector
-        data_start = root_start + root_entries * 32
-        clusters = (total * sector - data_start) // (per_cluster * sector)
-        image.seek(int(offset or 0))
-        volume = image.read(data_start + clusters * per_cluster * sector)
-    fat = volume[fat_start:fat_start + per_fat * sector]
-    cluster_bytes = per_cluster * sector
+class _Volume:
+    """A FAT12 or FAT16 volume read whole from an image: its FAT and its clusters."""
 
-    def next_cluster(cluster: int) -> int:
-        if clusters < 4085:  # FAT12: 12 bits, packed in pairs
-            pair = struct.unpack_from("<H", fat, cluster * 3 // 2)[0]
-            value = pair >> 4 if cluster & 1 else pair & 0xFFF
-            return value if value < 0xFF8 else 0
-        value = struct.unpack_from("<H", fat, cluster * 2)[0]
-        return value if value < 0xFFF8 else 0
+    def __init__(self, target: str):
+        path, _, offset = target.partition("@@")
+        with open(path, "rb") as image:
+            image.seek(int(offset or 0))
+            boot = image.read(512)
+            sector, per_cluster, reserved, fats, root_entries, small_total, _, per_fat = struct.unpack_from(
+                "<HBHBHHBH", boot, 11)
+            total = small_total or struct.unpack_from("<I", boot, 32)[0]
+            fat_start = reserved * sector
+            self.root_start = fat_start + fats * per_fat * sector
+            self.data_start = self.root_start + root_entries * 32
+            self.cluster_bytes = per_cluster * sector
+            self.clusters = (total * sector - self.data_start) // self.cluster_bytes
+            image.seek(int(offset or 0))
+            self.bytes = image.read(self.data_start + self.clusters * self.cluster_bytes)
+        self.fat = self.bytes[fat_start:fat_start + per_fat * sector]
 
-    def chain(cluster: int) -> bytes:
+    def entry(self, cluster: int) -> int:
+        if self.clusters < 4085:  # FAT12: 12 bits, packed in pairs
+            pair = struct.unpack_from("<H", self.fat, cluster * 3 // 2)[0]
+            return pair >> 4 if cluster & 1 else pair & 0xFFF
+        return struct.unpack_from("<H", self.fat, cluster * 2)[0]
+
+    def chain(self, cluster: int) -> bytes:
         parts, seen = [], set()
-        while 2 <= cluster < clusters + 2 and cluster not in seen:
+        end = 0xFF8 if self.clusters < 4085 else 0xFFF8
+        while 2 <= cluster < self.clusters + 2 and cluster not in seen:
             seen.add(cluster)
-            at = data_start + (cluster - 2) * cluster_bytes
-            parts.append(volume[at:at + cluster_bytes])
-            cluster = next_cluster(cluster)
+            at = self.data_start + (cluster - 2) * self.cluster_bytes
+            parts.append(self.bytes[at:at + self.cluster_bytes])
+            cluster = self.entry(cluster)
+            if cluster >= end:
+                break
         return b"".join(parts)
 
+    def free_bytes(self) -> int:
+        return sum(1 for c in range(2, self.clusters + 2) if self.entry(c) == 0) * self.cluster_bytes
+
+
+def free_bytes(target: str) -> int:
+    """The free space DOS reports for the volume: its free clusters."""
+    return _Volume(target).free_bytes()
+
+
+def read_files(target: str) -> dict:
+    """Every file by its DOS short name, read straight from the image (FAT12 or FAT16)."""
+    volume = _Volume(target)
+    chain = volume.chain
     files = {}
 
     def walk(entries: bytes, prefix: str):
@@ -144,7 +161,7 @@ def read_files(target: str) -> dict:
                 size = struct.unpack_from("<I", entry, 28)[0]
                 files[name] = chain(first)[:size]
 
-    walk(volume[root_start:data_start], "")
+    walk(volume.bytes[volume.root_start:volume.data_start], "")
     return dict(sorted(files.items()))
 
 
