@@ -1,6 +1,10 @@
 """A floppy installation onto B: on FreeDOS: a full disk first ("Disk requires 20000, but has" its
 real free space), the user changes it for an empty one and presses Enter, the installer asks the
-kernel again and installs onto the new disk, where the IF FLP block with its CHGDRV prompt runs."""
+kernel again and installs onto the new disk, where the IF FLP block with its CHGDRV prompt runs.
+
+The Enter comes 2.5 s after the change: within about 2 s of the drive's last access FreeDOS still
+answers the free-space query with the old disk's count, disk reset or not (a second Enter then
+gets the new one); what the installer writes afterwards reaches the new disk either way."""
 import unittest
 
 from dostest import Drive, OnScreen
@@ -28,7 +32,7 @@ class FloppyInstallation(unittest.TestCase):
     KEYS = (Keys().wait("[Escape] to Abort").key("Enter")              # the built-in warning
             .wait("ENTER=Accept").text("b").key("Enter")               # B:\WIDGET\ on the full disk
             .wait("Press Enter if corrected").snap()                   # 1 too small
-            .swap("empty").key("Enter")                                # the disk changed, asked again
+            .swap("empty").idle(2.5).key("Enter")                      # the disk changed, asked again
             .wait(PROMPT).snap().key("Enter")                          # 2 CHGDRV: the same disk stays
             .wait("Installation Complete"))
 

@@ -28,7 +28,7 @@ with in_b=). Host folders (Drive.folder) and freesize are DOSBox's: they are ref
 
 The key script (Keys, the DOSBox kit's items plus three): items run in order, each when the
 machine is ready for it.
-    wait(text)      waits until the text is on the screen
+    wait(text, times=1)  waits until the text is on the screen (that many times)
     snap()          waits until the screen has settled, then takes a snapshot
     key(name), text(s)  wait until the screen has settled, then type: through QEMU's sendkey, so
                     the key goes through the keyboard controller, INT 9 and the BIOS buffer like
@@ -104,10 +104,10 @@ def skip_without_freedos():
 class Keys(DosboxKeys):
     """The key script of a FreeDOS run: the DOSBox kit's items, and waits and floppy changes."""
 
-    def wait(self, text: str):
-        if not text or "\n" in text:
-            raise ValueError(f"wait() needs one line of screen text, not {text!r}")
-        self._lines.append(f"WAIT {text}")
+    def wait(self, text: str, times: int = 1):
+        if not text or "\n" in text or "|" in text:
+            raise ValueError(f"wait() needs one line of screen text without |, not {text!r}")
+        self._lines.append(f"WAIT {text}" if times == 1 else f"WAIT {text}|{times}")
         return self
 
     def swap(self, floppy: str, drive: str = "b"):
@@ -151,7 +151,8 @@ def _items(keys) -> list:
         elif kind == "TEXT":
             items.append(("TEXT", text_keys(rest)))
         elif kind == "WAIT":
-            items.append(("WAIT", rest))
+            text, _, times = rest.partition("|")
+            items.append(("WAIT", (text, int(times or 1))))
         elif kind in ("SWAP", "EJECT"):
             unit, _, floppy = rest.partition(" ")
             items.append((kind, (int(unit), floppy)))
@@ -169,6 +170,8 @@ def _describe_item(kind: str, argument) -> str:
         return f"{kind} {' '.join(argument)}"
     if kind in ("SWAP", "EJECT"):
         return f"{kind} {'AB'[argument[0]]}: {argument[1]}".rstrip()
+    if kind == "WAIT":
+        return f"WAIT {argument[0]}" + (f" ({argument[1]} times)" if argument[1] > 1 else "")
     return f"{kind} {argument}" if argument is not None else kind
 
 
@@ -329,8 +332,9 @@ class _Run:
         for position, (kind, argument) in enumerate(items):
             self.position = position
             if kind == "WAIT":
-                self.until(lambda s: argument in self._text())
-                self.log(f"WAIT {argument}")
+                text, times = argument
+                self.until(lambda s: self._text().count(text) >= times)
+                self.log(f"WAIT {text}" + (f" ({times} times)" if times > 1 else ""))
             elif kind == "SNAP":
                 self.until(self.settled)
                 number = len(self.snapshots) + 1

@@ -1,0 +1,88 @@
+"""Multi-disk installations on FreeDOS with real floppy changes, the key pressed within a second of
+each change (FreeDOS takes a floppy for unchanged within about 2 s of its last access, so only a
+disk reset makes it read the new one): every disk left readable with the right files on it.
+
+- A two-disk destination (examples/multidisk/DEST2.CFG): from C:\\SETUP\\ onto B:\\WIDGET\\, the
+  first files on disk 1, CHGDRV, disk 2 put in, the directory made again and the rest on disk 2.
+- A three-disk source (examples/multidisk/SOURCE3.CFG): the installer on source disk 1 in B:,
+  disks 2 and 3 asked for by the package's own ECHO and PAUSE lines and changed in B:, onto C:.
+  A: keeps the boot disk, whose COMMAND.COM runs every command."""
+import unittest
+from pathlib import Path
+
+from dostest import Drive, OnScreen
+from dostest.freedos import Floppy, Keys, run_freedos, skip_without_freedos
+from freedos_package import lines, packed_installer, shipped, widget_files
+from widget_package import AUTHOR
+
+MULTIDISK = Path(__file__).resolve().parents[2] / "examples" / "multidisk"
+CHANGE_PROMPT = "Change disk in drive B, Press Enter when ready"
+
+
+class TwoDiskDestination(unittest.TestCase):
+    KEYS = (Keys().wait("ENTER=Accept").text("b").key("Enter")      # B:\WIDGET\ (the notice is bypassed)
+            .wait(CHANGE_PROMPT).swap("disk2").key("Enter")         # disk 2 in, Enter 0.3 s later
+            .wait("Installation Complete"))
+
+    @classmethod
+    def setUpClass(cls):
+        skip_without_freedos()
+        installer = packed_installer((MULTIDISK / "DEST2.CFG").read_bytes())
+        cls.disk1, cls.disk2 = {"LABEL1.TXT": b"first disk\r\n"}, {"LABEL2.TXT": b"second disk\r\n"}
+        cls.result = run_freedos([OnScreen("ZEPHINST")], keys=cls.KEYS, cwd="C:\\SETUP", timeout=60,
+                                 drives=[Drive("c", files=widget_files("SETUP\\", notice=False, installer=installer))],
+                                 floppies={"disk1": Floppy(cls.disk1), "disk2": Floppy(cls.disk2)}, in_b="disk1")
+        cls.result.require_finished()
+
+    def test_each_disk_holds_its_own_files(self):
+        self.assertEqual(self.result.disks["disk1"], dict(self.disk1, **{
+            "WIDGET\\WIDGET.BAT": shipped("WIDGET.BAT"), "WIDGET\\WIDGET.TXT": shipped("WIDGET.TXT")}),
+            self.result.describe())
+        self.assertEqual(self.result.disks["disk2"], dict(self.disk2, **{
+            "WIDGET\\WIDGET.FLP": shipped("FLOPPY\\WIDGET.FLP"), "WIDGET\\DRIVE.TXT": b"B \r\n"}))
+
+    def test_both_disks_stay_readable(self):
+        self.result.require_sound_disks()
+
+    def test_the_installation_completes(self):
+        self.assertEqual(self.result.exit_codes, [0])
+        self.assertEqual(lines(self.result.end_screens[0]), ["Installation Complete", "", AUTHOR])
+
+
+class ThreeDiskSource(unittest.TestCase):
+    KEYS = (Keys().wait("ENTER=Accept").text("c").key("Enter")      # C:\WIDGET\ over the offered B:\WIDGET\
+            .wait("Insert disk 2 in drive B").wait("Press any key").swap("disk2").key("Space")
+            .wait("Insert disk 3 in drive B").wait("Press any key", times=2).swap("disk3").key("Space")
+            .wait("Installation Complete"))
+
+    @classmethod
+    def setUpClass(cls):
+        skip_without_freedos()
+        installer = packed_installer((MULTIDISK / "SOURCE3.CFG").read_bytes())
+        # Disk 1 has a WIDGET.TXT too: a kernel still reading disk 1 would copy that one.
+        cls.disks = {"disk1": {"ZEPHINST.EXE": installer, "WIDGET.BAT": shipped("WIDGET.BAT"),
+                               "WIDGET.TXT": b"not this one: disk 1\r\n"},
+                     "disk2": {"WIDGET.TXT": shipped("WIDGET.TXT"), "HARD\\WIDGET.DAT": shipped("HARD\\WIDGET.DAT")},
+                     "disk3": {"FLOPPY\\WIDGET.FLP": shipped("FLOPPY\\WIDGET.FLP")}}
+        cls.result = run_freedos([OnScreen("ZEPHINST")], keys=cls.KEYS, cwd="B:\\", timeout=60,
+                                 floppies={name: Floppy(files) for name, files in cls.disks.items()}, in_b="disk1")
+        cls.result.require_finished()
+
+    def test_every_source_disk_gave_its_files(self):
+        self.assertEqual(self.result.files["c"], {"WIDGET\\WIDGET.BAT": shipped("WIDGET.BAT"),
+                                                  "WIDGET\\WIDGET.TXT": shipped("WIDGET.TXT"),
+                                                  "WIDGET\\DATA\\WIDGET.DAT": shipped("HARD\\WIDGET.DAT"),
+                                                  "WIDGET\\WIDGET.FLP": shipped("FLOPPY\\WIDGET.FLP"),
+                                                  "WIDGET\\DRIVE.TXT": b"C \r\n"}, self.result.describe())
+
+    def test_the_source_disks_are_left_as_they_were_and_readable(self):
+        self.assertEqual(self.result.disks, self.disks)
+        self.result.require_sound_disks()
+
+    def test_the_packages_own_prompts_show_and_the_installation_completes(self):
+        self.assertEqual(self.result.exit_codes, [0])
+        self.assertEqual(lines(self.result.end_screens[0]), ["Installation Complete", "", AUTHOR])
+
+
+if __name__ == "__main__":
+    unittest.main()
