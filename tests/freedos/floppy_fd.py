@@ -4,7 +4,8 @@ kernel again and installs onto the new disk, where the IF FLP block with its CHG
 
 The Enter comes 2.5 s after the change: within about 2 s of the drive's last access FreeDOS still
 answers the free-space query with the old disk's count, disk reset or not (a second Enter then
-gets the new one); what the installer writes afterwards reaches the new disk either way."""
+gets the new one). Both disks are 1.44 MB ones: FreeDOS's floppy driver keeps the geometry of a
+360 KB disk for the 1.44 MB disk that follows it in the drive, and writes its directory astray."""
 import unittest
 
 from dostest import Drive, OnScreen
@@ -13,7 +14,7 @@ from dostest.freedos import Floppy, Keys, run_freedos, skip_without_freedos
 from freedos_package import lines, shipped, widget_files
 from widget_package import AUTHOR
 
-FILLER = bytes(range(256)) * 1366  # 349,696 bytes: a 360 KB disk keeps less than 20,000 free
+FILLER = bytes(range(256)) * 5664  # 1,449,984 bytes: a 1.44 MB disk keeps less than 20,000 free
 PROMPT = "Change disk in drive B, Press Enter when ready"
 
 
@@ -42,11 +43,11 @@ class FloppyInstallation(unittest.TestCase):
         cls.full = {"FULL.DAT": FILLER}
         cls.result = run_freedos([OnScreen("ZEPHINST")], keys=cls.KEYS, cwd="C:\\SETUP",
                                  drives=[Drive("c", files=widget_files("SETUP\\", notice=False))],
-                                 floppies={"full": Floppy(cls.full, kb=360), "empty": Floppy()}, in_b="full", timeout=60)
+                                 floppies={"full": Floppy(cls.full), "empty": Floppy()}, in_b="full", timeout=60)
         cls.result.require_finished()
 
     def test_the_full_disk_reports_its_own_free_space(self):
-        free = free_after(self.full, 360)
+        free = free_after(self.full, 1440)
         self.assertLess(free, 20000)
         self.assertEqual(lines(self.result.snapshots[0]),
                          [f"Disk requires 20000, but has {free},",
@@ -54,9 +55,9 @@ class FloppyInstallation(unittest.TestCase):
         self.assertEqual(self.result.disks["full"], self.full)
 
     def test_the_changed_disk_gets_the_if_flp_block_and_the_disk_change_prompt(self):
-        # Commands 1 to 3 ran; IF HD does not hold on a floppy, so its block is skipped up to IF FLP,
-        # and CHGDRV prompts below the counter, after FreeCOM's empty line.
-        self.assertEqual(lines(self.result.snapshots[1]), ["   3", "", PROMPT])
+        # Commands 1 to 3 ran from row 3, each leaving FreeCOM's empty line; IF HD does not hold on a
+        # floppy, so its block is skipped up to IF FLP, and CHGDRV prompts below them.
+        self.assertEqual(lines(self.result.snapshots[1]), ["   3", "", "", "", "", PROMPT])
         self.assertEqual(self.result.files["b"], {"WIDGET\\WIDGET.BAT": shipped("WIDGET.BAT"),
                                                   "WIDGET\\WIDGET.TXT": shipped("WIDGET.TXT"),
                                                   "WIDGET\\DRIVE.TXT": b"B \r\n",
