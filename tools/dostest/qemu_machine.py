@@ -56,7 +56,10 @@ class QemuMachine:
         self._output_path = run_folder / "qemu.txt"
         drives = ["-drive", f"file={floppy_a},if=floppy,index=0,format=raw",
                   "-drive", f"file={floppy_b},if=floppy,index=1,format=raw" if floppy_b else "if=floppy,index=1",
-                  "-drive", f"file={hard_disk},if=ide,index=0,format=raw"]
+                  # The hard disk on an AHCI controller: on the IDE one, about one boot in 25 waits
+                  # 32 s (the BIOS's IDE time-out) in the kernel's disk probe.
+                  "-device", "ahci,id=ahci", "-drive", f"file={hard_disk},if=none,id=hd,format=raw",
+                  "-device", "ide-hd,drive=hd,bus=ahci.0"]
         command = [qemu_binary(), "-display", "none", "-m", str(memory_mb), "-no-reboot", "-accel", "tcg",
                    "-nodefaults", "-vga", "std", *drives, "-boot", "a",
                    "-qmp", f"unix:{self._socket_path},server=on,wait=off"]
@@ -71,15 +74,17 @@ class QemuMachine:
             try:
                 self._socket = socket.socket(socket.AF_UNIX)
                 self._socket.connect(str(self._socket_path))
+                self._socket.settimeout(20)
+                self._stream = self._socket.makefile("rwb")
+                self._answer()  # the greeting
                 break
-            except OSError:
+            except (OSError, RuntimeError):
                 self._socket.close()
                 if self._process.poll() is not None or time.monotonic() > deadline:
+                    self._process.kill()
+                    self._process.wait()
                     raise RuntimeError("QEMU did not start: " + self.output())
                 time.sleep(0.01)
-        self._socket.settimeout(20)
-        self._stream = self._socket.makefile("rwb")
-        self._answer()  # the greeting
         self._call("qmp_capabilities")
 
     def _answer(self) -> dict:
