@@ -55,6 +55,8 @@ foreach(test ${TESTKIT_TESTS})
              WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/dosbox)
     set_tests_properties(dosbox.${name} PROPERTIES ENVIRONMENT "${TESTKIT_TEST_ENV}" TIMEOUT 300)
 endforeach()
-add_test(NAME testkit.render COMMAND ${Python3_EXECUTABLE} -m unittest -v dostest.test_render
-         WORKING_DIRECTORY ${TESTKIT_DIR})
-set_tests_properties(testkit.render PROPERTIES ENVIRONMENT "${TESTKIT_TEST_ENV}")
+foreach(name render sendkeys)
+    add_test(NAME testkit.${name} COMMAND ${Python3_EXECUTABLE} -m unittest -v dostest.test_${name}
+             WORKING_DIRECTORY ${TESTKIT_DIR})
+    set_tests_properties(testkit.${name} PROPERTIES ENVIRONMENT "${TESTKIT_TEST_ENV}")
+endforeach()

@@ -11,7 +11,9 @@ def main():
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     if not result.wasSuccessful():
         sys.exit(1)
-    if result.skipped and len(result.skipped) == result.testsRun:
+    # A class skipped in setUpClass counts as one skip and no test run.
+    skipped_tests = sum(1 for test, _ in result.skipped if isinstance(test, unittest.TestCase))
+    if result.skipped and result.testsRun == skipped_tests:
         print("SKIPPED: " + "; ".join(sorted({reason for _, reason in result.skipped})))
         sys.exit(SKIPPED)
 
