@@ -20,8 +20,10 @@ CHANGE_PROMPT = "Change disk in drive B, Press Enter when ready"
 
 
 class TwoDiskDestination(unittest.TestCase):
-    KEYS = (Keys().wait("ENTER=Accept").text("b").key("Enter")      # B:\WIDGET\ (the notice is bypassed)
-            .wait(CHANGE_PROMPT).swap("disk2").key("Enter")         # disk 2 in, Enter 0.3 s later
+    # B:\WIDGET\ typed over C:\WIDGET\ (the notice is bypassed); at the prompt disk 2 goes in and
+    # Enter follows once the screen has settled, 0.3 s later.
+    KEYS = (Keys().wait("ENTER=Accept").text("b").key("Enter")
+            .wait(CHANGE_PROMPT).swap("disk2").key("Enter")
             .wait("Installation Complete"))
 
     @classmethod
@@ -50,7 +52,8 @@ class TwoDiskDestination(unittest.TestCase):
 
 
 class ThreeDiskSource(unittest.TestCase):
-    KEYS = (Keys().wait("ENTER=Accept").text("c").key("Enter")      # C:\WIDGET\ over the offered B:\WIDGET\
+    # C:\WIDGET\ typed over the offered B:\WIDGET\; at each PAUSE the next disk, then a key.
+    KEYS = (Keys().wait("ENTER=Accept").text("c").key("Enter")
             .wait("Insert disk 2 in drive B").wait("Press any key").swap("disk2").key("Space")
             .wait("Insert disk 3 in drive B").wait("Press any key", times=2).swap("disk3").key("Space")
             .wait("Installation Complete"))
