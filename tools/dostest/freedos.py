@@ -68,19 +68,17 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 from . import fat_image
+from .freedos_play import MARKER, ScriptPlayer
+from .freedos_script import Keys, describe_item, items as script_items
 from .harness import Drive, OnScreen
-from .harness import Keys as DosboxKeys
 from .qemu_machine import QemuMachine
 from .render import as_text
-from .sendkeys import sendkey_name, text_keys
 from .snapshot import Snapshot
 
 IMAGE_VARIABLE = "ZEPH_FREEDOS_IMAGE"
 DEFAULT_IMAGE = Path(__file__).resolve().parents[2].parent / "shared" / "freedos" / "freedos722.img"
 KIT = "A:\\KIT"
-MARKER = "==ZEPH RUN DONE=="
 LEFT_OUT = ("VIM.EXE", "NASM.EXE")  # the boot floppy's largest programs, not needed by any run
-POLL_SECONDS = 0.01
 
 
 def freedos_image() -> Path:
@@ -101,78 +99,10 @@ def skip_without_freedos():
         raise unittest.SkipTest(reason)
 
 
-class Keys(DosboxKeys):
-    """The key script of a FreeDOS run: the DOSBox kit's items, and waits and floppy changes."""
-
-    def wait(self, text: str, times: int = 1):
-        if not text or "\n" in text or "|" in text:
-            raise ValueError(f"wait() needs one line of screen text without |, not {text!r}")
-        self._lines.append(f"WAIT {text}" if times == 1 else f"WAIT {text}|{times}")
-        return self
-
-    def swap(self, floppy: str, drive: str = "b"):
-        self._lines.append(f"SWAP {_unit(drive)} {floppy}")
-        return self
-
-    def eject(self, drive: str = "b"):
-        self._lines.append(f"EJECT {_unit(drive)}")
-        return self
-
-    def idle(self, seconds: float):
-        self._lines.append(f"IDLE {float(seconds):g}")
-        return self
-
-
-def _unit(drive: str) -> int:
-    letter = drive.rstrip(":").lower()
-    if letter not in ("a", "b"):
-        raise ValueError(f"drive {drive!r}: only floppy drives A: and B: change disks")
-    return "ab".index(letter)
-
-
 @dataclass
 class Floppy:
     files: dict = None
     kb: int = 1440
-
-
-def _items(keys) -> list:
-    """(kind, argument) pairs of a key script, checked before the machine starts."""
-    items = []
-    for line in str(keys or Keys()).split("\r\n"):
-        if not line.strip() or line.lstrip().startswith("#"):
-            continue
-        kind, _, rest = line.partition(" ")
-        kind = kind.upper()
-        if kind == "SNAP":
-            items.append(("SNAP", None))
-        elif kind == "KEY":
-            items.append(("KEY", [sendkey_name(rest.strip())]))
-        elif kind == "TEXT":
-            items.append(("TEXT", text_keys(rest)))
-        elif kind == "WAIT":
-            text, _, times = rest.partition("|")
-            items.append(("WAIT", (text, int(times or 1))))
-        elif kind in ("SWAP", "EJECT"):
-            unit, _, floppy = rest.partition(" ")
-            items.append((kind, (int(unit), floppy)))
-        elif kind == "IDLE":
-            items.append(("IDLE", float(rest)))
-        elif kind == "AX":
-            raise ValueError(f"key script item {line!r}: a raw INT 16h value cannot be typed on FreeDOS")
-        else:
-            raise ValueError(f"key script item {line!r}: unknown")
-    return items
-
-
-def _describe_item(kind: str, argument) -> str:
-    if kind in ("KEY", "TEXT"):
-        return f"{kind} {' '.join(argument)}"
-    if kind in ("SWAP", "EJECT"):
-        return f"{kind} {'AB'[argument[0]]}: {argument[1]}".rstrip()
-    if kind == "WAIT":
-        return f"WAIT {argument[0]}" + (f" ({argument[1]} times)" if argument[1] > 1 else "")
-    return f"{kind} {argument}" if argument is not None else kind
 
 
 @dataclass
@@ -266,100 +196,6 @@ def _batch(commands, cwd) -> str:
     return "".join(line + "\r\n" for line in lines)
 
 
-class _Run:
-    """The key script played against a running machine."""
-
-    def __init__(self, machine: QemuMachine, floppies: dict, started: float, timeout: float, settle: float):
-        self.machine, self.floppies = machine, floppies
-        self.started, self.deadline, self.settle = started, started + timeout, settle
-        self.screen, self.changed_at, self.typed_at = None, started, started
-        self.events, self.event_times, self.snapshots = [], [], []
-        self.ended = self.timed_out = False
-        self.booted_at, self.kernel_seen = None, False
-
-    def log(self, event: str):
-        self.events.append(event)
-        self.event_times.append(time.monotonic() - self.started)
-
-    def poll(self):
-        now = time.monotonic()
-        if now > self.deadline:
-            self.timed_out = True
-            raise TimeoutError
-        if not self.machine.running():
-            raise EOFError
-        screen = self.machine.screen()
-        if not screen.same_as(self.screen):
-            self.screen, self.changed_at = screen, now
-        text = self._text()
-        # Booted: the kernel's start-up lines were on the screen and the batch's CLS took them away.
-        if self.booted_at is None:
-            if "FreeDOS kernel" in text:
-                self.kernel_seen = True
-            elif self.kernel_seen:
-                self.booted_at = now - self.started
-        if MARKER in text:
-            self.ended = True
-            raise EOFError
-        return screen
-
-    def _text(self) -> str:
-        return "\n".join(Snapshot.parse(0, self.screen.cells + self.screen.trailer).text_rows())
-
-    def until(self, ready):
-        while not ready(self.poll()):
-            time.sleep(POLL_SECONDS)
-
-    def settled(self, screen) -> bool:
-        # Still since the last change and since the last key: a key the program has read may
-        # not have changed the screen yet.
-        quiet_since = max(self.changed_at, self.typed_at)
-        return screen.keyboard_empty and time.monotonic() - quiet_since >= self.settle
-
-    def type(self, names: list, settle_first: bool):
-        for index, name in enumerate(names):
-            if settle_first and index == 0:
-                self.until(self.settled)
-            else:
-                self.until(lambda s: s.keyboard_empty)
-            before = self.screen.keyboard_tail
-            self.machine.send_key(name)
-            # The key is in the BIOS buffer once INT 9 has moved its tail; it may be read at once.
-            self.until(lambda s: s.keyboard_tail != before)
-            self.typed_at = time.monotonic()
-
-    def play(self, items: list):
-        for position, (kind, argument) in enumerate(items):
-            self.position = position
-            if kind == "WAIT":
-                text, times = argument
-                self.until(lambda s: self._text().count(text) >= times)
-                self.log(f"WAIT {text}" + (f" ({times} times)" if times > 1 else ""))
-            elif kind == "SNAP":
-                self.until(self.settled)
-                number = len(self.snapshots) + 1
-                self.snapshots.append(Snapshot.parse(number, self.screen.cells + self.screen.trailer))
-                self.log(f"SNAP {number:03d}")
-            elif kind in ("KEY", "TEXT"):
-                self.type(argument, settle_first=True)
-                self.log(f"{kind} {' '.join(argument)}")
-            elif kind == "SWAP":
-                unit, name = argument
-                self.poll()
-                self.machine.change_floppy(unit, self.floppies[name])
-                self.log(f"SWAP {'AB'[unit]}: {name}")
-            elif kind == "IDLE":
-                until = time.monotonic() + argument
-                self.until(lambda s: time.monotonic() >= until)
-                self.log(f"IDLE {argument:g}")
-            elif kind == "EJECT":
-                self.poll()
-                self.machine.eject_floppy(argument[0])
-                self.log(f"EJECT {'AB'[argument[0]]}:")
-        self.position = len(items)
-        self.until(lambda s: False)  # on to the end marker
-
-
 def _check_drives(drives, floppies, in_b):
     by_letter = {}
     for drive in drives:
@@ -385,7 +221,7 @@ def run_freedos(commands, keys=None, drives=(), floppies=None, in_b=None, timeou
                 settle=0.3) -> FreeDosResult:
     if isinstance(commands, str):
         commands = [commands]
-    items = _items(keys)
+    items = script_items(keys)
     by_letter, floppies, in_b = _check_drives(drives, floppies, in_b)
     for kind, argument in items:
         if kind == "SWAP" and argument[1] not in floppies:
@@ -420,8 +256,7 @@ def run_freedos(commands, keys=None, drives=(), floppies=None, in_b=None, timeou
 
         started = time.monotonic()
         machine = QemuMachine(run_folder, boot, images.get(in_b), hard_disk)
-        run = _Run(machine, images, started, timeout, settle)
-        run.position = 0
+        run = ScriptPlayer(machine, images, started, timeout, settle)
         try:
             run.play(items)
         except (TimeoutError, EOFError):
@@ -460,7 +295,7 @@ def run_freedos(commands, keys=None, drives=(), floppies=None, in_b=None, timeou
         return FreeDosResult(
             commands=list(commands), timeout=timeout, timed_out=run.timed_out, finished=run.ended,
             seconds=seconds, boot_seconds=run.booted_at, events=run.events, event_times=run.event_times,
-            script_left=[_describe_item(kind, arg) for kind, arg in items[run.position:]],
+            script_left=[describe_item(kind, arg) for kind, arg in items[run.position:]],
             snapshots=run.snapshots, end_screens=end_screens,
             last_screen=Snapshot.parse(0, last.cells + last.trailer) if last else None,
             exit_codes=exit_codes, outputs=outputs, files=files, disks=disks, disk_checks=checks,
