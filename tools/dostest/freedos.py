@@ -26,7 +26,7 @@ Drives: Drive("a", files=...) adds files to the boot floppy; Drive("c", files=..
 disk; Drive("b", files=...) puts a 1.44 MB floppy named "b" into B: (or name one of `floppies`
 with in_b=). Host folders (Drive.folder) and freesize are DOSBox's: they are refused here.
 
-The key script (Keys, the DOSBox kit's items plus three): items run in order, each when the
+The key script (Keys, the DOSBox kit's items plus four): items run in order, each when the
 machine is ready for it.
     wait(text, times=1)  waits until the text is on the screen (that many times)
     snap()          waits until the screen has settled, then takes a snapshot
