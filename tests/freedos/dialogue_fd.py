@@ -1,6 +1,6 @@
 """The installation dialogue on FreeDOS, from C:\\SETUP\\ configured with examples/widget: the built-in
 warning as FreeCOM echoes it, the installation screen's cells and attributes, the path field
-editor, the retry prompt of a destination on a drive FreeDOS does not have, and every way out."""
+editor, and the ways out of the notice and the source field (retry_fd.py: the retry prompt)."""
 import datetime
 import unittest
 
@@ -12,7 +12,6 @@ from widget_package import ABORTED, AUTHOR, BANNER, COLOUR, LEGEND, WARNING, che
 SOURCE, DESTINATION = "C:\\SETUP\\", "C:\\WIDGET\\"
 SCREEN_SHOWN = "ENTER=Accept"
 WARNED = "[Escape] to Abort"
-PROMPT = "[Enter] to retry, [Escape] to abort"
 
 
 class Dialogue(unittest.TestCase):
@@ -20,17 +19,13 @@ class Dialogue(unittest.TestCase):
     KEYS = (Keys().wait(WARNED).snap().key("Enter").wait(SCREEN_SHOWN).snap()      # 1 notice, 2 screen
             .key("Up").snap().key("Esc")                                           # 3 source field: Escape
             .wait(WARNED).key("Esc")                                               # Escape at the notice
-            .wait(WARNED).key("Enter").wait(SCREEN_SHOWN).key("Ctrl-C")            # Ctrl-C in the editor
-            .wait(WARNED).key("Enter").wait(SCREEN_SHOWN).text("q").key("Enter")   # Q: does not exist
-            .wait(PROMPT).snap().key("x").key("Enter")                             # 4 refused; x, then retry
-            .snap().key("Enter").wait(PROMPT).key("Esc")                           # 5 the field again
-            .wait(WARNED).key("Enter").wait(SCREEN_SHOWN).key("Esc"))              # Escape in the destination
+            .wait(WARNED).key("Enter").wait(SCREEN_SHOWN).key("Ctrl-C"))           # Ctrl-C in the editor
 
     @classmethod
     def setUpClass(cls):
         skip_without_freedos()
         cls.before = datetime.date.today()
-        cls.result = run_freedos([OnScreen("ZEPHINST")] * 5, keys=cls.KEYS, cwd="C:\\SETUP",
+        cls.result = run_freedos([OnScreen("ZEPHINST")] * 3, keys=cls.KEYS, cwd="C:\\SETUP",
                                  drives=[Drive("c", files=widget_files("SETUP\\", notice=False))])
         cls.result.require_finished()
         cls.days = {cls.before, datetime.date.today()}
@@ -53,27 +48,12 @@ class Dialogue(unittest.TestCase):
         self.assertEqual((source.cursor_row, source.cursor_column, source.cursor_visible), (7, 5, True))
 
     def test_every_way_out_aborts_with_exit_code_1(self):
-        self.assertEqual(self.result.exit_codes, [1] * 5, self.result.describe())
+        self.assertEqual(self.result.exit_codes, [1] * 3, self.result.describe())
         # Escape at the notice ends before the screen, so the program banner is the last line;
         # afterwards it is the package's author line. FreeCOM puts an empty line after the echo.
-        for number, last in ((1, AUTHOR), (2, BANNER), (3, AUTHOR), (4, AUTHOR), (5, AUTHOR)):
+        for number, last in ((1, AUTHOR), (2, BANNER), (3, AUTHOR)):
             with self.subTest(run=number):
                 self.assertEqual(lines(self.result.end_screens[number - 1]), [ABORTED, "", last])
-
-    def test_a_drive_freedos_does_not_have_is_refused_with_the_retry_prompt(self):
-        refused, retried = self.result.snapshots[3], self.result.snapshots[4]
-        shown = refused.text_rows()
-        self.assertEqual(shown[9][4:14], "Q:\\WIDGET\\")
-        self.assertEqual(shown[12].rstrip(), "    Invalid Destination")
-        self.assertEqual(shown[13].rstrip(), "    " + PROMPT)
-        self.assertEqual(refused.attribute_rows(LEGEND)[12][4:24], "r" * 19 + "b")
-        self.assertFalse(refused.cursor_visible)
-        # x is refused at the prompt; Enter puts the cursor back into the field with the typed text.
-        shown = retried.text_rows()
-        self.assertEqual(shown[9], "    Q:\\WIDGET\\".ljust(80))
-        self.assertEqual(shown[12:14], refused.text_rows()[12:14])
-        self.assertEqual((retried.cursor_row, retried.cursor_column, retried.cursor_visible), (10, 5, True))
-        self.assertEqual(set(self.result.files["c"]), set(widget_files("SETUP\\", notice=False)))
 
 
 if __name__ == "__main__":

@@ -1,13 +1,12 @@
 """The test kit's FreeDOS backend itself: keys typed through QEMU's keyboard reach a program through
 the BIOS and through DOS, shifted characters included; snapshots and the screens commands leave;
-exit codes through IF ERRORLEVEL; a floppy change the kernel sees; a run that hangs is ended with
-its last screen."""
+exit codes through IF ERRORLEVEL; a floppy change the kernel sees (testkit_timeout_fd.py: a run
+that hangs)."""
 import os
 import unittest
 
 from dostest import Drive, OnScreen
 from dostest.freedos import Floppy, Keys, run_freedos, skip_without_freedos
-from dostest.render import as_text
 from freedos_package import lines
 
 KEYWAIT = os.path.join(os.environ.get("TESTKIT_BIN", ""), "KEYWAIT.COM")
@@ -59,22 +58,6 @@ class KeysScreensAndExitCodes(unittest.TestCase):
     def test_the_bell_is_not_reported(self):
         with self.assertRaisesRegex(AttributeError, "bell"):
             self.result.bells
-
-
-class HangingRun(unittest.TestCase):
-    def test_a_run_that_waits_for_more_keys_times_out_with_its_last_screen(self):
-        skip_without_freedos()
-        result = run_freedos(["KEYWAIT"], keys=Keys().wait("Press keys").text("ab"), timeout=8,
-                             drives=[Drive("c", files={"KEYWAIT.COM": KEYWAIT})])
-        self.assertTrue(result.timed_out)
-        self.assertFalse(result.finished)
-        self.assertEqual(result.exit_codes, [None])
-        self.assertIn("1E61 3062", "\n".join(result.last_screen.text_rows()))
-        described = result.describe()
-        self.assertIn("TIMED OUT after 8 s", described)
-        self.assertIn(as_text(result.last_screen), described)
-        with self.assertRaises(AssertionError):
-            result.require_finished()
 
 
 if __name__ == "__main__":
