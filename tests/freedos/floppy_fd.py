@@ -4,9 +4,12 @@ kernel again and installs onto the new disk, where the IF FLP block with its CHG
 
 The Enter comes 2.5 s after the change: within about 2 s of the drive's last access FreeDOS still
 answers the free-space query with the old disk's count, disk reset or not (a second Enter then
-gets the new one). Both disks are 1.44 MB ones: FreeDOS's floppy driver keeps the geometry of a
-360 KB disk for the 1.44 MB disk that follows it in the drive, and writes its directory astray."""
+gets the new one). Both disks are 1.44 MB ones: with a 360 KB disk first, FreeDOS failed its first
+write to the 1.44 MB disk that followed it in the drive ("Error writing to drive B: DOS area") and
+left that disk unreadable."""
+import tempfile
 import unittest
+from pathlib import Path
 
 from dostest import Drive, OnScreen
 from dostest.fat_image import free_bytes, make_floppy, put_files
@@ -20,8 +23,6 @@ PROMPT = "Change disk in drive B, Press Enter when ready"
 
 def free_after(files: dict, kb: int) -> int:
     """The free space a disk of that size has with those files on it."""
-    import tempfile
-    from pathlib import Path
     with tempfile.TemporaryDirectory() as folder:
         image = Path(folder) / "disk.img"
         make_floppy(image, kb)
