@@ -20,9 +20,12 @@ class KeysScreensAndExitCodes(unittest.TestCase):
                 .wait("BIOS DONE").snap().key("F1").text("xq")
                 # B: holds disk "one"; DIR sees it, then disk "two" after the change. FreeDOS takes
                 # a floppy for unchanged within about 2 s of its last access: the key comes later.
-                .wait("Press any key").swap("two").idle(2.5).key("Space"))
+                .wait("Press any key").swap("two").idle(2.5).key("Space")
+                # Then the drive is emptied at a second PAUSE.
+                .wait("Press any key", times=2).eject().key("Space"))
         cls.result = run_freedos(
-            ["KEYWAIT", OnScreen("COMMAND /C DIR B:"), OnScreen("PAUSE"), OnScreen("COMMAND /C DIR B:")],
+            ["KEYWAIT", OnScreen("COMMAND /C DIR B:"), OnScreen("PAUSE"), OnScreen("COMMAND /C DIR B:"),
+             OnScreen("PAUSE")],
             keys=keys, drives=[Drive("c", files={"KEYWAIT.COM": KEYWAIT}), Drive("b", files={"ONE.TXT": b"1"})],
             floppies={"two": Floppy({"TWO.TXT": b"22"}, kb=720)}, timeout=60)
         cls.result.require_finished()
@@ -50,8 +53,9 @@ class KeysScreensAndExitCodes(unittest.TestCase):
         self.assertIn("TWO      TXT", after)
         self.assertIn("729,088 bytes free", after)  # the 720 KB disk's own free space
         self.assertNotIn("ONE      TXT", after)
-        self.assertEqual(self.result.events[-3:], ["SWAP B: two", "IDLE 2.5", "KEY spc"])
-        self.assertEqual(self.result.files["b"], {"TWO.TXT": b"22"})
+        self.assertEqual(self.result.events[-6:], ["SWAP B: two", "IDLE 2.5", "KEY spc",
+                                                    "WAIT Press any key (2 times)", "EJECT B:", "KEY spc"])
+        self.assertNotIn("b", self.result.files)  # no disk in B: at the end
         self.assertEqual(self.result.disks, {"b": {"ONE.TXT": b"1"}, "two": {"TWO.TXT": b"22"}})
         self.result.require_sound_disks()
 
