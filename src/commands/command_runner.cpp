@@ -58,6 +58,7 @@ void PromptDiskChange() {
     EchoThroughShell(run.currentCommand);
     // Any key, ordinary or extended, even one typed ahead.
     WaitKey();
+    PauseTicks(kDiskSettleTicks);
     ResetDisks();
 }
 

@@ -13,6 +13,11 @@ Step RunCommands();
 // prompt; the refusal of a destination that could not be made or entered).
 Step PrepareDestination();
 
+// DOS takes the disk in a floppy drive for the one it last saw when the drive is reached again
+// within two seconds of its last access: after a disk change the prompts let 2.2 s pass first,
+// so that the kernel checks the disk and reads a new one's layout and free space afresh.
+constexpr int16_t kDiskSettleTicks = 40;
+
 // Both command-stage screens start blank in light grey on black, whatever the display.
 constexpr uint8_t kPlainAttribute = 7;
 void ClearPlainScreen();

@@ -51,6 +51,7 @@ bool EnsureFreeSpace() {
             run.freeBytes = HeldFreeBytes(freeBytes);
         if (run.freeBytes >= run.requiredSize) return true;
         if (!ShowDiskTooSmall()) return false;
+        PauseTicks(kDiskSettleTicks);  // Enter may follow a change of disk at once
     }
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr uint16_t kSourceRow = 7, kLabelRow = 9, kDestinationRow = 10, kMessageRow = 13;
-constexpr uint16_t kLeftColumn = 5, kMessageWidth = 60;
+constexpr uint16_t kLeftColumn = 5;
 constexpr uint8_t kHintAttribute = 7;  // on every display
 
 // Drive numbers count from 1 for A; 0 when the character is no drive letter.
@@ -23,10 +23,9 @@ uint16_t DriveNumber(char letter) {
     return n >= 1 && n <= 26 ? n : 0;
 }
 
-// The refusal message, then the retry prompt (which blanks rows 9 and 10). The row is
-// blanked first: a shorter message must not leave the end of a longer one behind it.
+// The refusal message, then the retry prompt (which blanks rows 9 and 10). No message is
+// longer than "Invalid Destination", the one that can follow another on the same screen.
 void Refuse(View message) {
-    BlankOnScreen(kMessageRow, kLeftColumn, kMessageWidth, run.normalAttribute);
     WriteOnScreen(message, kMessageRow, kLeftColumn, run.titleAttribute);
     AskRetry();
 }
@@ -110,6 +109,6 @@ Step ReportDestinationNotMade() {
     WriteOnScreen(run.sourcePath, kSourceRow, kLeftColumn, run.fieldAttribute);
     DrawDestinationHint();
     run.pathField = run.destinationPath;
-    Refuse(Lit("Destination Not Created"));
+    Refuse(Lit("Directory Not Made"));
     return Step::EditDestination;
 }

@@ -6,7 +6,7 @@ import unittest
 from dostest import Drive, Keys, run_dos
 from widget_package import WIDGET, package_files
 
-REFUSAL = ["Destination Not Created", "[Enter] to retry, [Escape] to abort"]
+REFUSAL = ["Directory Not Made", "[Enter] to retry, [Escape] to abort"]
 
 
 class DestinationDirectory(unittest.TestCase):

@@ -2,11 +2,10 @@
 real free space), the user changes it for an empty one and presses Enter, the installer asks the
 kernel again and installs onto the new disk, where the IF FLP block with its CHGDRV prompt runs.
 
-The Enter comes 2.5 s after the change: within about 2 s of the drive's last access FreeDOS still
-answers the free-space query with the old disk's count, disk reset or not (a second Enter then
-gets the new one). Both disks are 1.44 MB ones: with a 360 KB disk first, FreeDOS failed its first
-write to the 1.44 MB disk that followed it in the drive ("Error writing to drive B: DOS area") and
-left that disk unreadable."""
+Enter comes at once after the change: within about 2 s of the drive's last access FreeDOS would
+still answer the free-space query with the old disk's count, disk reset or not, so the installer
+lets 2.2 s pass before it asks again. (A 360 KB disk cannot stand in for the full one: QEMU's
+drive takes the type of the first disk put in, and a 1.44 MB disk after it cannot be written.)"""
 import tempfile
 import unittest
 from pathlib import Path
@@ -34,7 +33,7 @@ class FloppyInstallation(unittest.TestCase):
     KEYS = (Keys().wait("[Escape] to Abort").key("Enter")              # the built-in warning
             .wait("ENTER=Accept").text("b").key("Enter")               # B:\WIDGET\ on the full disk
             .wait("Press Enter if corrected").snap()                   # 1 too small
-            .swap("empty").idle(2.5).key("Enter")                      # the disk changed, asked again
+            .swap("empty").key("Enter")                                # the disk changed, asked again
             .wait(PROMPT).snap().key("Enter")                          # 2 CHGDRV: the same disk stays
             .wait("Installation Complete"))
 

@@ -2,7 +2,10 @@
 from C:\\SETUP\\ onto B:\\WIDGET\\, the first files on disk 1, CHGDRV, disk 2 put in and Enter within a
 second of the change (FreeDOS takes a floppy for unchanged within about 2 s of its last access, so
 only the installer's disk reset makes it read the new one), the directory made again and the rest
-on disk 2. Both disks are left readable, each with its own files."""
+on disk 2. Both disks are left readable, each with its own files: two 1.44 MB disks, and a 360 KB
+disk followed by a 1.44 MB one (whose layout the kernel must read afresh, which it does only
+when the drive is reached two seconds or more after its last access: the installer waits so long
+after the key)."""
 import unittest
 from pathlib import Path
 
@@ -16,6 +19,7 @@ CHANGE_PROMPT = "Change disk in drive B, Press Enter when ready"
 
 
 class TwoDiskDestination(unittest.TestCase):
+    SIZES = (1440, 1440)  # KB of disk 1 and disk 2
     # B:\WIDGET\ typed over C:\WIDGET\ (the notice is bypassed); at the prompt disk 2 goes in and
     # Enter follows once the screen has settled, 0.3 s later.
     KEYS = (Keys().wait("ENTER=Accept").text("b").key("Enter")
@@ -29,7 +33,8 @@ class TwoDiskDestination(unittest.TestCase):
         cls.disk1, cls.disk2 = {"LABEL1.TXT": b"first disk\r\n"}, {"LABEL2.TXT": b"second disk\r\n"}
         cls.result = run_freedos([OnScreen("ZEPHINST")], keys=cls.KEYS, cwd="C:\\SETUP", timeout=60,
                                  drives=[Drive("c", files=widget_files("SETUP\\", notice=False, installer=installer))],
-                                 floppies={"disk1": Floppy(cls.disk1), "disk2": Floppy(cls.disk2)}, in_b="disk1")
+                                 floppies={"disk1": Floppy(cls.disk1, kb=cls.SIZES[0]),
+                                           "disk2": Floppy(cls.disk2, kb=cls.SIZES[1])}, in_b="disk1")
         cls.result.require_finished()
 
     def test_each_disk_holds_its_own_files(self):
@@ -45,6 +50,10 @@ class TwoDiskDestination(unittest.TestCase):
     def test_the_installation_completes(self):
         self.assertEqual(self.result.exit_codes, [0])
         self.assertEqual(lines(self.result.end_screens[0]), ["Installation Complete", "", AUTHOR])
+
+
+class MixedDiskDestination(TwoDiskDestination):
+    SIZES = (720, 1440)
 
 
 if __name__ == "__main__":

@@ -80,12 +80,14 @@ TEST_F(CommandsTest, DiskChangePromptResetsBeforeItsEchoAndAfterItsKey) {
     EXPECT_EQ(Run(), 0);
     Strings order;
     for (const std::string& event : sim.events)
-        if (event == "disk reset" || event.rfind("key:", 0) == 0 || event.rfind("shell:", 0) == 0)
+        if (event == "disk reset" || event.rfind("key:", 0) == 0 || event.rfind("shell:", 0) == 0 ||
+            event.rfind("pause:", 0) == 0)
             order.push_back(event.substr(0, event.find('\r')));
-    // The free-space query resets first; then every install command and both sides of the prompt.
+    // The free-space query resets first; then every install command and both sides of the
+    // prompt, the kernel given time after the key to see the new disk as new.
     EXPECT_EQ(order, (Strings{"disk reset", "disk reset", "shell:VER", "disk reset",
-                              "shell:ECHO Change disk in drive C, Press Enter when ready", "key:0D", "disk reset",
-                              "disk reset", "shell:VOL", "shell:ECHO Installation Complete"}));
+                              "shell:ECHO Change disk in drive C, Press Enter when ready", "key:0D", "pause:40",
+                              "disk reset", "disk reset", "shell:VOL", "shell:ECHO Installation Complete"}));
 }
 
 // "Enter if corrected" may mean another disk in the drive: the query and the directory are
@@ -101,6 +103,7 @@ TEST_F(CommandsTest, FreeSpacePromptTakesTheDiskPutInBeforeEnter) {
         sim.drives['B'].freeBytes = 5000;
     };
     EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(sim.ticks, 40u);  // the new disk given time to be seen as new before the query
     EXPECT_FALSE(sim.drives['B'].damaged);
     EXPECT_TRUE(fs::is_directory(root / "EMPTY" / "ACME"));
     EXPECT_EQ(sim.drives['B'].currentDirectory, "ACME");

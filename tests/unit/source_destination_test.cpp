@@ -281,8 +281,8 @@ TEST_F(SourceDestinationTest, DestinationThatCannotBeMadeIsRefusedBeforeAnyComma
     EXPECT_EQ(RowText(7), "    A:\\SETUP\\");
     EXPECT_EQ(RowText(9), "");
     EXPECT_EQ(RowText(10), "");
-    EXPECT_EQ(RowText(13), "    Destination Not Created");
-    EXPECT_EQ(AttributeLetters(sim.Attributes(13)).substr(0, 28), "bbbb" + std::string(23, 'r') + "b");
+    EXPECT_EQ(RowText(13), "    Directory Not Made");
+    EXPECT_EQ(AttributeLetters(sim.Attributes(13)).substr(0, 23), "bbbb" + std::string(18, 'r') + "b");
     EXPECT_EQ(RowText(14), "    [Enter] to retry, [Escape] to abort");
     EXPECT_EQ(RowText(25), "    ENTER=Accept, UP=Edit Source");
     EXPECT_EQ(Copies(), 0);
@@ -299,6 +299,12 @@ TEST_F(SourceDestinationTest, DestinationThatCannotBeMadeIsRefusedBeforeAnyComma
         {"the same destination again", "\r\r\r\r\x1b", 1, "Installation Aborted", false},
         {"another destination installs", "\r\r\rA\\OTHERS\\\r", 0, "Installation Complete", true},
     };
+    // A refusal of the destination typed next covers this one whole.
+    Fresh();
+    WriteFile("A:\\WIDGET", "a file in the way");
+    ASSERT_EQ(Run("\r\r\r1\r"), kHung);
+    EXPECT_EQ(RowText(13), "    Invalid Destination");
+
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         Fresh();
@@ -322,7 +328,7 @@ TEST_F(SourceDestinationTest, RefusalAfterTheFreeSpacePromptIsOnTheInstallationS
     ASSERT_EQ(Run("\r\r\r"), kHung);
     EXPECT_EQ(RowText(1), std::string(33, ' ') + " ACME Tools");
     EXPECT_EQ(RowText(7), "    A:\\SETUP\\");
-    EXPECT_EQ(RowText(13), "    Destination Not Created");
+    EXPECT_EQ(RowText(13), "    Directory Not Made");
     EXPECT_EQ(Copies(), 0);
 }
 

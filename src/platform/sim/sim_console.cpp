@@ -1,6 +1,7 @@
 // Console and keyboard on the simulated PC: the same BIOS calls as on DOS, through SimInterrupt,
 // plus video memory, standard output, the key queue and the tick counter.
 #include <cstdio>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/sim/sim_internal.h"
@@ -112,7 +113,10 @@ KeyText PollKey() {
 
 void ResetVideoMode() { Bios(Bios(0x0F00).ax & 0x00FF); }
 
-void PauseTicks(int16_t count) { sim.ticks += static_cast<uint32_t>(count < 0 ? -count : count); }
+void PauseTicks(int16_t count) {
+    sim.ticks += static_cast<uint32_t>(count < 0 ? -count : count);
+    sim.events.push_back("pause:" + std::to_string(count));
+}
 
 uint8_t DisplayAdapterType() {
     if (!simRun.adapterKnown) {
