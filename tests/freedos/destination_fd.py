@@ -1,0 +1,50 @@
+"""The destination directory on FreeDOS: one whose every level is missing is made level by level
+before the commands copy into it; one with a file of its name in the way is refused on the
+installation screen, no command runs, and Escape at the retry prompt aborts."""
+import unittest
+
+from dostest import Drive, OnScreen
+from dostest.freedos import Keys, run_freedos, skip_without_freedos
+from freedos_package import lines, rows, shipped, widget_files
+from widget_package import ABORTED, AUTHOR
+
+SCREEN_SHOWN = "ENTER=Accept"
+WARNED = "[Escape] to Abort"
+PROMPT = "[Enter] to retry, [Escape] to abort"
+
+
+class DestinationDirectory(unittest.TestCase):
+    # Run 1: the offered C:\WIDGET\ is a file: refused, then Escape. Run 2: C:\GAMES\ACME\ typed
+    # over the offered destination (the editor skips the colon): both levels are new.
+    KEYS = (Keys().wait(WARNED).key("Enter").wait(SCREEN_SHOWN).key("Enter").wait(PROMPT).snap().key("Esc")
+            .wait(WARNED).key("Enter").wait(SCREEN_SHOWN).text("c\\GAMES\\ACME\\").key("Enter")
+            .wait("Installation Complete"))
+
+    @classmethod
+    def setUpClass(cls):
+        skip_without_freedos()
+        files = dict(widget_files("SETUP\\", notice=False), WIDGET=b"a file in the way")
+        cls.result = run_freedos([OnScreen("ZEPHINST")] * 2, keys=cls.KEYS, cwd="C:\\SETUP",
+                                 drives=[Drive("c", files=files)])
+        cls.result.require_finished()
+
+    def test_a_file_in_the_way_is_refused_before_any_command(self):
+        shown = rows(self.result.snapshots[0])
+        self.assertEqual(shown[6].strip(), "C:\\SETUP\\")
+        self.assertEqual([shown[12].strip(), shown[13].strip()], ["Directory Not Made", PROMPT])
+        self.assertEqual(self.result.exit_codes[0], 1, self.result.describe())
+        self.assertEqual(lines(self.result.end_screens[0]), [ABORTED, "", AUTHOR])
+        self.assertEqual(self.result.files["c"]["WIDGET"], b"a file in the way")
+
+    def test_every_missing_level_is_made_before_the_commands_run(self):
+        installed = {name: data for name, data in self.result.files["c"].items() if name.startswith("GAMES\\")}
+        self.assertEqual(installed, {"GAMES\\ACME\\WIDGET.BAT": shipped("WIDGET.BAT"),
+                                     "GAMES\\ACME\\WIDGET.TXT": shipped("WIDGET.TXT"),
+                                     "GAMES\\ACME\\DRIVE.TXT": b"C \r\n",
+                                     "GAMES\\ACME\\DATA\\WIDGET.DAT": shipped("HARD\\WIDGET.DAT")})
+        self.assertEqual(self.result.exit_codes[1], 0)
+        self.result.require_sound_disks()
+
+
+if __name__ == "__main__":
+    unittest.main()
