@@ -52,6 +52,8 @@ uint16_t WriteAt(uint8_t number, uint32_t position, const char* buffer, uint16_t
 bool TruncateAt(uint8_t number, uint32_t position);
 void CloseAllFiles();
 
+// Both run under the critical-error trap (as DriveInfo and ProbeDirectory do): a write-protected
+// disk or a drive that fails makes them fail, without DOS's prompt over the screen.
 void MakeDirectory(View path);
 // True when the directory is now the current directory of its drive.
 bool ChangeDirectory(View path);

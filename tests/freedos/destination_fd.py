@@ -1,10 +1,11 @@
 """The destination directory on FreeDOS: one whose every level is missing is made level by level
 before the commands copy into it; one with a file of its name in the way is refused on the
-installation screen, no command runs, and Escape at the retry prompt aborts."""
+installation screen, no command runs, and Escape at the retry prompt aborts; so is one on a
+write-protected floppy, without DOS's own Abort, Retry, Fail prompt over the screen."""
 import unittest
 
 from dostest import Drive, OnScreen
-from dostest.freedos import Keys, run_freedos, skip_without_freedos
+from dostest.freedos import Floppy, Keys, run_freedos, skip_without_freedos
 from freedos_package import lines, rows, shipped, widget_files
 from widget_package import ABORTED, AUTHOR
 
@@ -44,6 +45,30 @@ class DestinationDirectory(unittest.TestCase):
                                      "GAMES\\ACME\\DATA\\WIDGET.DAT": shipped("HARD\\WIDGET.DAT")})
         self.assertEqual(self.result.exit_codes[1], 0)
         self.result.require_sound_disks()
+
+
+class WriteProtectedDestination(unittest.TestCase):
+    KEYS = (Keys().wait(WARNED).key("Enter").wait(SCREEN_SHOWN).text("b").key("Enter")    # B:\WIDGET\
+            .wait(PROMPT).snap().key("Esc"))
+
+    @classmethod
+    def setUpClass(cls):
+        skip_without_freedos()
+        cls.disk = {"README.TXT": b"a disk with its tab open\r\n"}
+        cls.result = run_freedos([OnScreen("ZEPHINST")], keys=cls.KEYS, cwd="C:\\SETUP",
+                                 drives=[Drive("c", files=widget_files("SETUP\\", notice=False))],
+                                 floppies={"locked": Floppy(cls.disk, write_protected=True)}, in_b="locked")
+        cls.result.require_finished()
+
+    def test_the_refusal_is_the_installers_own_and_nothing_is_written(self):
+        shown = rows(self.result.snapshots[0])
+        self.assertEqual([shown[12].strip(), shown[13].strip()], ["Directory Not Made", PROMPT],
+                         self.result.describe())
+        self.assertNotIn("(A)bort", "\n".join(shown))
+        self.assertEqual(shown[9], "")  # the screen drawn afresh: nothing of DOS's is left on it
+        self.assertEqual(self.result.exit_codes, [1])
+        self.assertEqual(lines(self.result.end_screens[0]), [ABORTED, "", AUTHOR])
+        self.assertEqual(self.result.disks["locked"], self.disk)
 
 
 if __name__ == "__main__":

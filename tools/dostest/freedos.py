@@ -103,6 +103,7 @@ def skip_without_freedos():
 class Floppy:
     files: dict = None
     kb: int = 1440
+    write_protected: bool = False  # its tab open: writes fail (for the disk in B: at the start)
 
 
 @dataclass
@@ -255,7 +256,8 @@ def run_freedos(commands, keys=None, drives=(), floppies=None, in_b=None, timeou
             fat_image.put_files(str(images[name]), floppy.files or {})
 
         started = time.monotonic()
-        machine = QemuMachine(run_folder, boot, images.get(in_b), hard_disk)
+        machine = QemuMachine(run_folder, boot, images.get(in_b), hard_disk,
+                              floppy_b_protected=bool(in_b and floppies[in_b].write_protected))
         run = ScriptPlayer(machine, images, started, timeout, settle)
         try:
             run.play(items)

@@ -51,11 +51,13 @@ def qemu_binary() -> str:
 
 
 class QemuMachine:
-    def __init__(self, run_folder: Path, floppy_a: Path, floppy_b, hard_disk: Path, memory_mb=16):
+    def __init__(self, run_folder: Path, floppy_a: Path, floppy_b, hard_disk: Path, memory_mb=16,
+                 floppy_b_protected=False):
         self._socket_path = run_folder / "qmp.sock"
         self._output_path = run_folder / "qemu.txt"
         drives = ["-drive", f"file={floppy_a},if=floppy,index=0,format=raw",
-                  "-drive", f"file={floppy_b},if=floppy,index=1,format=raw" if floppy_b else "if=floppy,index=1",
+                  "-drive", (f"file={floppy_b},if=floppy,index=1,format=raw" + (",readonly=on" if floppy_b_protected else ""))
+                  if floppy_b else "if=floppy,index=1",
                   # The hard disk on an AHCI controller: on the IDE one, about one boot in 25 waits
                   # 32 s (the BIOS's IDE time-out) in the kernel's disk probe.
                   "-device", "ahci,id=ahci", "-drive", f"file={hard_disk},if=none,id=hd,format=raw",

@@ -1,5 +1,5 @@
-// Searches, directories and drives; DriveInfo and ProbeDirectory run under a critical-error trap
-// of their own, so a drive that is not ready gives a code instead of DOS's prompt.
+// Searches, directories and drives; every call that reaches a disk of the user's choice runs under a
+// critical-error trap of its own, so a drive that is not ready gives a code instead of DOS's prompt.
 #include "platform/dos/dos_call.h"
 
 namespace {
@@ -46,9 +46,20 @@ bool FindFirst(const char* name, uint16_t attributes) {
     return Dos(0x4E00, 0, attributes, Offset(name));
 }
 
+// One DOS call with a name or buffer in DX under the trap: its TrapResult.
+uint16_t TrappedDx(uint16_t ax, uint16_t dx) {
+    InstallTrap();
+    DosDx(ax, dx);
+    uint16_t result = TrapResult();
+    RemoveTrap();
+    return result;
+}
+
+// Making and entering the destination run under the trap too: DOS's own prompt (Abort, Retry,
+// Fail) would be written over the installation screen, and Abort would end the run unseen.
 bool PathCall(uint16_t ax, View path) {
     char name[kNameBufferSize];
-    return ToDosName(path, name) && DosDx(ax, Offset(name));
+    return ToDosName(path, name) && TrappedDx(ax, Offset(name)) == 0;
 }
 }  // namespace
 
@@ -92,10 +103,9 @@ uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t
 uint16_t ProbeDirectory(View path) {
     char name[kNameBufferSize];
     if (!ToDosName(path, name)) return 256 + 3;  // as DOS answers a path it cannot follow
-    InstallTrap();
-    FindFirst(name, 0x10);
-    uint16_t result = TrapResult();
+    DosDx(0x1A00, Offset(searchArea));
+    regs.cx = 0x10;  // directories as well as ordinary files
+    uint16_t result = TrappedDx(0x4E00, Offset(name));
     if (!result) result = (searchArea[0x15] & 0x10) ? 0 : 258;
-    RemoveTrap();
     return result;
 }
