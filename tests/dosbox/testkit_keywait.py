@@ -81,7 +81,9 @@ class KeysReachTheProgram(unittest.TestCase):
         # script, TESTDRV's refusal
         cases = (("SNAP\nKEY Foo\n", "TESTDRV: line 2: unknown key name"),
                  ("AX 12345\n", "TESTDRV: line 1: AX wants 1 to 4 hex digits"),
-                 ("SNAP now\n", "TESTDRV: line 1: expected SNAP, KEY name, TEXT characters or AX hex"),
+                 ("SNAP now\n",
+                  "TESTDRV: line 1: expected SNAP, KEY name, TEXT characters, AX hex, WAIT text or DOS command"),
+                 ("DOS " + "x" * 123 + "\n", "TESTDRV: line 1: a DOS command has at most 122 characters"),
                  ("TEXT " + "x" * 4097 + "\n", "TESTDRV: line 1: more than 4096 items"))
         for script, refusal in cases:
             with self.subTest(refusal=refusal), tempfile.TemporaryDirectory() as folder:

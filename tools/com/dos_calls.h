@@ -45,6 +45,33 @@ DOS_INLINE void DosSetPsp(uint16_t segment) {
     uint16_t ax = 0x5000;
     asm volatile("int $0x21" : "+a"(ax) : "b"(segment) : "memory", "cc");
 }
+// The current drive (0 = A:), and its current directory without drive and leading backslash.
+DOS_INLINE uint8_t DosCurrentDrive() {
+    uint16_t ax = 0x1900;
+    asm volatile("int $0x21" : "+a"(ax) : : "memory", "cc");
+    return uint8_t(ax);
+}
+DOS_INLINE void DosSetDrive(uint8_t drive) {
+    asm volatile("int $0x21" : : "a"(0x0E00), "d"(drive) : "memory", "cc");
+}
+// `directory` holds 64 bytes; it stays empty when DOS refuses.
+DOS_INLINE void DosCurrentDirectory(char* directory) {
+    directory[0] = 0;
+    asm volatile("int $0x21" : : "a"(0x4700), "d"(0), "S"(directory) : "memory", "cc");
+}
+DOS_INLINE void DosChangeDirectory(const char* path) {
+    asm volatile("int $0x21" : : "a"(0x3B00), "d"(path) : "memory", "cc");
+}
+// The disk transfer address as a far pointer (segment in the high word).
+DOS_INLINE uint32_t DosGetDta() {
+    uint16_t ax = 0x2F00, bx, es;
+    asm volatile("pushw %%es\n\tint $0x21\n\tmov %%es, %w1\n\tpopw %%es" : "+a"(ax), "=r"(es), "=b"(bx) : : "memory", "cc");
+    return (uint32_t(es) << 16) | bx;
+}
+DOS_INLINE void DosSetDta(uint32_t dta) {
+    asm volatile("pushw %%ds\n\tmov %w1, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 : : "a"(0x1A00), "r"(uint16_t(dta >> 16)), "d"(uint16_t(dta)) : "memory", "cc");
+}
 [[noreturn]] DOS_INLINE void DosExit(uint8_t code) {
     asm volatile("int $0x21" : : "a"(0x4C00 | code) : "memory");
     __builtin_unreachable();

@@ -16,24 +16,41 @@ API
     run_dos([OnScreen("KEYWAIT")])   # standard output left on the screen (outputs[0] is None)
     result.files["c"]                # {"SUB\\FILE.TXT": b"..."}: every file left on drive C:
 
+    # A set of floppy images, changed at the package's prompt as a user would change disks:
+    keys = Keys().key("Enter").wait("Insert disk 2").swap("disk2").key("Enter")
+    run_dos(["A:\\ZEPHINST"], keys=keys, cwd="A:\\",
+            drives=[Drive("a", image="DISK1.IMG"), Drive("c")], floppies={"disk2": "DISK2.IMG"})
+
 Keys(): the key script. snap() asks for a snapshot at the program's next key wait; key(name)
     one key by name (Enter, Esc, Tab, Backspace, Space, Up, Down, Left, Right, Home, End, PgUp,
     PgDn, Ins, Del, F1-F12, Alt-X, Ctrl-X, or one character); text(s) one key per character;
-    ax(value) a raw INT 16h AX value. str(keys) is the script file TESTDRV reads.
-Drive(letter, files=None, folder=None, floppy=False, freesize=None): a host folder mounted as a
-    drive: `folder` (an existing one) or a new one filled from `files` (name -> bytes, or a str or
-    Path naming a host file to copy); floppy mounts it "-t floppy" (removable), freesize (MB)
-    makes a small disk.
-run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\"): each
+    ax(value) a raw INT 16h AX value. wait(text) holds the items after it until a key call finds
+    the text on the screen (one row of it; a call before that goes on to the BIOS, so a program
+    that reads a key then waits for a real one: the run times out). dos(command) runs a DOS
+    command through COMMAND.COM at the next key call, before the next key is handed over (the
+    program's current drive and directory are kept). swap(floppy, drive="a") changes the disk in
+    a drive at the next key call: the image named `floppy` in run_dos's floppies is mounted there
+    (IMGMOUNT -u, then IMGMOUNT, as dos() items). str(keys) is the script file TESTDRV reads.
+Drive(letter, files=None, folder=None, floppy=False, freesize=None, image=None): a host folder
+    mounted as a drive: `folder` (an existing one) or a new one filled from `files` (name -> bytes,
+    or a str or Path naming a host file to copy); floppy mounts it "-t floppy" (removable),
+    freesize (MB) makes a small disk. Or `image`, a floppy image (360 to 1440 KB) mounted with
+    IMGMOUNT; the run works on a copy, so the image stays as it was.
+run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\", floppies=None): each
     command runs from cwd with standard output redirected, its exit code recorded. machine is
     svga_s3 (VGA colour), ega, cga or hercules (monochrome, text at B000h). The run is bounded
     by timeout seconds; a program that waits for more keys than the script has hangs and is
-    ended there (result.timed_out, and the log ends with END).
+    ended there (result.timed_out, and the log ends with END). floppies: name -> floppy image, the
+    disks that swap() items put in (copies too).
+read_image(path): every file on a floppy image, {"SUB\\FILE.TXT": b"..."} (through mtools).
 OnScreen(command): a command whose standard output is not redirected, so that what it and its
     child shells print (ECHO, counters) shows on the screen and in the snapshots.
-RunResult: snapshots, events, bells (count), exit_codes and outputs (one per command; None
-    when the command never finished or is OnScreen), files, driver_output, dosbox_output,
-    timed_out, finished, describe() (a summary for failure messages), require_finished().
+RunResult: snapshots, events (WAIT when a wait's text was found, DOS for a command run; "DOS
+    FAILED 0002" when it could not be started), bells (count), exit_codes and outputs (one per
+    command; None when the command never finished or is OnScreen), files (of folder drives),
+    images (the files on each image drive, by letter, and on each floppy, by name, at the end),
+    driver_output, dosbox_output, timed_out, finished, describe() (a summary for failure
+    messages), require_finished().
 
 TESTKIT_BIN (environment) names the folder holding TESTDRV.COM; a missing dosbox or TESTDRV
 raises RuntimeError: these tests fail, they never skip. A key script TESTDRV refuses (an unknown
@@ -86,6 +103,25 @@ class Keys:
         self._lines.append(f"AX {value:04X}")
         return self
 
+    def wait(self, text: str):
+        if not text or "\n" in text or text != text.strip():
+            raise ValueError(f"wait() needs one line of screen text without blanks at its ends, not {text!r}")
+        self._lines.append(f"WAIT {text}")
+        return self
+
+    def dos(self, command: str):
+        if not command.strip() or "\n" in command:
+            raise ValueError(f"dos() needs one DOS command line, not {command!r}")
+        self._lines.append(f"DOS {command.strip()}")
+        return self
+
+    def swap(self, floppy: str, drive: str = "a"):
+        letter = drive.rstrip(":").lower()
+        if letter not in ("a", "b") or not floppy or " " in floppy:
+            raise ValueError(f"swap({floppy!r}, {drive!r}): a floppy's name, and drive a or b")
+        self._lines.append(f"SWAP {letter} {floppy}")
+        return self
+
     def __str__(self):
         return "".join(line + "\r\n" for line in self._lines)
 
@@ -97,6 +133,7 @@ class Drive:
     folder: str = None
     floppy: bool = False
     freesize: int = None
+    image: str = None
 
 
 @dataclass
@@ -114,6 +151,7 @@ class RunResult:
     files: dict
     driver_output: str
     dosbox_output: str
+    images: dict = field(default_factory=dict)  # each image drive's and floppy's files at the end
     run_folder: str = field(default=None)
 
     @property
@@ -200,7 +238,39 @@ def _read_text(path: Path):
     return path.read_bytes().decode("cp437") if path.is_file() else None
 
 
-def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\") -> RunResult:
+def _script(keys, images: dict) -> str:
+    """The key script as TESTDRV reads it: each swap() made into the two IMGMOUNT commands."""
+    lines = []
+    for line in str(keys or Keys()).split("\r\n"):
+        word, _, rest = line.partition(" ")
+        if word != "SWAP":
+            lines.append(line)
+            continue
+        letter, _, name = rest.partition(" ")
+        if name not in images:
+            raise ValueError(f"swap({name!r}): no such floppy in {sorted(images)}")
+        mount = f"IMGMOUNT {letter} {images[name]} -t floppy >NUL"
+        if len(mount) > 122:
+            raise ValueError(f"swap({name!r}): the image's path is too long for a DOS command line: {mount}")
+        lines += [f"DOS IMGMOUNT -u {letter} >NUL", f"DOS {mount}"]
+    return "\r\n".join(lines)
+
+
+def read_image(image) -> dict:
+    """Every file on a floppy image, by its DOS name (mtools' mcopy into a folder)."""
+    mcopy = shutil.which("mcopy")
+    if not mcopy:
+        raise RuntimeError("mcopy is not installed: the files of an image drive cannot be read (apt-get install mtools)")
+    with tempfile.TemporaryDirectory(prefix="dostest-image-") as out:
+        env = dict(os.environ, MTOOLS_NO_VFAT="1", MTOOLS_SKIP_CHECK="1", MTOOLSRC="/dev/null")
+        listing = subprocess.run([shutil.which("mdir") or "mdir", "-b", "-i", str(image), "::/"], capture_output=True,
+                                 env=env)
+        if listing.stdout.strip():
+            subprocess.run([mcopy, "-s", "-n", "-i", str(image), "::/*", out], check=True, capture_output=True, env=env)
+        return _read_tree(Path(out))
+
+
+def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\", floppies=None) -> RunResult:
     if machine not in MACHINES:
         raise ValueError(f"machine {machine!r}: expected one of {MACHINES}")
     if isinstance(commands, str):
@@ -212,12 +282,21 @@ def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="
         kit = run_folder / "kit"
         kit.mkdir()
         shutil.copyfile(bin_folder / "TESTDRV.COM", kit / "TESTDRV.COM")
-        (kit / "KEYS.SCR").write_bytes(str(keys or Keys()).encode("cp437"))
+        images = {}
+        for name, path in (floppies or {}).items():
+            images[name] = run_folder / f"floppy_{len(images) + 1}.img"
+            shutil.copyfile(path, images[name])
+        (kit / "KEYS.SCR").write_bytes(_script(keys, images).encode("cp437"))
         (kit / "RUN.BAT").write_bytes(_batch(commands, cwd).encode("cp437"))
         mounts = [f"mount {KIT_DRIVE.lower()} {kit}"]
-        folders = {}
+        folders, mounted = {}, {}
         for drive in drives:
             letter = drive.letter.lower()
+            if drive.image:
+                mounted[letter] = run_folder / f"image_{letter}.img"
+                shutil.copyfile(drive.image, mounted[letter])
+                mounts.append(f"imgmount {letter} {mounted[letter]} -t floppy")
+                continue
             folder = Path(drive.folder).resolve() if drive.folder else run_folder / f"drive_{letter}"
             folder.mkdir(parents=True, exist_ok=True)
             _fill(folder, drive.files)
@@ -261,6 +340,7 @@ def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="
             finished=(kit / "DONE.TXT").is_file() and not timed_out and driver_loaded, seconds=seconds, events=events,
             snapshots=snapshots, exit_codes=exit_codes, outputs=outputs,
             files={letter: _read_tree(folder) for letter, folder in folders.items()},
+            images={name: read_image(path) for name, path in {**mounted, **images}.items()},
             driver_output=driver_output,
             dosbox_output=said.decode("latin-1"), run_folder=str(run_folder) if keep else None)
     finally:

@@ -84,6 +84,7 @@ bool ParseKeyName(const char* name, uint16_t length, uint16_t& ax) {
 
 ScriptError ParseKeyScript(const char* text, uint16_t length, KeyScript& script) {
     script.count = 0;
+    script.textBytes = 0;
     uint16_t lineNumber = 0;
     for (uint16_t start = 0; start < length;) {
         uint16_t end = start;
@@ -117,8 +118,17 @@ ScriptError ParseKeyScript(const char* text, uint16_t length, KeyScript& script)
         } else if (SameWord(line, wordLength, "TEXT") && argumentLength > 0) {
             typed = argument;
             itemCount = argumentLength;
+        } else if ((SameWord(line, wordLength, "WAIT") || SameWord(line, wordLength, "DOS")) && argumentLength > 0) {
+            kind = line[0] == 'W' || line[0] == 'w' ? kWaitItem : kDosItem;
+            if (kind == kDosItem && argumentLength > kLongestDosCommand)
+                return {lineNumber, "a DOS command has at most 122 characters"};
+            if (script.textBytes + argumentLength + 1u > kScriptTextsCapacity)
+                return {lineNumber, "the WAIT and DOS texts pass 8192 bytes"};
+            key = script.textBytes;
+            for (uint16_t i = 0; i < argumentLength; ++i) script.texts[script.textBytes++] = argument[i];
+            script.texts[script.textBytes++] = 0;
         } else {
-            return {lineNumber, "expected SNAP, KEY name, TEXT characters or AX hex"};
+            return {lineNumber, "expected SNAP, KEY name, TEXT characters, AX hex, WAIT text or DOS command"};
         }
         if (script.count + itemCount > kScriptItemCapacity) return {lineNumber, "more than 4096 items"};
         for (uint16_t i = 0; i < itemCount; ++i) {

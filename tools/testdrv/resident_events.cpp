@@ -8,6 +8,7 @@ uint16_t gItemCount;
 uint16_t gOwnPsp;
 uint8_t gFolderLength;
 char gFolder[kFolderCapacity];
+char gShell[kFolderCapacity];
 }
 
 namespace {
@@ -18,6 +19,7 @@ bool gEndLogged;
 
 const uint16_t* Keys() { return reinterpret_cast<const uint16_t*>(__resident_end); }
 const uint8_t* Kinds() { return reinterpret_cast<const uint8_t*>(__resident_end) + 2 * gItemCount; }
+const char* ItemText(uint16_t item) { return reinterpret_cast<const char*>(Kinds() + gItemCount) + Keys()[item]; }
 
 // Our own loop: resident code may not call the transient memcpy.
 char* Append(char* at, const char* text) {
@@ -79,6 +81,65 @@ void TakeSnapshot() {
     AppendLog(line);
 }
 
+uint16_t TextSegment() {
+    uint8_t mode = PeekByte(0x40, 0x49);
+    return mode == 7 || PeekWord(0x40, 0x63) == 0x3B4 ? 0xB000 : 0xB800;
+}
+
+// Whether a row of the visible text page holds `text` (which does not run across rows).
+bool ScreenHolds(const char* text) {
+    uint16_t length = 0;
+    while (text[length]) ++length;
+    uint16_t columns = PeekWord(0x40, 0x4A);
+    uint16_t rows = uint16_t(PeekByte(0x40, 0x84) + 1);
+    if (rows < 25) rows = 25;  // the BIOS keeps no row count on the oldest adapters
+    uint16_t segment = TextSegment(), page = PeekWord(0x40, 0x4E);
+    for (uint16_t row = 0; row < rows; ++row)
+        for (uint16_t column = 0; column + length <= columns; ++column) {
+            uint16_t at = uint16_t(page + 2 * (row * columns + column)), i = 0;
+            while (i < length && PeekByte(segment, uint16_t(at + 2 * i)) == uint8_t(text[i])) ++i;
+            if (i == length) return true;
+        }
+    return false;
+}
+
+struct ExecBlock {
+    uint16_t environment;
+    uint16_t tailOffset, tailSegment;
+    uint16_t fcb1Offset, fcb1Segment;
+    uint16_t fcb2Offset, fcb2Segment;
+};
+
+// `command` through the command interpreter, as "COMSPEC /C command". The waiting program's
+// current drive and directory and its disk transfer address are put back afterwards, so a
+// command that unmounts and mounts its drive again (a disk change in DOSBox) leaves it where it was.
+void RunDosCommand(const char* command, uint16_t callerPsp) {
+    // Kept off the driver's small stack.
+    static char tail[128];
+    static char directory[68];
+    char* at = Append(tail + 1, " /C ");
+    at = Append(at, command);
+    tail[0] = char(at - tail - 1);
+    *at = '\r';
+    static char fcb[37];
+    uint16_t cs = CodeSegment();
+    ExecBlock block = {PeekWord(callerPsp, 0x2C), uint16_t(reinterpret_cast<uintptr_t>(tail)), cs,
+                       uint16_t(reinterpret_cast<uintptr_t>(fcb)), cs, uint16_t(reinterpret_cast<uintptr_t>(fcb)), cs};
+    uint8_t drive = DosCurrentDrive();
+    directory[0] = '\\';
+    DosCurrentDirectory(directory + 1);
+    uint32_t dta = DosGetDta();
+    uint32_t result = ExecProgram(gShell, &block);
+    DosSetDrive(drive);
+    DosChangeDirectory(directory);
+    DosSetDta(dta);
+    char line[24];
+    char* end = Append(line, "DOS");
+    if (result >> 16) end = AppendHex(Append(end, " FAILED "), uint16_t(result), 4);
+    *Append(end, "\r\n") = 0;
+    AppendLog(line);
+}
+
 }  // namespace
 
 // AH = 00h/10h read a key, 01h/11h ask whether one is waiting. Snapshot items before the
@@ -88,9 +149,19 @@ extern "C" void OnKeyboardCall(SavedRegisters* registers) {
     gAnswered = 0;
     uint16_t callerPsp = DosGetPsp();
     DosSetPsp(gOwnPsp);
-    while (gNextItem < gItemCount && Kinds()[gNextItem] == kSnapshotItem) {
-        TakeSnapshot();
-        ++gNextItem;
+    // The items before the next key, in order; a WAIT whose text is not on the screen holds
+    // them for a later call (this one goes on to the BIOS).
+    for (uint8_t kind; gNextItem < gItemCount && (kind = Kinds()[gNextItem]) != kKeyItem; ++gNextItem) {
+        if (kind == kSnapshotItem) {
+            TakeSnapshot();
+        } else if (kind == kDosItem) {
+            RunDosCommand(ItemText(gNextItem), callerPsp);
+        } else if (ScreenHolds(ItemText(gNextItem))) {
+            AppendLog("WAIT\r\n");
+        } else {
+            DosSetPsp(callerPsp);
+            return;
+        }
     }
     if (gNextItem < gItemCount) {
         uint16_t key = Keys()[gNextItem];

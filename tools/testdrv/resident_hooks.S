@@ -1,7 +1,7 @@
 // INT 16h and INT 10h entry stubs of the test driver: own stack, full registers saved, then the C++ handlers.
     .code16
     .text
-    .globl gOldInt16, gOldInt10, gAnswered, Int16Entry, Int10Entry, GoResident
+    .globl gOldInt16, gOldInt10, gAnswered, Int16Entry, Int10Entry, GoResident, ExecProgram
 
 gOldInt16:  .long 0
 gOldInt10:  .long 0
@@ -9,6 +9,8 @@ savedSs:    .word 0
 savedSp:    .word 0
 busy:       .byte 0
 gAnswered:  .byte 0
+execSs:     .word 0
+execSp:     .word 0
 
 // Switch from the caller's stack to ours and save every register the compiled code may touch.
 .macro ENTER_OWN_STACK
@@ -72,6 +74,38 @@ Int10Entry:
     LEAVE_OWN_STACK
 chain10:
     ljmp *%cs:gOldInt10
+
+// ExecProgram(path, parameterBlock): DS:DX = path, ES:BX = block (DS = ES = CS here). A child
+// started from inside a key call runs as an ordinary program would, so interrupts go on for it.
+ExecProgram:
+    movl 4(%esp), %edx
+    movl 8(%esp), %ebx
+    pushal
+    pushfw
+    pushw %ds
+    pushw %es
+    pushw %fs
+    pushw %gs
+    movw %ss, %cs:execSs
+    movw %sp, %cs:execSp
+    sti
+    movw $0x4B00, %ax
+    int $0x21
+    cli
+    movw %cs:execSs, %ss
+    movw %cs:execSp, %sp
+    movzwl %ax, %eax
+    jnc 1f
+    orl $0x10000, %eax
+1:  movw %sp, %bp
+    movl %eax, 8+2+28(%bp)  // into the saved EAX that popal gives back
+    popw %gs
+    popw %fs
+    popw %es
+    popw %ds
+    popfw
+    popal
+    retl
 
 // GoResident(from, to, bytes, paragraphs): runs from the resident part because the copy
 // overwrites the loader's code.

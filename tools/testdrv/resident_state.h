@@ -2,7 +2,9 @@
 #pragma once
 #include <stdint.h>
 
-enum ItemKind : uint8_t { kKeyItem = 0, kSnapshotItem = 1 };
+// WAIT holds the items after it until a key call finds its text on the screen; DOS runs a
+// command through the command interpreter at the next key call, before the key is handed over.
+enum ItemKind : uint8_t { kKeyItem = 0, kSnapshotItem = 1, kWaitItem = 2, kDosItem = 3 };
 
 // The caller's registers as the entry stubs push them (gs first, then pushal).
 struct SavedRegisters {
@@ -18,7 +20,9 @@ extern uint16_t gItemCount;
 extern uint16_t gOwnPsp;
 extern uint8_t gFolderLength;
 extern char gFolder[kFolderCapacity];
-// The script: gItemCount key words at __resident_end, then gItemCount kind bytes.
+extern char gShell[kFolderCapacity];  // COMSPEC at load time, NUL-ended; empty without DOS items
+// The script: gItemCount key words at __resident_end, then gItemCount kind bytes, then the
+// NUL-ended texts of the WAIT and DOS items.
 extern char __resident_end[];
 
 // Entry stubs and their chain targets (resident_hooks.S).
@@ -33,6 +37,9 @@ void Int10Entry();
 // Called by the stubs on the driver's own stack with DS = ES = SS = CS.
 void OnKeyboardCall(SavedRegisters* registers);
 void OnBell();
+// INT 21h AX=4B00h with interrupts on; every register but CS:IP may come back changed, so it
+// puts back SS:SP, the segment registers and the flags. Returns AX, with bit 16 set on a failure.
+uint32_t ExecProgram(const char* path, const void* parameterBlock);
 }
 
 // Log line written by both parts: the loader creates the log, the resident part appends.

@@ -41,6 +41,28 @@ uint16_t ReadScript(const char* path) {
     return length;
 }
 
+// COMSPEC from the environment into gShell, for the DOS items.
+void FindShell() {
+    uint16_t environment = PeekWord(CodeSegment(), 0x2C);
+    constexpr char kName[] = "COMSPEC=";
+    for (uint16_t at = 0; PeekByte(environment, at);) {
+        uint16_t i = 0;
+        while (kName[i] && PeekByte(environment, uint16_t(at + i)) == uint8_t(kName[i])) ++i;
+        if (!kName[i]) {
+            uint16_t length = 0;
+            for (char c; (c = char(PeekByte(environment, uint16_t(at + i + length)))); ++length) {
+                if (length + 1 >= kFolderCapacity) Refuse("COMSPEC is longer than 63 characters");
+                gShell[length] = c;
+            }
+            gShell[length] = 0;
+            return;
+        }
+        while (PeekByte(environment, at)) ++at;
+        ++at;
+    }
+    Refuse("no COMSPEC in the environment for the DOS items");
+}
+
 }  // namespace
 
 extern "C" [[noreturn]] void ComMain() {
@@ -73,11 +95,16 @@ extern "C" [[noreturn]] void ComMain() {
     if (log == kDosError) Refuse("cannot create ", logPath);
     DosClose(log);
 
-    // Kinds packed right behind the keys: the resident copy is one run of 3 bytes per item.
+    // Kinds packed right behind the keys, then the texts: the resident copy is one run of 3
+    // bytes per item and the texts.
     uint16_t count = gScript.count;
     uint8_t* kinds = reinterpret_cast<uint8_t*>(gScript.keys + count);
     for (uint16_t i = 0; i < count; ++i) kinds[i] = gScript.kinds[i];
-    uint16_t bytes = uint16_t(3 * count);
+    for (uint16_t i = 0; i < gScript.textBytes; ++i) kinds[count + i] = gScript.texts[i];
+    uint16_t bytes = uint16_t(3 * count + gScript.textBytes);
+    bool runsCommands = false;
+    for (uint16_t i = 0; i < count; ++i) runsCommands |= gScript.kinds[i] == kDosItem;
+    if (runsCommands) FindShell();
     uint16_t paragraphs = uint16_t((reinterpret_cast<uintptr_t>(__resident_end) + bytes + 15) >> 4);
 
     gItemCount = count;

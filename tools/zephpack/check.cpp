@@ -10,6 +10,7 @@
 #include "commands/macro_expansion.h"
 #include "core_text.h"
 #include "dialogue/default_destination.h"
+#include "disk_walk.h"
 #include "host_files.h"
 #include "intent_checks.h"
 #include "line_ends.h"
@@ -262,7 +263,24 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
         if (stored.n) checker.CheckCommand(i + 1, stored, leads[i], source, destination);
     }
     CheckBlocksToTheEnd(trimmed, leads, last, checker.problems);
+    if (options.disks && count > kDestinationLine) {
+        // The disks are walked with the directory the installation screen offers.
+        PathText offered{};
+        std::string directory;
+        if (DefaultDestination(AsView(trimmed[kDestinationLine]), 'A', offered.e()))
+            directory = AsString(DestinationDirectory(offered));
+        directory = directory.size() > 2 ? Upper(directory.substr(3)) : "";
+        int32_t size = -1;
+        if (!HeaderLineAccepted(kSizeLine, AsView(trimmed[kSizeLine])) ||
+            !ReadRequiredSize(AsView(trimmed[kSizeLine].substr(6)), size))
+            size = -1;
+        DiskAnalysis analysis = AnalyseDisks(trimmed, leads, last, directory, size, *options.disks);
+        checker.problems.insert(checker.problems.end(), analysis.problems.begin(), analysis.problems.end());
+        if (options.analysis) *options.analysis = std::move(analysis);
+    }
+    // In line order; a disk folder's problems after every line's.
+    auto order = [](const Problem& p) { return p.file.empty() ? p.line : SIZE_MAX; };
     std::stable_sort(checker.problems.begin(), checker.problems.end(),
-                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+                     [&](const Problem& a, const Problem& b) { return order(a) < order(b); });
     return checker.problems;
 }

@@ -9,11 +9,19 @@ struct Problem {
     size_t column;  // 1-based, in the line as written (before trimming)
     bool error;     // false: a warning, the installer goes on
     std::string text;
+    std::string file = "";  // a problem of this file or folder, not of a line (line and column 0)
 };
+
+struct DiskSet;
+struct DiskAnalysis;
 
 struct CheckOptions {
     std::string source = "A:\\";  // the paths macros expand to; the destination defaults to
     std::string destination;      // the source drive and the package's directory
+    // The package's disks: the @SRC@ paths are looked for on the disk in the drive at each line,
+    // @SIZE@ is weighed against what the commands copy, and `analysis` (when given) gets the walks.
+    const DiskSet* disks = nullptr;
+    DiskAnalysis* analysis = nullptr;
 };
 
 // Problems in file order. Errors name the message the installer would end with, or what the
@@ -21,4 +29,5 @@ struct CheckOptions {
 // and LF-only line ends are errors named as such, and the lines are then checked without them.
 // Warnings: values stored otherwise than written, look-alikes of the special lines, IF blocks
 // that run to the end of the list, line feeds inside lines and a ^Z that ends the reading.
+// With disks: the problems of the disk walks (disk_walk.h); those of a disk folder come last.
 std::vector<Problem> CheckConfiguration(const std::string& config, const CheckOptions& options);

@@ -18,11 +18,35 @@ const Subcommand kSubcommands[] = {
     {"show", "--config ", 1, "show [--config] INSTALLER",
      "the settings and the stored lines, numbered as in the ConfigurationFile",
      "  --config       print the stored package as a ConfigurationFile instead\n"},
-    {"check", "--source --dest --crlf ", 1, "check [--source PATH] [--dest PATH] [--crlf] CONFIG",
+    {"check", "--source --dest --crlf --disks ", 1,
+     "check [--source PATH] [--dest PATH] [--crlf] [--disks FOLDER] CONFIG",
      "every problem in CONFIG (\"-\": standard input) at once, with line and column",
      "  --source PATH  the source the macros expand to (A:\\ unless given)\n"
      "  --dest PATH    the destination (the source drive and the @DEST@ directory unless given)\n"
-     "  --crlf         read lines that end in LF alone as lines that end in CR LF\n"},
+     "  --crlf         read lines that end in LF alone as lines that end in CR LF\n"
+     "  --disks FOLDER the package's disks are FOLDER's DISK1, DISK2, ...: every @SRC@ path is\n"
+     "                 looked for on the disk in the source drive at its line (a PAUSE after an\n"
+     "                 ECHO that names \"disk 2\" puts disk 2 in; so does a line REM DISK 2), and\n"
+     "                 @SIZE@ is weighed against the bytes the commands copy to the destination\n"},
+    {"disks", "-o --size --installer --label --crlf --force --source --dest --prove --prove-on ", 1,
+     "disks FOLDER -o OUTDIR [--size 360|720|1200|1440] [options]",
+     "floppy images of a package: FOLDER's DISK1, DISK2, ... as OUTDIR/DISK1.IMG, DISK2.IMG, ...",
+     "  FOLDER holds ZEPHINST.CFG, one folder per disk (DISK1, DISK2, ...) and, unless --installer\n"
+     "  names it, ZEPHINST.EXE as shipped. The configuration is checked as check --disks FOLDER\n"
+     "  does (an error refuses, as for pack) and packed onto the installer as pack --fresh does; the\n"
+     "  packed installer goes first onto disk 1 as ZEPHINST.EXE. Each image is a DOS floppy (FAT12)\n"
+     "  labelled DISK1, DISK2, ... holding its folder's files and folders; a file that does not fit\n"
+     "  is named with the room left. Nothing in OUTDIR changes unless every image is made.\n"
+     "  -o OUTDIR       where the images go (made when missing)\n"
+     "  --size KB       360, 720, 1200 or 1440 (the default)\n"
+     "  --installer EXE the installer as shipped, instead of FOLDER/ZEPHINST.EXE\n"
+     "  --label TEXT    the labels' first part: TEXT1, TEXT2, ... (DISK unless given)\n"
+     "  --crlf, --force, --source PATH, --dest PATH\n"
+     "                  as for pack\n"
+     "  --prove         then install from the images with the DOS test kit, on DOSBox and on\n"
+     "                  FreeDOS in QEMU, changing disks at the package's prompts, and compare the\n"
+     "                  files that arrive with the files the commands copy (needs python3)\n"
+     "  --prove-on LIST the same on some of them: dosbox, freedos, or dosbox,freedos\n"},
     {"run", "--source --dest --floppy ", 1, "run INSTALLER [--source PATH] [--dest PATH] [--floppy]",
      "dry run: the commands the installer would hand to COMMAND.COM; nothing is run",
      "  --source PATH  the source as typed into the installer's field (A:\\ unless given)\n"
@@ -77,14 +101,25 @@ bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcom
             problem = "unknown option " + a + " for " + args[0];
             return false;
         }
-        bool takesValue = a == "--source" || a == "--dest" || a == "-o";
+        bool takesValue = a == "--source" || a == "--dest" || a == "-o" || a == "--disks" || a == "--installer" ||
+                          a == "--size" || a == "--label" || a == "--prove-on";
         if (takesValue && i + 1 >= args.size()) {
-            problem = a + (a == "-o" ? " needs a file name" : " needs a path");
+            problem = a + (a == "-o"                                     ? " needs a file name"
+                           : a == "--size"                               ? " needs a size in KB"
+                           : a == "--label" || a == "--prove-on"         ? " needs a value"
+                           : a == "--disks"                              ? " needs a folder"
+                                                                         : " needs a path");
             return false;
         }
         if (a == "--source") options.source = args[++i];
         if (a == "--dest") options.destination = args[++i];
         if (a == "-o") options.output = args[++i];
+        if (a == "--disks") options.disks = args[++i];
+        if (a == "--installer") options.installer = args[++i];
+        if (a == "--size") options.size = args[++i];
+        if (a == "--label") options.label = args[++i];
+        if (a == "--prove-on") options.proveOn = args[++i], options.prove = true;
+        options.prove |= a == "--prove";
         options.floppy |= a == "--floppy";
         options.config |= a == "--config";
         options.crlf |= a == "--crlf";

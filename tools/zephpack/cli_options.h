@@ -15,6 +15,12 @@ struct Options {
     bool force = false;  // pack in spite of errors
     bool fresh = false;  // pack onto the installer as shipped
     bool help = false;
+    std::string disks;      // check --disks: the package folder whose DISK1, DISK2, ... to look on
+    std::string installer;  // disks --installer: the installer as shipped, when not FOLDER/ZEPHINST.EXE
+    std::string size = "1440";     // disks --size, in KB
+    std::string label = "DISK";    // disks --label: the volume labels' first part
+    bool prove = false;            // disks --prove (or --prove-on)
+    std::string proveOn = "dosbox,freedos";
 };
 
 struct Subcommand {

@@ -32,10 +32,13 @@ struct Walk {
 
 DryRun WalkCommands(const InstallerImage& image, const PathText& source, const PathText& destination,
                     bool destinationRemovable) {
+    return WalkCommands(image.slots, image.count, source, destination, destinationRemovable);
+}
+
+DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, const PathText& destination,
+                    bool destinationRemovable) {
     Walk walk;
     char drive = destination.p[0];
-    const View* slots = image.slots;
-    uint16_t count = image.count;
     for (uint16_t index = 1;; ++index) {
         View stored = CommandAt(slots, count, index);
         CommandText line;

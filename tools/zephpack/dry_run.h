@@ -34,3 +34,6 @@ struct DryRun {
 // Walks the installer's command loop for the chosen fields and drive kind.
 DryRun WalkCommands(const InstallerImage& image, const PathText& source, const PathText& destination,
                     bool destinationRemovable);
+// The same on CommandLines slots 1..count as install mode fills them (slot 4 is command 1).
+DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, const PathText& destination,
+                    bool destinationRemovable);

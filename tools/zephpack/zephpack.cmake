@@ -26,6 +26,11 @@ list(REMOVE_ITEM ZEPHPACK_SOURCES ${CMAKE_SOURCE_DIR}/tools/zephpack/main.cpp)
 add_library(zephpack_tool STATIC ${ZEPHPACK_SOURCES})
 target_include_directories(zephpack_tool PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools/zephpack)
 target_compile_options(zephpack_tool PRIVATE -Wall -Wextra -O2)
+# Where zephpack disks --prove finds the prover and the test kit's DOS tools, unless the
+# environment says (ZEPHPACK_PROVER, TESTKIT_BIN).
+target_compile_definitions(zephpack_tool PRIVATE
+    ZEPHPACK_PROVER_DEFAULT="${CMAKE_SOURCE_DIR}/tools/prove/prove_disks.py"
+    ZEPHPACK_TESTKIT_DEFAULT="${CMAKE_BINARY_DIR}/testkit")
 
 add_executable(zephpack ${CMAKE_SOURCE_DIR}/tools/zephpack/main.cpp)
 target_link_libraries(zephpack PRIVATE zephpack_tool zeph_pure)

@@ -6,6 +6,9 @@
 
 #include "check.h"
 #include "cli_options.h"
+#include "cli_report.h"
+#include "disks_command.h"
+#include "disk_set.h"
 #include "dry_run.h"
 #include "host_files.h"
 #include "installer_image.h"
@@ -24,47 +27,6 @@ int Usage(std::ostream& err, const std::string& problem, const std::string& usag
     err << "zephpack: " << problem << "\n" << usage;
     return kToolUsage;
 }
-
-// How a file is named in FILE:LINE:COLUMN messages.
-std::string Shown(const std::string& name) { return name == "-" ? "<stdin>" : name; }
-
-bool ReadInput(const std::string& name, std::string& bytes, std::ostream& err) {
-    std::string error;
-    if (ReadHostFile(name, bytes, error)) return true;
-    err << "zephpack: " << error << "\n";
-    return false;
-}
-
-// The checks of zephpack check on `config`; false (after a message) for a --source or --dest
-// the dialogue would not accept.
-bool Checked(const Options& o, const std::string& config, std::vector<Problem>& problems, std::ostream& err) {
-    CheckOptions options;
-    options.source = o.source;
-    options.destination = o.destination;
-    problems = CheckConfiguration(config, options);
-    for (const Problem& p : problems)
-        if (p.line == 0) {
-            err << "zephpack: " << p.text << "\n";
-            return false;
-        }
-    return true;
-}
-
-struct Counts {
-    size_t errors = 0, warnings = 0;
-};
-
-Counts Report(const std::string& name, const std::vector<Problem>& problems, std::ostream& to) {
-    Counts counts;
-    for (const Problem& p : problems) {
-        (p.error ? counts.errors : counts.warnings)++;
-        to << Shown(name) << ":" << p.line << ":" << p.column << ": " << (p.error ? "error: " : "warning: ") << p.text
-           << "\n";
-    }
-    return counts;
-}
-
-std::string Plural(size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 int Pack(const Options& o, std::ostream& out, std::ostream& err) {
     const std::string& target = o.output.empty() ? o.operands[0] : o.output;
@@ -125,8 +87,17 @@ int Check(const Options& o, std::ostream& out, std::ostream& err) {
     std::string config;
     if (!ReadInput(o.operands[0], config, err)) return kToolFileError;
     if (o.crlf) config = WithCrLf(config);
-    std::vector<Problem> problems;
-    if (!Checked(o, config, problems, err)) return kToolUsage;
+    std::vector<Problem> problems, folderProblems;
+    CheckOptions base;
+    DiskSet disks;
+    if (!o.disks.empty()) {
+        ReadDiskSet(o.disks, disks, folderProblems);
+        // The installer goes onto disk 1 too; its size does not matter to the checks.
+        if (!disks.Find(1, kInstallerName)) AddInstaller(disks, 0);
+        if (!disks.disks.empty()) base.disks = &disks;
+    }
+    if (!Checked(o, config, problems, err, base)) return kToolUsage;
+    problems.insert(problems.end(), folderProblems.begin(), folderProblems.end());
     Counts counts = Report(o.operands[0], problems, out);
     out << Shown(o.operands[0]) << ": " << Plural(counts.errors, "error") << ", " << Plural(counts.warnings, "warning")
         << "\n";
@@ -200,7 +171,8 @@ int RunZephpack(const std::vector<std::string>& args, std::ostream& out, std::os
         const char* name;
         int (*run)(const Options&, std::ostream&, std::ostream&);
     };
-    static const Handler kHandlers[] = {{"pack", Pack}, {"show", Show}, {"check", Check}, {"run", Run}};
+    static const Handler kHandlers[] = {{"pack", Pack}, {"show", Show}, {"check", Check}, {"run", Run},
+                                        {"disks", RunDisks}};
     const Subcommand* subcommand = FindSubcommand(command);
     if (!subcommand) return Usage(err, "unknown command " + command);
     Options options;

@@ -1,0 +1,152 @@
+"""Proves a set of floppy images by installing from them: the package's installer runs from disk 1
+in an emulator through the DOS test kit, the disks are changed at the package's own prompts, and
+the files that arrive on the destination are held against the files the commands copy.
+
+Usage: prove_disks.py PLAN.json
+
+PLAN.json is written by `zephpack disks ... --prove`, which runs this: the images, the emulators,
+whether the notice is shown, the offered destination directory, the places where the installation
+waits (a PAUSE after which another disk goes in, or a CHGDRV), and the files the commands copy,
+each with its size and the disk and path it comes from. Texts are DOS bytes, each as the character
+of the same number.
+
+The installation: Enter at the notice (unless @BYPASS@TRUE), C typed over the offered drive and
+Enter (so it goes to C:\\DIRECTORY\\), then at each wait the prompt's text is awaited on the screen,
+the disk asked for is put into the source drive (a CHGDRV gets Enter only: the destination is a
+hard disk) and Enter is pressed. DOSBox reads the disks in A:; FreeDOS boots from A:, so its
+source drive is B:.
+
+Exit code 0 when every emulator that ran proved the set (an emulator that cannot run here, the
+FreeDOS image missing, is reported as skipped); 1 when a proof failed or the plan cannot be proved.
+"""
+import json
+import os
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+
+from dostest import Drive, Keys, OnScreen, read_image, run_dos  # noqa: E402
+
+NAMES = {"dosbox": "DOSBox", "freedos": "FreeDOS"}
+PAUSE_TEXT = "Press any key to continue"  # DOSBox's and FreeCOM's PAUSE both begin so
+CHGDRV_TEXT = "Change disk in drive"
+
+
+def dos_text(text: str) -> str:
+    """A plan text (DOS bytes as characters) as the screen shows it."""
+    return text.encode("latin-1").decode("cp437")
+
+
+class Unprovable(Exception):
+    pass
+
+
+def key_script(plan, keys, drive: str):
+    if not plan["bypass"]:
+        keys.key("Enter")  # the notice
+    keys.text("C").key("Enter")  # C over the offered drive: the destination C:\DIRECTORY\
+    for step in plan["steps"]:
+        if step["disk"] == 0:
+            keys.wait(CHGDRV_TEXT).key("Enter")
+            continue
+        if not step["prompted"]:
+            raise Unprovable(f"line {step['line']}: no PAUSE asks the user for disk {step['disk']}, so the proof "
+                             "cannot tell when to put it in")
+        keys.wait(dos_text(step["wait"]) or PAUSE_TEXT).swap(f"disk{step['disk']}", drive).key("Enter")
+    return keys
+
+
+def run_on_dosbox(plan):
+    images = plan["images"]
+    keys = key_script(plan, Keys(), "a")
+    floppies = {f"disk{n}": path for n, path in enumerate(images, 1)}
+    result = run_dos([OnScreen("A:\\ZEPHINST")], keys=keys, cwd="A:\\", timeout=120,
+                     drives=[Drive("a", image=images[0]), Drive("c")], floppies=floppies)
+    return result, result.files.get("c", {}), "A:"
+
+
+def run_on_freedos(plan):
+    try:
+        from dostest import freedos
+    except ImportError:
+        return None, "the test kit has no FreeDOS backend here", None
+    reason = freedos.missing_image_reason()
+    if reason:
+        return None, reason, None
+    images = plan["images"]
+    keys = key_script(plan, freedos.Keys(), "b")
+    floppies = {f"disk{n}": freedos.Floppy(image=path) for n, path in enumerate(images, 1)}
+    result = freedos.run_freedos([OnScreen("B:\\ZEPHINST")], keys=keys, cwd="B:\\", timeout=240,
+                                 drives=[Drive("c", files={})], floppies=floppies, in_b="disk1")
+    return result, result.files.get("c", {}), "B:"
+
+
+def judge(plan, disks, result, arrived, drive, name) -> bool:
+    """Prints the proof of one run; True when every file the commands copy arrived as it is on its disk."""
+    steps = [s for s in plan["steps"] if s["disk"]]
+    for step in steps:
+        print(f"   line {step['line']:>3}  DISK{step['disk']}.IMG put into {drive} at "
+              f"\"{dos_text(step['wait']) or PAUSE_TEXT}\"")
+    finished = result.finished and not result.timed_out and result.exit_codes == [0]
+    expected = plan["arrivals"]
+    problems, good = [], []
+    for arrival in expected:
+        path = dos_text(arrival["path"])
+        got = arrived.get(path)
+        origin = (f"DISK{arrival['disk']} {dos_text(arrival['from'])}" if arrival["from"]
+                  else "several files joined")
+        where = f"(line {arrival['line']}, from {origin})"
+        if got is None:
+            problems.append(f"   MISSING  {path}  {where}")
+        elif arrival["from"] and got != disks[arrival["disk"] - 1].get(dos_text(arrival["from"])):
+            problems.append(f"   DIFFERS  {path}: {len(got)} bytes, not as on its disk  {where}")
+        else:
+            good.append(f"   arrived  {path}  {len(got)} bytes  {where}")
+    for line in good + problems:
+        print(line)
+    wanted = {dos_text(a["path"]) for a in expected}
+    others = sorted(p for p in arrived if p not in wanted)
+    if others:
+        print("   also on C: (made by other commands, not judged): " + ", ".join(others))
+    print(f"   {len(good)} of {len(expected)} files the commands copy arrived as on their disks")
+    if not finished:
+        print(f"   the installation did not end with exit code 0:\n" +
+              "\n".join("      " + line for line in result.describe().splitlines()))
+    ok = finished and not problems
+    print(f"{name}: {'proved' if ok else 'NOT proved'}")
+    return ok
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    plan = json.loads(Path(sys.argv[1]).read_text())
+    if plan["lister"]:
+        print(f"zephpack: cannot prove: the notice shows README.SIF through {plan['lister']} on disk 1, whose keys "
+              "the proof does not know")
+        return 1
+    disks = [read_image(path) for path in plan["images"]]
+    directory = dos_text(plan["directory"])
+    failed = False
+    for emulator in plan["emulators"]:
+        name = NAMES[emulator]
+        print(f"{name}: installing from {', '.join(Path(p).name for p in plan['images'])} onto "
+              f"C:\\{directory + chr(92) if directory else ''}", flush=True)
+        started = time.monotonic()
+        try:
+            result, arrived, drive = (run_on_dosbox if emulator == "dosbox" else run_on_freedos)(plan)
+        except Unprovable as problem:
+            print(f"{name}: cannot prove: {problem}")
+            failed = True
+            continue
+        if result is None:
+            print(f"{name}: skipped: {arrived}")
+            continue
+        failed |= not judge(plan, disks, result, arrived, drive, f"{name} ({time.monotonic() - started:.1f} s)")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,36 @@
+// A package folder's disks: DISK1, DISK2, ... and the files on each, named as DOS will see them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Problem;
+
+struct DiskEntry {
+    std::string path;  // on the disk, from its root, upper case: "HARD\WIDGET.DAT"
+    std::string host;  // the host file or folder it comes from; empty for the packed installer
+    uint64_t size = 0;
+    bool folder = false;
+};
+
+struct Disk {
+    int number = 0;           // 1 for DISK1
+    std::string folder;       // the host folder, as found ("pkg/DISK1")
+    std::vector<DiskEntry> entries;  // every folder before what it holds; names in order
+};
+
+struct DiskSet {
+    std::string folder;  // the package folder
+    std::vector<Disk> disks;  // DISK1 first, none missing
+    // The entry at `path` on disk `number`, or null.
+    const DiskEntry* Find(int number, const std::string& path) const;
+};
+
+// The folders DISK1, DISK2, ... of `folder` (any case) and everything in them. False with an
+// error per file or folder at fault: no DISK1, a number missing, a name DOS cannot hold, two
+// names that DOS reads as one, a path too deep for DOS, anything neither a file nor a folder.
+bool ReadDiskSet(const std::string& folder, DiskSet& set, std::vector<Problem>& problems);
+
+// The installer as zephpack puts it on the first disk: ZEPHINST.EXE in its root, first.
+constexpr const char* kInstallerName = "ZEPHINST.EXE";
+void AddInstaller(DiskSet& set, uint64_t size);

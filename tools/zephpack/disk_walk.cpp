@@ -1,0 +1,430 @@
+// The command loop walked with the package's disks: the disk convention, @SRC@ matching, the copy tally.
+#include "disk_walk.h"
+
+#include <algorithm>
+#include <set>
+
+#include "commands/command_plan.h"
+#include "builder/package_builder.h"
+#include "core/package_layout.h"
+#include "core_text.h"
+#include "dos_names.h"
+#include "dry_run.h"
+#include "file_commands.h"
+#include "path_fields.h"
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The command's first word, upper-cased; ECHO. and ECHO: count as ECHO.
+std::string Verb(const std::string& text) {
+    size_t end = 0;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '.' && text[end] != ':' &&
+           text[end] != '>')
+        ++end;
+    return DosUpper(text.substr(0, end));
+}
+
+std::string Parent(const std::string& path) {
+    size_t cut = path.rfind('\\');
+    return cut == std::string::npos ? "" : path.substr(0, cut);
+}
+std::string LastPart(const std::string& path) {
+    size_t cut = path.rfind('\\');
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+std::string Joined(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : name.empty() ? folder : folder + "\\" + name;
+}
+
+// Where the prompt's words stand on the screen however the macros and the interpreter's ECHO
+// treat them: the piece around `at` without a macro's value or a run of blanks.
+std::string WaitText(const std::string& text, size_t at) {
+    auto breaks = [&](size_t i) {
+        return static_cast<unsigned char>(text[i]) < ' ' || (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ');
+    };
+    size_t start = at, end = at;
+    while (start > 0 && !breaks(start - 1)) --start;
+    while (end < text.size() && !breaks(end)) ++end;
+    std::string piece = text.substr(start, end - start);
+    size_t first = piece.find_first_not_of(' '), lastKept = piece.find_last_not_of(' ');
+    return first == std::string::npos ? "" : piece.substr(first, lastKept - first + 1);
+}
+
+// A file or folder on a disk that a DOS path reaches: the folders in it are named exactly, the
+// last part may hold wildcards.
+struct Match {
+    std::vector<const DiskEntry*> files;  // files COPY takes (with /S, in the folders below too)
+    std::string folder;                   // the folder the names are taken from
+    bool any = false;                     // something there matches: a file or a folder
+};
+
+Match Resolve(const Disk& disk, const std::string& path, bool subfolders) {
+    Match match;
+    std::string folder = Parent(path), pattern = LastPart(path);
+    auto isFolder = [&](const std::string& p) {
+        if (p.empty()) return true;
+        for (const DiskEntry& e : disk.entries)
+            if (e.folder && e.path == p) return true;
+        return false;
+    };
+    if (!HasWildcards(pattern) && isFolder(path)) folder = path, pattern = "*.*";  // a folder: all it holds
+    if (!isFolder(folder)) return match;
+    match.folder = folder;
+    std::string prefix = folder.empty() ? "" : folder + "\\";
+    for (const DiskEntry& e : disk.entries) {
+        if (e.path.compare(0, prefix.size(), prefix) != 0 || e.path.size() == prefix.size()) continue;
+        std::string rest = e.path.substr(prefix.size());
+        bool inside = rest.find('\\') == std::string::npos;
+        if (!inside && !subfolders) continue;
+        if (!DosMatches(pattern, LastPart(rest))) continue;
+        if (inside) match.any = true;
+        if (!e.folder) match.files.push_back(&e);
+    }
+    return match;
+}
+
+std::string DiskList(const DiskSet& set) {
+    size_t n = set.disks.size();
+    return n == 1 ? "only DISK1" : n == 2 ? "DISK1 and DISK2" : "DISK1 to DISK" + std::to_string(n);
+}
+
+class Walker {
+public:
+    Walker(const DiskSet& set, const std::vector<std::string>& trimmed, const std::vector<size_t>& leads,
+           const std::vector<size_t>& lineOf, const std::string& directory, std::vector<Problem>& problems)
+        : set_(set), trimmed_(trimmed), leads_(leads), lineOf_(lineOf), directory_(directory), problems_(problems) {
+        for (std::string d = directory; !d.empty(); d = Parent(d)) folders_.insert(d);
+    }
+
+    DiskWalk walk;
+
+    void Take(const DryLine& dry) {
+        size_t line = lineOf_[dry.command];
+        if (dry.step == DryStep::Prompt) {
+            if (group_.disk) Report(group_.line, group_.column, false, PromptWithChgdrv());
+            group_ = {};
+            walk.steps.push_back({line, 0, "Change disk in drive"});
+            if (!chgdrvSeen_) walk.firstDiskBytes = Bytes(), chgdrvSeen_ = true;
+            return;
+        }
+        if (dry.step != DryStep::Run) return;
+        const std::string& text = dry.text;
+        std::string verb = Verb(text);
+        if (verb == "ECHO") return Echo(text, line);
+        if (verb == "CLS") return;
+        if (verb == "PAUSE") return Pause(line);
+        if (verb == "REM") return Rem(text, line);
+        if (group_.disk)
+            Report(group_.line, group_.column, false,
+                   "this text names disk " + std::to_string(group_.disk) +
+                       ", but no PAUSE follows it: the installation goes on without waiting for the disk, "
+                       "so zephpack takes disk " + std::to_string(disk_) +
+                       " to stay in the source drive; put a line PAUSE after the prompt");
+        group_ = {};
+        CheckSources(text, line);
+        Tally(text, line);
+    }
+
+    void Finish() {
+        walk.bytes = Bytes();
+        if (!chgdrvSeen_) walk.firstDiskBytes = walk.bytes;
+    }
+
+private:
+    struct Group {  // the ECHO lines of a prompt, before its PAUSE
+        int disk = 0;
+        size_t line = 0, column = 0;
+        std::string wait;
+        bool nameless = false;  // it says "disk" but no number
+        std::string anyWait;    // the last text echoed
+    };
+    struct PauseSeen {
+        size_t line = 0;
+        std::string wait;
+        int step = -1;  // the disk step it made, if any
+    };
+
+    void Report(size_t line, size_t column, bool error, const std::string& text) {
+        problems_.push_back({line, column, error, text});
+    }
+
+    size_t ColumnOf(size_t line, const std::string& what, size_t occurrence = 0) const {
+        const std::string& stored = trimmed_[line - 1];
+        size_t at = 0;
+        for (size_t k = 0;; ++k) {
+            at = DosUpper(stored).find(what, k ? at + 1 : 0);
+            if (at == std::string::npos) return leads_[line - 1] + 1;
+            if (k == occurrence) return leads_[line - 1] + at + 1;
+        }
+    }
+
+    std::string PromptWithChgdrv() const {
+        return "this text names disk " + std::to_string(group_.disk) +
+               ", but CHGDRV follows it: CHGDRV asks for a disk in the destination drive, not the source; ask for "
+               "the next source disk with a line PAUSE after the text";
+    }
+
+    void Echo(const std::string& text, size_t line) {
+        std::string words = text.size() > 5 ? text.substr(5) : "";
+        size_t at = 0;
+        int named = DiskNamed(words, &at);
+        group_.anyWait = WaitText(words, 0);
+        if (named > 0) {
+            group_.disk = named, group_.line = line, group_.column = ColumnOf(line, "DISK");
+            group_.wait = WaitText(words, at);
+        } else if (named < 0) {
+            group_.nameless = true;
+        }
+    }
+
+    void Pause(size_t line) {
+        pause_ = {line, group_.disk ? group_.wait : group_.anyWait, -1};
+        if (group_.disk) {
+            ChangeTo(group_.disk, group_.line, group_.column);
+            if (known_) walk.steps.push_back({line, group_.disk, pause_.wait}), pause_.step = int(walk.steps.size()) - 1;
+        } else if (group_.nameless && set_.disks.size() > 1) {
+            Report(line, leads_[line - 1] + 1, false,
+                   "the prompt before this PAUSE asks for a disk but names no number, so zephpack takes disk " +
+                       std::to_string(disk_) + " to stay in the source drive; write the number in the text "
+                       "(\"Insert disk 2 ...\") or add a line REM DISK 2 after the PAUSE");
+        }
+        group_ = {};
+    }
+
+    void Rem(const std::string& text, size_t line) {
+        int named = DiskNamed(text.substr(3));
+        if (named == 0) return;
+        size_t column = ColumnOf(line, "DISK");
+        if (named < 0) {
+            Report(line, column, false, "REM DISK needs the disk's number (REM DISK 2): this line changes nothing");
+            return;
+        }
+        // The disk goes in at the PAUSE before, unless another change came after that PAUSE.
+        bool paused = pause_.line && (walk.steps.empty() || walk.steps.back().line <= pause_.line ||
+                                      walk.steps.back().disk == 0);
+        ChangeTo(named, line, column);
+        if (!known_) return;
+        if (!paused) {
+            Report(line, column, false,
+                   "no PAUSE comes between the last disk change and this line: the user is never asked for disk " +
+                       std::to_string(named) + "; put REM DISK " + std::to_string(named) +
+                       " right after the PAUSE of the prompt that asks for it");
+            walk.steps.push_back({line, named, "", false});
+        } else if (pause_.step >= 0) {
+            walk.steps[pause_.step].disk = named;
+        } else {
+            walk.steps.push_back({pause_.line, named, pause_.wait});
+            pause_.step = int(walk.steps.size()) - 1;
+        }
+    }
+
+    void ChangeTo(int number, size_t line, size_t column) {
+        known_ = number >= 1 && number <= static_cast<int>(set_.disks.size());
+        if (!known_) {
+            Report(line, column, true,
+                   "the prompt asks for disk " + std::to_string(number) + ", but " + set_.folder + " has " +
+                       DiskList(set_) + ": the @SRC@ files after it are not checked");
+            return;
+        }
+        disk_ = number;
+        since_ = line;
+    }
+
+    std::string Where() const {
+        return " (disk " + std::to_string(disk_) + " is in the source drive " +
+               (since_ ? "from line " + std::to_string(since_) + " on" : "from the start") + ")";
+    }
+
+    void CheckSources(const std::string& text, size_t line) {
+        if (!known_) return;
+        std::vector<std::string> paths = SourcePaths(text);
+        for (size_t k = 0; k < paths.size(); ++k) {
+            std::string path = DosUpper(paths[k]), read;
+            size_t start = 0;
+            for (size_t cut; (cut = path.find('\\', start)) != std::string::npos; start = cut + 1)
+                read += DosCut(path.substr(start, cut - start)) + "\\";
+            read += DosCut(path.substr(start));
+            size_t column = ColumnOf(line, "@SRC", k);
+            if (read != path)
+                Report(line, column, false,
+                       "@SRC@" + paths[k] + " has a name longer than DOS's 8.3: DOS reads it as @SRC@" + read);
+            if (Parent(read).find_first_of("?*") != std::string::npos) {
+                Report(line, column, true, "@SRC@" + paths[k] + ": DOS takes wildcards in the last name only");
+                continue;
+            }
+            if (Resolve(set_.disks[disk_ - 1], read, false).any) continue;
+            std::string elsewhere;
+            for (const Disk& other : set_.disks)
+                if (other.number != disk_ && Resolve(other, read, false).any)
+                    elsewhere += (elsewhere.empty() ? "" : ", ") + std::string("DISK") + std::to_string(other.number);
+            Report(line, column, true,
+                   "no file on DISK" + std::to_string(disk_) + " matches @SRC@" + paths[k] + Where() +
+                       (elsewhere.empty() ? "" : "; it is on " + elsewhere + ", which no prompt before this line asks for"));
+        }
+    }
+
+    uint64_t Bytes() const {
+        uint64_t sum = 0;
+        for (const auto& [path, arrival] : walk.arrivals) sum += arrival.size;
+        return sum;
+    }
+
+    void Arrive(const std::string& path, const DiskEntry* from, uint64_t size, size_t line) {
+        walk.arrivals[path] = {path, size, from ? disk_ : 0, from ? from->path : "", line};
+    }
+
+    void Tally(const std::string& text, size_t line) {
+        FileCommand command = ReadFileCommand(text);
+        if (command.verb == FileVerb::Other) return;
+        std::string target;
+        if (command.verb == FileVerb::MakeDirectory) {
+            for (const std::string& word : command.sources)
+                if (Locate(word, directory_, target) == Place::Destination) folders_.insert(target);
+            return;
+        }
+        if (!known_ || command.sources.empty()) return;
+        std::vector<std::pair<std::string, const DiskEntry*>> files;  // name under the target, entry
+        for (const std::string& word : command.sources) {
+            std::string path;
+            if (Locate(word, directory_, path) != Place::Source) continue;
+            bool xcopy = command.verb == FileVerb::Xcopy;
+            Match match = Resolve(set_.disks[disk_ - 1], path, xcopy && command.subfolders);
+            std::string prefix = match.folder.empty() ? "" : match.folder + "\\";
+            for (const DiskEntry* e : match.files) files.push_back({e->path.substr(prefix.size()), e});
+        }
+        if (files.empty()) return;
+        if (Locate(command.target, directory_, target) != Place::Destination) return;
+        bool folder = command.target.empty() || command.target.back() == '\\' || command.target.back() == ':' ||
+                      target.empty() || folders_.count(target) || command.verb == FileVerb::Xcopy;
+        if (folder) {
+            for (const auto& [name, entry] : files) {
+                std::string path = Joined(target, name);
+                for (std::string d = Parent(path); !d.empty(); d = Parent(d)) folders_.insert(d);
+                Arrive(path, entry, entry->size, line);
+            }
+        } else if (HasWildcards(LastPart(target))) {
+            for (const auto& [name, entry] : files)
+                Arrive(Joined(Parent(target), DosRename(LastPart(target), LastPart(name))), entry, entry->size, line);
+        } else if (files.size() == 1 && !command.joined) {
+            Arrive(target, files[0].second, files[0].second->size, line);
+        } else {
+            uint64_t sum = 0;
+            for (const auto& file : files) sum += file.second->size;
+            Arrive(target, nullptr, sum, line);
+            if (!command.joined)
+                Report(line, leads_[line - 1] + 1, false,
+                       "COPY takes " + std::to_string(files.size()) + " files here into " + target +
+                           ", which no MD before this line makes: DOS joins them into one file of that name; "
+                           "make the folder first (MD) or name it with a backslash at the end");
+        }
+    }
+
+    const DiskSet& set_;
+    const std::vector<std::string>& trimmed_;
+    const std::vector<size_t>& leads_;
+    const std::vector<size_t>& lineOf_;
+    std::string directory_;
+    std::vector<Problem>& problems_;
+    std::set<std::string> folders_;  // on the destination drive, known to exist
+    int disk_ = 1;
+    bool known_ = true;  // disk_ is one of the set
+    size_t since_ = 0;   // the line the disk went in at
+    bool chgdrvSeen_ = false;
+    Group group_;
+    PauseSeen pause_;
+};
+
+PathText Field(const std::string& text) {
+    PathText field{};
+    std::string padded = text;
+    padded.resize(kPathFieldLength, ' ');
+    Assign(field.e(), AsView(padded));
+    return field;
+}
+
+std::string Figure(uint64_t n) { return std::to_string(n); }
+
+}  // namespace
+
+int DiskNamed(const std::string& text, size_t* at) {
+    std::string upper = DosUpper(text);
+    bool mentioned = false;
+    for (size_t i = upper.find("DISK"); i != std::string::npos; i = upper.find("DISK", i + 1)) {
+        if (i > 0 && IsLetter(upper[i - 1])) continue;
+        size_t j = i + 4;
+        if (upper.compare(j, 4, "ETTE") == 0) j += 4;
+        else if (j < upper.size() && IsLetter(upper[j])) continue;  // DISKS, DISKCOPY
+        mentioned = true;
+        while (j < upper.size() && upper[j] == ' ') ++j;
+        if (j < upper.size() && upper[j] == '#') ++j;
+        while (j < upper.size() && upper[j] == ' ') ++j;
+        size_t digits = j;
+        while (j < upper.size() && IsDigit(upper[j]) && j - digits < 4) ++j;
+        if (j == digits || (j < upper.size() && IsDigit(upper[j]))) continue;
+        if (at) *at = i;
+        return std::stoi(upper.substr(digits, j - digits));
+    }
+    return mentioned ? -1 : 0;
+}
+
+DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::vector<size_t>& leads, size_t last,
+                          const std::string& directory, int64_t requiredSize, const DiskSet& set) {
+    DiskAnalysis analysis;
+    // CommandLines as install mode fills them: three header slots, then every non-empty line.
+    std::vector<View> slots(kFirstCommandSlot, Lit("-"));
+    std::vector<size_t> lineOf(1, 0);  // by command number
+    for (size_t i = kHeaderLines; i < last; ++i)
+        if (!trimmed[i].empty()) slots.push_back(AsView(trimmed[i])), lineOf.push_back(i + 1);
+    uint16_t count = static_cast<uint16_t>(slots.size() - 1);
+    const std::string destination = std::string(1, kDestinationMark) + ":\\" + (directory.empty() ? "" : directory + "\\");
+    PathText source = Field(std::string(1, kSourceMark) + ":\\"), target = Field(destination);
+
+    std::vector<Problem> found;
+    for (bool removable : {false, true}) {
+        Walker walker(set, trimmed, leads, lineOf, directory, found);
+        DryRun run = WalkCommands(slots.data(), count, source, target, removable);
+        for (const DryLine& line : run.lines) walker.Take(line);
+        walker.Finish();
+        (removable ? analysis.removable : analysis.fixed) = walker.walk;
+    }
+    // A line both walks pass is reported once.
+    std::set<std::tuple<size_t, size_t, std::string>> seen;
+    for (const Problem& p : found)
+        if (seen.insert({p.line, p.column, p.text}).second) analysis.problems.push_back(p);
+
+    for (const Disk& disk : set.disks) {
+        if (disk.number == 1) continue;
+        bool asked = false;
+        for (const DiskWalk* walk : {&analysis.fixed, &analysis.removable})
+            for (const DiskStep& step : walk->steps) asked |= step.disk == disk.number;
+        bool files = std::any_of(disk.entries.begin(), disk.entries.end(), [](const DiskEntry& e) { return !e.folder; });
+        if (!asked && files)
+            analysis.problems.push_back(
+                {0, 0, false,
+                 "no prompt asks for disk " + std::to_string(disk.number) + ", so its files are never read: "
+                 "ask for it with an ECHO line that names it (\"Insert disk " + std::to_string(disk.number) +
+                 " ...\") and a PAUSE line",
+                 disk.folder});
+    }
+
+    uint64_t fixed = analysis.fixed.bytes, removable = analysis.removable.firstDiskBytes;
+    bool split = analysis.removable.firstDiskBytes != analysis.removable.bytes;
+    uint64_t needed = std::max(fixed, removable);
+    if (requiredSize >= 0 && static_cast<uint64_t>(requiredSize) < needed) {
+        std::string figures = fixed == removable && !split
+                                  ? Figure(fixed) + " bytes"
+                                  : Figure(fixed) + " bytes to a fixed disk, " + Figure(removable) +
+                                        " to a removable one" + (split ? " before its first CHGDRV" : "");
+        analysis.problems.push_back(
+            {4, leads[3] + 7, false,
+             "@SIZE@ asks for " + Figure(static_cast<uint64_t>(requiredSize)) +
+                 " bytes, fewer than the commands copy to the destination: " + figures +
+                 ". An estimate: the sizes of the files that COPY and XCOPY take from @SRC@, added up; the "
+                 "destination needs somewhat more (whole clusters), and files that other commands make are not "
+                 "counted. Give @SIZE@" + Figure(needed) + " or more"});
+    }
+    return analysis;
+}

@@ -1,0 +1,241 @@
+// zephpack disks: check with the disks, pack as --fresh, build the images aside, move them in, prove.
+#include "disks_command.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "cli_report.h"
+#include "core_text.h"
+#include "dialogue/default_destination.h"
+#include "commands/command_plan.h"
+#include "disk_set.h"
+#include "disk_walk.h"
+#include "dos_names.h"
+#include "floppy_images.h"
+#include "host_files.h"
+#include "host_process.h"
+#include "installer_image.h"
+#include "line_ends.h"
+#include "pack.h"
+#include "proof_plan.h"
+#include "startup/run_state.h"
+#include "zephpack_cli.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of zephpack's own beside `near`, removed when it goes out of scope.
+struct Scratch {
+    fs::path path;
+    explicit Scratch(const fs::path& near) {
+        std::string pattern = (near / ".zephpack-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        if (!path.empty()) fs::remove_all(path, ignored);
+    }
+};
+
+std::string Getenv(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+std::vector<std::string> Emulators(const std::string& list, std::string& problem) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    for (size_t end; start <= list.size(); start = end + 1) {
+        end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        std::string name = list.substr(start, end - start);
+        if (name != "dosbox" && name != "freedos") {
+            problem = "--prove-on: \"" + name + "\" is none of dosbox, freedos";
+            return {};
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The lister install mode would start for README.SIF on disk 1, if it would.
+std::string Lister(const DiskSet& set) {
+    if (!set.Find(1, "README.SIF")) return "";
+    for (const char* name : {"L.COM", "L.EXE"})
+        if (set.Find(1, name)) return name;
+    return "";
+}
+
+int Prove(const ProofPlan& plan, const DiskWalk& walk, std::ostream& out, std::ostream& err) {
+    std::string python = FindProgram("python3");
+    if (python.empty()) {
+        err << "zephpack: --prove needs python3 (apt-get install python3)\n";
+        return kToolFileError;
+    }
+    std::string prover = Getenv("ZEPHPACK_PROVER", ZEPHPACK_PROVER_DEFAULT);
+    if (!fs::is_regular_file(prover)) {
+        err << "zephpack: --prove: the disk prover " << prover << " is not there (set ZEPHPACK_PROVER to it)\n";
+        return kToolFileError;
+    }
+    Scratch scratch(fs::temp_directory_path());
+    std::string planFile = (scratch.path / "plan.json").string(), error;
+    if (scratch.path.empty() || !WriteHostFile(planFile, ProofPlanJson(plan, walk), error)) {
+        err << "zephpack: --prove: cannot write the plan: " << error << "\n";
+        return kToolFileError;
+    }
+    std::vector<std::string> environment = {"PYTHONDONTWRITEBYTECODE=1",
+                                            "TESTKIT_BIN=" + Getenv("TESTKIT_BIN", ZEPHPACK_TESTKIT_DEFAULT)};
+    out.flush();  // the prover writes to the same standard output
+    ProcessResult proved = RunProgram({python, prover, planFile}, environment, false);
+    if (!proved.started) {
+        err << "zephpack: --prove: " << python << " could not be started\n";
+        return kToolFileError;
+    }
+    return proved.code == 0 ? kToolOk : kToolRefused;
+}
+
+}  // namespace
+
+int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
+    const std::string folder = o.operands[0];
+    auto usage = [&](const std::string& problem) {
+        err << "zephpack: " << problem << "\n" << UsageOf(*FindSubcommand("disks"));
+        return kToolUsage;
+    };
+    if (o.output.empty()) return usage("disks needs -o OUTDIR, the folder for the images");
+    int kb = o.size.find_first_not_of("0123456789") == std::string::npos && o.size.size() <= 4 ? std::atoi(o.size.c_str()) : 0;
+    if (!FloppySize(kb)) return usage("--size " + o.size + ": a DOS floppy holds 360, 720, 1200 or 1440 KB");
+    std::string label, why, problem;
+    if (!DiskLabel(o.label, 1, label, why)) return usage("--label " + o.label + ": " + why);
+    std::vector<std::string> emulators = Emulators(o.proveOn, problem);
+    if (o.prove && emulators.empty()) return usage(problem);
+
+    const std::string configName = (fs::path(folder) / "ZEPHINST.CFG").string();
+    const std::string installerName = o.installer.empty() ? (fs::path(folder) / kInstallerName).string() : o.installer;
+    std::string config, installer, shipped;
+    if (!ReadInput(configName, config, err) || !ReadInput(installerName, installer, err)) return kToolFileError;
+    if (o.crlf) config = WithCrLf(config);
+    if (!ShippedProgram(installer, shipped, why)) {
+        err << "zephpack: " << installerName << ": " << why << "\n";
+        return kToolRefused;
+    }
+
+    DiskSet set;
+    std::vector<Problem> folderProblems;
+    ReadDiskSet(folder, set, folderProblems);
+    if (!set.disks.empty()) {
+        if (const DiskEntry* own = set.Find(1, kInstallerName))
+            folderProblems.push_back({0, 0, true,
+                                      "disk 1 gets the packed installer as ZEPHINST.EXE: take this one out of the folder "
+                                      "(the installer as shipped goes beside ZEPHINST.CFG, or is named with --installer)",
+                                      own->host});
+        for (const Disk& disk : set.disks)
+            if (!DiskLabel(o.label, disk.number, label, why)) return usage("--label " + o.label + ": " + why);
+    }
+    if (!folderProblems.empty()) {
+        Report(configName, folderProblems, err);
+        err << "zephpack: no disk images made: " << Plural(folderProblems.size(), "problem") << " in " << folder
+            << "; " << o.output << " is unchanged\n";
+        return kToolRefused;
+    }
+
+    // Packed first (nothing is written), so that disk 1 is checked with the installer's real size.
+    PackResult packed = PackInstaller(shipped, config);
+    AddInstaller(set, packed.saved ? packed.installer.size() : shipped.size());
+    std::vector<Problem> problems;
+    DiskAnalysis analysis;
+    CheckOptions base;
+    base.disks = &set;
+    base.analysis = &analysis;
+    if (!Checked(o, config, problems, err, base)) return kToolUsage;
+    Counts counts = Report(configName, problems, err);
+    if (counts.errors && !o.force) {
+        err << "zephpack: no disk images made: " << Plural(counts.errors, "error") << " in " << configName
+            << " (--force makes them anyway); " << o.output << " is unchanged\n";
+        return kToolRefused;
+    }
+    if (!packed.saved) {
+        err << "zephpack: " << packed.message << "\n";
+        return kToolRefused;
+    }
+
+    std::error_code error;
+    fs::path target = fs::absolute(o.output, error);
+    fs::create_directories(target.parent_path(), error);
+    Scratch scratch(target.parent_path());
+    if (scratch.path.empty()) {
+        err << "zephpack: cannot make a folder beside " << o.output << " to build the images in\n";
+        return kToolFileError;
+    }
+    std::vector<BuiltImage> built;
+    std::vector<Problem> fit;
+    std::string failure;
+    bool whole = BuildImages(set, packed.installer, kb, o.label, scratch.path.string(), built, fit, failure);
+    if (!failure.empty()) {
+        err << "zephpack: " << failure << "\n";
+        return kToolFileError;
+    }
+    if (!whole) {
+        // Name the lines that copy what does not fit, so that the fix is found from either side.
+        for (Problem& p : fit)
+            for (const Disk& disk : set.disks)
+                for (const DiskEntry& e : disk.entries)
+                    if (e.host == p.file || (e.host.empty() && p.file.rfind(kInstallerName, 0) == 0)) {
+                        std::string lines;
+                        for (const DiskWalk* walk : {&analysis.fixed, &analysis.removable})
+                            for (const auto& [path, arrival] : walk->arrivals)
+                                if (arrival.disk == disk.number && arrival.from == e.path &&
+                                    lines.find(":" + std::to_string(arrival.line) + " ") == std::string::npos)
+                                    lines += " " + configName + ":" + std::to_string(arrival.line) + " ";
+                        if (!lines.empty()) p.text += "; copied at" + lines.substr(0, lines.size() - 1);
+                    }
+        Report(configName, fit, err);
+        err << "zephpack: no disk images made: " << Plural(fit.size(), "file") << " that the disks cannot take; "
+            << o.output << " is unchanged\n";
+        return kToolRefused;
+    }
+
+    fs::create_directories(target, error);
+    if (!fs::is_directory(target)) {
+        err << "zephpack: cannot make the folder " << o.output << "\n";
+        return kToolFileError;
+    }
+    ProofPlan plan;
+    for (const BuiltImage& image : built) {
+        fs::path into = target / fs::path(image.path).filename();
+        fs::rename(image.path, into, error);
+        if (error) {
+            err << "zephpack: cannot move " << image.path << " to " << into.string() << ": " << error.message() << "\n";
+            return kToolFileError;
+        }
+        plan.images.push_back(into.string());
+        out << (fs::path(o.output) / into.filename()).string() << ": " << kb << " KB, label " << image.label << ", "
+            << Plural(image.files, "file") << " (" << image.bytes << " bytes), " << image.free << " bytes free\n";
+    }
+    // An image left from a build with more disks would pass for a part of this set.
+    for (size_t n = built.size() + 1; fs::exists(target / ("DISK" + std::to_string(n) + ".IMG")); ++n) {
+        fs::remove(target / ("DISK" + std::to_string(n) + ".IMG"), error);
+        out << "removed " << (fs::path(o.output) / ("DISK" + std::to_string(n) + ".IMG")).string()
+            << ", left from a build with more disks\n";
+    }
+    if (!o.prove) return kToolOk;
+
+    InstallerImage image;
+    ReadInstallerImage(packed.installer, image);
+    PathText offered{};
+    if (image.usable && DefaultDestination(image.slots[kDestinationSlot], 'C', offered.e())) {
+        std::string directory = AsString(DestinationDirectory(offered));
+        plan.directory = directory.size() > 3 ? DosUpper(directory.substr(3)) : "";
+    }
+    plan.config = configName;
+    plan.emulators = emulators;
+    plan.bypass = image.fields.bypassNotice;
+    plan.lister = plan.bypass ? "" : Lister(set);
+    plan.kb = kb;
+    return Prove(plan, analysis.fixed, out, err);
+}

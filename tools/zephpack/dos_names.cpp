@@ -1,0 +1,93 @@
+// DOS's 8.3 names: what a disk can hold, how patterns match, how COPY renames.
+#include "dos_names.h"
+
+namespace {
+
+constexpr size_t kBase = 8, kExtension = 3;
+
+// Besides letters and digits, the characters MS-DOS accepts in a file name.
+bool NameCharacter(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 128) return true;
+    return std::string("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string::npos;
+}
+
+// One part of a pattern (base or extension) in its fixed width.
+std::string Part(const std::string& text, size_t width) {
+    std::string out;
+    for (char c : text) {
+        if (out.size() == width) break;
+        if (c == '*') {
+            out.resize(width, '?');
+            break;
+        }
+        out += c;
+    }
+    out.resize(width, ' ');
+    return out;
+}
+
+}  // namespace
+
+std::string DosUpper(std::string name) {
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
+bool ValidDosName(const std::string& name, std::string& why) {
+    size_t dot = name.find('.');
+    std::string base = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    if (base.empty()) {
+        why = "a DOS name begins with 1 to 8 characters before any dot";
+        return false;
+    }
+    if (base.size() > kBase || extension.size() > kExtension) {
+        why = "longer than DOS's 8.3 names (8 characters, a dot, 3 more)";
+        return false;
+    }
+    if (dot != std::string::npos && extension.empty()) {
+        why = "a dot with no extension after it";
+        return false;
+    }
+    for (char c : base + extension)
+        if (!NameCharacter(static_cast<unsigned char>(c))) {
+            why = c == ' '   ? "a blank, which DOS commands read as the end of the name"
+                  : c == '.' ? "a second dot"
+                             : std::string("the character \"") + c + "\", which DOS does not allow in names";
+            return false;
+        }
+    return true;
+}
+
+bool HasWildcards(const std::string& name) { return name.find_first_of("?*") != std::string::npos; }
+
+std::string FcbForm(const std::string& name) {
+    size_t dot = name.find('.');
+    std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    return DosUpper(Part(name.substr(0, dot), kBase) + Part(extension, kExtension));
+}
+
+bool DosMatches(const std::string& pattern, const std::string& name) {
+    std::string p = FcbForm(pattern), n = FcbForm(name);
+    for (size_t i = 0; i < p.size(); ++i)
+        if (p[i] != '?' && p[i] != n[i]) return false;
+    return true;
+}
+
+std::string DosRename(const std::string& target, const std::string& name) {
+    std::string t = FcbForm(target), n = FcbForm(name), out = t;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i] == '?') out[i] = n[i];
+    std::string base = out.substr(0, kBase), extension = out.substr(kBase);
+    base.erase(base.find_last_not_of(' ') + 1);
+    extension.erase(extension.find_last_not_of(' ') + 1);
+    return extension.empty() ? base : base + "." + extension;
+}
+
+std::string DosCut(const std::string& name) {
+    size_t dot = name.find('.');
+    std::string base = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    if (base.size() <= kBase && extension.size() <= kExtension) return name;
+    base = base.substr(0, kBase);
+    return dot == std::string::npos ? base : base + "." + extension.substr(0, kExtension);
+}

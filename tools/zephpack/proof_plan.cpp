@@ -1,0 +1,50 @@
+// The prover's plan written as JSON by hand: a few strings, numbers and lists.
+#include "proof_plan.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x80) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);  // a DOS byte, kept as its value
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string List(const std::vector<std::string>& items, const std::string& indent) {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) out += (i ? ",\n" : "\n") + indent + "  " + items[i];
+    return out + (items.empty() ? "]" : "\n" + indent + "]");
+}
+
+}  // namespace
+
+std::string ProofPlanJson(const ProofPlan& plan, const DiskWalk& walk) {
+    std::vector<std::string> images, emulators, steps, arrivals;
+    for (const std::string& image : plan.images) images.push_back(Quoted(image));
+    for (const std::string& emulator : plan.emulators) emulators.push_back(Quoted(emulator));
+    for (const DiskStep& step : walk.steps)
+        steps.push_back("{\"line\": " + std::to_string(step.line) + ", \"disk\": " + std::to_string(step.disk) +
+                        ", \"wait\": " + Quoted(step.wait) + ", \"prompted\": " + (step.prompted ? "true" : "false") +
+                        "}");
+    for (const auto& [path, arrival] : walk.arrivals)
+        arrivals.push_back("{\"path\": " + Quoted(path) + ", \"size\": " + std::to_string(arrival.size) +
+                           ", \"disk\": " + std::to_string(arrival.disk) + ", \"from\": " + Quoted(arrival.from) +
+                           ", \"line\": " + std::to_string(arrival.line) + "}");
+    return "{\n  \"config\": " + Quoted(plan.config) + ",\n  \"images\": " + List(images, "  ") +
+           ",\n  \"kb\": " + std::to_string(plan.kb) + ",\n  \"emulators\": " + List(emulators, "  ") +
+           ",\n  \"bypass\": " + (plan.bypass ? "true" : "false") + ",\n  \"lister\": " + Quoted(plan.lister) +
+           ",\n  \"directory\": " + Quoted(plan.directory) + ",\n  \"steps\": " + List(steps, "  ") +
+           ",\n  \"arrivals\": " + List(arrivals, "  ") + "\n}\n";
+}
