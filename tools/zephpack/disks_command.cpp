@@ -22,7 +22,7 @@
 #include "line_ends.h"
 #include "pack.h"
 #include "proof_plan.h"
-#include "startup/run_state.h"
+#include "core/path_text.h"
 #include "zephpack_cli.h"
 
 namespace fs = std::filesystem;
