@@ -12,33 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int code;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class ZephpackCliTest : public ZephpackTest {
-protected:
-    ToolRun Tool(const std::string& args, const std::string& input = "") {
-        fs::path in = root / "stdin", out = root / "stdout", err = root / "stderr";
-        std::ofstream(in, std::ios::binary) << input;
-        std::string command = std::string(ZEPHPACK_BINARY) + " " + args + " <" + in.string() + " >" + out.string() +
-                              " 2>" + err.string();
-        int status = std::system(command.c_str());
-        return {WEXITSTATUS(status), Slurp(out), Slurp(err)};
-    }
-    std::string Put(const std::string& name, const std::string& bytes) {
-        fs::path path = root / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-};
-
 TEST_F(ZephpackCliTest, PackFromStandardInputEqualsPackFromAFile) {
     std::string a = Put("A.EXE", Shipped()), b = Put("B.EXE", Shipped());
     std::string config = Put("Z.CFG", ExampleConfiguration());

@@ -1,6 +1,7 @@
 // The zephpack test fixture: shipped installers, the example configuration, simulated /C runs.
 #include "zephpack_fixture.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -40,3 +41,24 @@ std::string ZephpackTest::SimConfigure(const std::string& installer, const std::
     return ReadFile(sim.programPath);
 }
 
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ToolRun ZephpackCliTest::Tool(const std::string& args, const std::string& input) {
+    std::filesystem::path in = root / "stdin", out = root / "stdout", err = root / "stderr";
+    std::ofstream(in, std::ios::binary) << input;
+    std::string command = std::string(ZEPHPACK_BINARY) + " " + args + " <" + in.string() + " >" + out.string() +
+                          " 2>" + err.string();
+    int status = std::system(command.c_str());
+    return {WEXITSTATUS(status), Slurp(out), Slurp(err)};
+}
+
+std::string ZephpackCliTest::Put(const std::string& name, const std::string& bytes) {
+    std::filesystem::path path = root / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+}

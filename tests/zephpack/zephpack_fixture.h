@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,4 +26,21 @@ protected:
     std::string SimConfigure(const std::string& installer, const std::string& config);
 
     int simExit = -1;
+};
+
+// What the zephpack program did with one command line.
+struct ToolRun {
+    int code;
+    std::string out, err;
+};
+
+// The whole file; empty when it does not exist.
+std::string Slurp(const std::filesystem::path& path);
+
+class ZephpackCliTest : public ZephpackTest {
+protected:
+    // Runs zephpack with `args` (through the shell) and `input` as standard input.
+    ToolRun Tool(const std::string& args, const std::string& input = "");
+    // Writes a file under the test's folder, making the folders on the way; its path.
+    std::string Put(const std::string& name, const std::string& bytes);
 };

@@ -67,20 +67,26 @@ def run_on_dosbox(plan):
     return result, result.files.get("c", {}), "A:"
 
 
-def run_on_freedos(plan):
+def freedos_missing():
+    """Why FreeDOS cannot run here, or None."""
     try:
         from dostest import freedos
     except ImportError:
-        return None, "the test kit has no FreeDOS backend here", None
-    reason = freedos.missing_image_reason()
-    if reason:
-        return None, reason, None
+        return "the test kit has no FreeDOS backend here"
+    return freedos.missing_image_reason()
+
+
+def run_on_freedos(plan):
+    from dostest import freedos
     images = plan["images"]
     keys = key_script(plan, freedos.Keys(), "b")
     floppies = {f"disk{n}": freedos.Floppy(image=path) for n, path in enumerate(images, 1)}
     result = freedos.run_freedos([OnScreen("B:\\ZEPHINST")], keys=keys, cwd="B:\\", timeout=240,
                                  drives=[Drive("c", files={})], floppies=floppies, in_b="disk1")
     return result, result.files.get("c", {}), "B:"
+
+
+RUNS = {"dosbox": (lambda: None, run_on_dosbox), "freedos": (freedos_missing, run_on_freedos)}
 
 
 def judge(plan, disks, result, arrived, drive, name) -> bool:
@@ -92,6 +98,7 @@ def judge(plan, disks, result, arrived, drive, name) -> bool:
     finished = result.finished and not result.timed_out and result.exit_codes == [0]
     expected = plan["arrivals"]
     problems, good = [], []
+    width = max([len(dos_text(a["path"])) for a in expected] + [0])
     for arrival in expected:
         path = dos_text(arrival["path"])
         got = arrived.get(path)
@@ -99,11 +106,11 @@ def judge(plan, disks, result, arrived, drive, name) -> bool:
                   else "several files joined")
         where = f"(line {arrival['line']}, from {origin})"
         if got is None:
-            problems.append(f"   MISSING  {path}  {where}")
+            problems.append(f"   MISSING  {path:<{width}}  {'':>12}  {where}")
         elif arrival["from"] and got != disks[arrival["disk"] - 1].get(dos_text(arrival["from"])):
-            problems.append(f"   DIFFERS  {path}: {len(got)} bytes, not as on its disk  {where}")
+            problems.append(f"   DIFFERS  {path:<{width}}  {len(got):>6} bytes  {where}: not as on its disk")
         else:
-            good.append(f"   arrived  {path}  {len(got)} bytes  {where}")
+            good.append(f"   arrived  {path:<{width}}  {len(got):>6} bytes  {where}")
     for line in good + problems:
         print(line)
     wanted = {dos_text(a["path"]) for a in expected}
@@ -132,17 +139,18 @@ def main():
     failed = False
     for emulator in plan["emulators"]:
         name = NAMES[emulator]
+        missing, run = RUNS[emulator]
+        if missing():
+            print(f"{name}: skipped: {missing()}")
+            continue
         print(f"{name}: installing from {', '.join(Path(p).name for p in plan['images'])} onto "
               f"C:\\{directory + chr(92) if directory else ''}", flush=True)
         started = time.monotonic()
         try:
-            result, arrived, drive = (run_on_dosbox if emulator == "dosbox" else run_on_freedos)(plan)
+            result, arrived, drive = run(plan)
         except Unprovable as problem:
             print(f"{name}: cannot prove: {problem}")
             failed = True
-            continue
-        if result is None:
-            print(f"{name}: skipped: {arrived}")
             continue
         failed |= not judge(plan, disks, result, arrived, drive, f"{name} ({time.monotonic() - started:.1f} s)")
     return 1 if failed else 0

@@ -113,6 +113,7 @@ public:
         if (dry.step != DryStep::Run) return;
         const std::string& text = dry.text;
         std::string verb = Verb(text);
+        if (!(verb == "REM" && DiskNamed(text.substr(3)) > 0)) NamelessPrompt();
         if (verb == "ECHO") return Echo(text, line);
         if (verb == "CLS") return;
         if (verb == "PAUSE") return Pause(line);
@@ -129,6 +130,7 @@ public:
     }
 
     void Finish() {
+        NamelessPrompt();
         walk.bytes = Bytes();
         if (!chgdrvSeen_) walk.firstDiskBytes = walk.bytes;
     }
@@ -186,12 +188,18 @@ private:
             ChangeTo(group_.disk, group_.line, group_.column);
             if (known_) walk.steps.push_back({line, group_.disk, pause_.wait}), pause_.step = int(walk.steps.size()) - 1;
         } else if (group_.nameless && set_.disks.size() > 1) {
-            Report(line, leads_[line - 1] + 1, false,
-                   "the prompt before this PAUSE asks for a disk but names no number, so zephpack takes disk " +
-                       std::to_string(disk_) + " to stay in the source drive; write the number in the text "
-                       "(\"Insert disk 2 ...\") or add a line REM DISK 2 after the PAUSE");
+            nameless_ = line;  // unless a REM DISK n follows
         }
         group_ = {};
+    }
+
+    void NamelessPrompt() {
+        if (!nameless_) return;
+        Report(nameless_, leads_[nameless_ - 1] + 1, false,
+               "the prompt before this PAUSE asks for a disk but names no number, so zephpack takes disk " +
+                   std::to_string(disk_) + " to stay in the source drive; write the number in the text "
+                   "(\"Insert disk 2 ...\") or add a line REM DISK 2 after the PAUSE");
+        nameless_ = 0;
     }
 
     void Rem(const std::string& text, size_t line) {
@@ -202,6 +210,7 @@ private:
             Report(line, column, false, "REM DISK needs the disk's number (REM DISK 2): this line changes nothing");
             return;
         }
+        nameless_ = 0;  // the REM says which disk the prompt meant
         // The disk goes in at the PAUSE before, unless another change came after that PAUSE.
         bool paused = pause_.line && (walk.steps.empty() || walk.steps.back().line <= pause_.line ||
                                       walk.steps.back().disk == 0);
@@ -333,6 +342,7 @@ private:
     bool known_ = true;  // disk_ is one of the set
     size_t since_ = 0;   // the line the disk went in at
     bool chgdrvSeen_ = false;
+    size_t nameless_ = 0;  // a PAUSE after a prompt without a number, not yet followed up
     Group group_;
     PauseSeen pause_;
 };
@@ -363,7 +373,7 @@ int DiskNamed(const std::string& text, size_t* at) {
         while (j < upper.size() && upper[j] == ' ') ++j;
         size_t digits = j;
         while (j < upper.size() && IsDigit(upper[j]) && j - digits < 4) ++j;
-        if (j == digits || (j < upper.size() && IsDigit(upper[j]))) continue;
+        if (j == digits || (j < upper.size() && (IsDigit(upper[j]) || IsLetter(upper[j])))) continue;
         if (at) *at = i;
         return std::stoi(upper.substr(digits, j - digits));
     }
