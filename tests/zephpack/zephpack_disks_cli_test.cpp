@@ -1,0 +1,229 @@
+// zephpack disks as an author runs it: a package folder into floppy images read back with mtools,
+// and every refusal leaving the output folder as it was.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "pack.h"
+#include "zephpack_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const Strings kCommands = {"COPY @SRC@WIDGET.BAT @DEST@ >NUL", "COPY @SRC@WIDGET.TXT @DEST@ >NUL",
+                           "ECHO Insert disk 2 in drive @SRC@", "PAUSE", "MD @DEST@DATA >NUL",
+                           "COPY @SRC@DATA\\*.* @DEST@DATA >NUL", "COPY @SRC@HELP.TXT @DEST@ >NUL"};
+
+std::string Config(const Strings& commands = kCommands, const std::string& size = "20000") {
+    Strings lines = {"@AUTHOR@ Zeph", "@TITLE@Two disks", "@TYPE@HD", "@SIZE@" + size, "@DEST@\\WIDGET\\",
+                     "@BYPASS@FALSE"};
+    lines.insert(lines.end(), commands.begin(), commands.end());
+    return Joined(lines);
+}
+
+// What a floppy image holds, read back with mtools: every file by its DOS name, and the label.
+struct ImageContents {
+    std::map<std::string, std::string> files;
+    std::string label;
+};
+
+void Write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+ImageContents ReadImage(const fs::path& image, const fs::path& scratch) {
+    ImageContents contents;
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    const std::string env = "MTOOLS_NO_VFAT=1 MTOOLS_SKIP_CHECK=1 MTOOLSRC=/dev/null ";
+    Output(env + "mcopy -s -n -m -i " + image.string() + " '::/*' " + scratch.string() + " 2>&1");
+    for (const auto& entry : fs::recursive_directory_iterator(scratch))
+        if (entry.is_regular_file()) {
+            std::string name = fs::relative(entry.path(), scratch).string();
+            for (char& c : name)
+                if (c == '/') c = '\\';
+            contents.files[name] = Slurp(entry.path());
+        }
+    std::string said = Output(env + "mlabel -s -i " + image.string() + " :: 2>&1");
+    size_t at = said.find("Volume label is ");
+    if (at != std::string::npos) contents.label = said.substr(at + 16, said.find_first_of(" \n", at + 16) - at - 16);
+    return contents;
+}
+
+class DisksCliTest : public ZephpackCliTest {
+protected:
+    // A package folder: ZEPHINST.CFG, the installer as shipped, disk 1 with the program and
+    // disk 2 with its data (lower-case host names: DOS sees them upper-cased).
+    fs::path Package(const std::string& config = Config()) {
+        fs::path folder = root / "PKG";
+        fs::remove_all(folder);
+        Put("PKG/ZEPHINST.CFG", config);
+        Put("PKG/ZEPHINST.EXE", Shipped());
+        Put("PKG/DISK1/widget.bat", "@ECHO OFF\r\n");
+        Put("PKG/DISK1/WIDGET.TXT", "Acme Widget\r\n");
+        Put("PKG/DISK2/DATA/PARTS.DAT", std::string(3000, 'p'));
+        Put("PKG/DISK2/HELP.TXT", "help\r\n");
+        return folder;
+    }
+    std::string Disks(const fs::path& folder, const std::string& options = "") {
+        return "disks " + folder.string() + " -o " + (root / "OUT").string() + " " + options;
+    }
+    // OUT as an earlier build left it: refusals must leave it so.
+    void EarlierBuild() {
+        Put("OUT/DISK1.IMG", "earlier image");
+        Put("OUT/NOTES.TXT", "the author's");
+    }
+    void ExpectEarlierBuild() {
+        EXPECT_EQ(Slurp(root / "OUT/DISK1.IMG"), "earlier image");
+        EXPECT_FALSE(fs::exists(root / "OUT/DISK2.IMG"));
+        for (const auto& entry : fs::directory_iterator(root))
+            EXPECT_EQ(entry.path().filename().string().find(".zephpack"), std::string::npos) << "a scratch folder was left";
+    }
+};
+
+TEST_F(DisksCliTest, APackageFolderBecomesOneImagePerDisk) {
+    fs::path folder = Package();
+    // The installer given was packed before: disks packs onto it as shipped, as pack --fresh.
+    Put("EARLIER.EXE", PackInstaller(Shipped(), Config({"ECHO earlier"})).installer);
+    ToolRun run = Tool(Disks(folder, "--installer " + (root / "EARLIER.EXE").string()));
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    const std::string out = (root / "OUT").string();
+    EXPECT_NE(run.out.find(out + "/DISK1.IMG: 1440 KB, label DISK1, 3 files"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(out + "/DISK2.IMG: 1440 KB, label DISK2, 2 files (3006 bytes)"), std::string::npos);
+
+    ImageContents one = ReadImage(root / "OUT/DISK1.IMG", root / "READ"), two = ReadImage(root / "OUT/DISK2.IMG", root / "READ");
+    EXPECT_EQ(fs::file_size(root / "OUT/DISK1.IMG"), 1474560u);
+    EXPECT_EQ(one.label, "DISK1");
+    EXPECT_EQ(two.label, "DISK2");
+    const std::string packed = PackInstaller(Shipped(), Config()).installer;
+    EXPECT_TRUE(one.files["ZEPHINST.EXE"] == packed) << "not the installer pack --fresh makes";
+    EXPECT_EQ(one.files["WIDGET.BAT"], "@ECHO OFF\r\n");
+    EXPECT_EQ(one.files.size(), 3u);
+    EXPECT_EQ(two.files["DATA\\PARTS.DAT"], std::string(3000, 'p'));
+    EXPECT_EQ(two.files["HELP.TXT"], "help\r\n");
+    EXPECT_EQ(two.files.size(), 2u);
+    EXPECT_EQ(std::system(("fsck.fat -n " + (root / "OUT/DISK2.IMG").string() + " >/dev/null 2>&1 || "
+                           "/usr/sbin/fsck.fat -n " + (root / "OUT/DISK2.IMG").string() + " >/dev/null").c_str()),
+              0);
+
+    // Another size and labels; an image left from a build with more disks goes.
+    Put("OUT/DISK3.IMG", "from a three-disk build");
+    run = Tool(Disks(folder, "--size 360 --label ACME"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(fs::file_size(root / "OUT/DISK2.IMG"), 368640u);
+    EXPECT_EQ(ReadImage(root / "OUT/DISK2.IMG", root / "READ").label, "ACME2");
+    EXPECT_FALSE(fs::exists(root / "OUT/DISK3.IMG"));
+    EXPECT_NE(run.out.find("removed " + out + "/DISK3.IMG, left from a build with more disks"), std::string::npos);
+}
+
+TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> prepare;  // on the package folder
+        std::string options;
+        int code;
+        std::string err;  // in standard error; {root} is the test's folder
+    } kCases[] = {
+        {"a COPY of a file that is on the other disk",
+         [](const fs::path& pkg) { Write(pkg / "ZEPHINST.CFG", Config({"COPY @SRC@HELP.TXT @DEST@", "ECHO Insert disk 2",
+                                                                  "PAUSE", "COPY @SRC@DATA\\*.* @DEST@"})); },
+         "", 1,
+         "{root}/PKG/ZEPHINST.CFG:7:6: error: no file on DISK1 matches @SRC@HELP.TXT (disk 1 is in the source drive from the "
+         "start); it is on DISK2, which no prompt before this line asks for"},
+        {"a file too big for its disk", [](const fs::path& pkg) { Write(pkg / "DISK2/HELP.TXT", std::string(400000, 'h')); },
+         "--size 360", 1,
+         "{root}/PKG/DISK2/HELP.TXT: error: 400000 bytes do not fit DISK2 (360 KB): 358400 bytes are left on it when it comes "
+         "to this file, which takes 400384 in whole clusters of 1024 bytes; copied at {root}/PKG/ZEPHINST.CFG:13"},
+        {"a name DOS cannot hold", [](const fs::path& pkg) { Write(pkg / "DISK2/Read me.txt", "x"); }, "", 1,
+         "{root}/PKG/DISK2/Read me.txt: error: not a DOS file name: a blank"},
+        {"two names DOS reads as one", [](const fs::path& pkg) { Write(pkg / "DISK1/widget.txt", "x"); }, "", 1,
+         "as the one name WIDGET.TXT"},
+        {"an installer of its own on disk 1", [](const fs::path& pkg) { Write(pkg / "DISK1/ZEPHINST.EXE", Shipped()); }, "", 1,
+         "{root}/PKG/DISK1/ZEPHINST.EXE: error: disk 1 gets the packed installer as ZEPHINST.EXE"},
+        {"a disk missing in the row", [](const fs::path& pkg) { Write(pkg / "DISK3/X.TXT", "x"), fs::remove_all(pkg / "DISK2"); },
+         "", 1, "{root}/PKG/DISK3: error: disk 3 without DISK2 before it"},
+        {"no installer", [](const fs::path& pkg) { fs::remove(pkg / "ZEPHINST.EXE"); }, "", 3,
+         "zephpack: cannot open {root}/PKG/ZEPHINST.EXE"},
+        {"a size no floppy has", [](const fs::path&) {}, "--size 1000", 2, "zephpack: --size 1000: a DOS floppy holds"},
+        {"a label too long", [](const fs::path&) {}, "--label WIDGETDISKS", 2,
+         "the label WIDGETDISKS1 has 12 characters; a DOS label holds 11"},
+        {"an emulator the prover does not know", [](const fs::path&) {}, "--prove-on bochs", 2,
+         "--prove-on: \"bochs\" is none of dosbox, freedos"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = Package();
+        c.prepare(folder);
+        EarlierBuild();
+        ToolRun run = Tool(Disks(folder, c.options));
+        EXPECT_EQ(run.code, c.code);
+        std::string err = c.err;
+        for (size_t at; (at = err.find("{root}")) != std::string::npos;) err.replace(at, 6, root.string());
+        EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        ExpectEarlierBuild();
+    }
+    // No mtools: said so, nothing made.
+    fs::path folder = Package();
+    EarlierBuild();
+    std::string command = "PATH=/nowhere " + std::string(ZEPHPACK_BINARY) + " " + Disks(folder) + " 2>&1";
+    std::string said = Output(command);
+    EXPECT_NE(said.find("zephpack disks needs mformat (apt-get install mtools)"), std::string::npos) << said;
+    ExpectEarlierBuild();
+}
+
+TEST_F(DisksCliTest, WarningsDoNotStopTheImagesAndForceMakesThemInSpiteOfErrors) {
+    fs::path folder = Package(Config(kCommands, "100"));
+    ToolRun run = Tool(Disks(folder));
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err.find(folder.string() + "/ZEPHINST.CFG:4:7: warning: @SIZE@ asks for 100 bytes, fewer than the "
+                                             "commands copy to the destination: 3030 bytes."),
+              0u)
+        << run.err;
+    EXPECT_TRUE(fs::exists(root / "OUT/DISK2.IMG"));
+
+    Package(Config({"COPY @SRC@HELP.TXT @DEST@", "ECHO Insert disk 2", "PAUSE"}));
+    run = Tool(Disks(folder, "--force"));
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("error: no file on DISK1 matches @SRC@HELP.TXT"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadImage(root / "OUT/DISK1.IMG", root / "READ").files["ZEPHINST.EXE"],
+              PackInstaller(Shipped(), Config({"COPY @SRC@HELP.TXT @DEST@", "ECHO Insert disk 2", "PAUSE"})).installer);
+}
+
+TEST_F(DisksCliTest, CheckWithTheDisksReportsLinesAndFolders) {
+    fs::path folder = Package(Config({"COPY @SRC@HELP.TXT @DEST@"}, "1"));
+    ToolRun run = Tool("check --disks " + folder.string() + " " + (folder / "ZEPHINST.CFG").string());
+    EXPECT_EQ(run.code, 1);
+    const std::string config = (folder / "ZEPHINST.CFG").string();
+    EXPECT_EQ(run.out, config +
+                           ":7:6: error: no file on DISK1 matches @SRC@HELP.TXT (disk 1 is in the source drive from the "
+                           "start); it is on DISK2, which no prompt before this line asks for\n" +
+                           (folder / "DISK2").string() +
+                           ": warning: no prompt asks for disk 2, so its files are never read: ask for it with an ECHO "
+                           "line that names it (\"Insert disk 2 ...\") and a PAUSE line\n" +
+                           config + ": 1 error, 1 warning\n");
+    // Without --disks none of that is known.
+    EXPECT_EQ(Tool("check " + config).out, config + ": 0 errors, 0 warnings\n");
+    run = Tool("check --disks " + (root / "NOWHERE").string() + " " + config);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find((root / "NOWHERE").string() + ": error: no such folder"), std::string::npos) << run.out;
+}
+
+}  // namespace
