@@ -9,7 +9,8 @@ command -v make >/dev/null || need+=(make)
 command -v ld >/dev/null || need+=(binutils)
 command -v python3 >/dev/null || need+=(python3)
 command -v dosbox >/dev/null || need+=(dosbox)
-# FreeDOS in QEMU for the FreeDOS end-to-end tests, and the tools that make and read its disk images.
+# FreeDOS in QEMU for the FreeDOS end-to-end tests; mtools and dosfstools make and read its disk
+# images, and zephpack disks makes floppy images with them (mformat, mcopy) and checks them (fsck.fat).
 command -v qemu-system-i386 >/dev/null || need+=(qemu-system-x86)
 command -v mcopy >/dev/null || need+=(mtools)
 command -v mkfs.fat >/dev/null || [ -x /usr/sbin/mkfs.fat ] || [ -x /sbin/mkfs.fat ] || need+=(dosfstools)

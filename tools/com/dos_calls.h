@@ -52,15 +52,19 @@ DOS_INLINE uint8_t DosCurrentDrive() {
     return uint8_t(ax);
 }
 DOS_INLINE void DosSetDrive(uint8_t drive) {
-    asm volatile("int $0x21" : : "a"(0x0E00), "d"(drive) : "memory", "cc");
+    uint16_t ax = 0x0E00;  // AL comes back with the number of drives
+    asm volatile("int $0x21" : "+a"(ax) : "d"(drive) : "memory", "cc");
 }
-// `directory` holds 64 bytes; it stays empty when DOS refuses.
-DOS_INLINE void DosCurrentDirectory(char* directory) {
+// The current directory of a drive (1 = A:); `directory` holds 64 bytes and stays empty when DOS
+// refuses (a drive that is not there).
+DOS_INLINE void DosCurrentDirectory(uint8_t drive, char* directory) {
     directory[0] = 0;
-    asm volatile("int $0x21" : : "a"(0x4700), "d"(0), "S"(directory) : "memory", "cc");
+    uint16_t ax = 0x4700;
+    asm volatile("int $0x21" : "+a"(ax) : "d"(drive), "S"(directory) : "memory", "cc");
 }
 DOS_INLINE void DosChangeDirectory(const char* path) {
-    asm volatile("int $0x21" : : "a"(0x3B00), "d"(path) : "memory", "cc");
+    uint16_t ax = 0x3B00;
+    asm volatile("int $0x21" : "+a"(ax) : "d"(path) : "memory", "cc");
 }
 // The disk transfer address as a far pointer (segment in the high word).
 DOS_INLINE uint32_t DosGetDta() {
@@ -69,8 +73,9 @@ DOS_INLINE uint32_t DosGetDta() {
     return (uint32_t(es) << 16) | bx;
 }
 DOS_INLINE void DosSetDta(uint32_t dta) {
+    uint16_t ax = 0x1A00;
     asm volatile("pushw %%ds\n\tmov %w1, %%ds\n\tint $0x21\n\tpopw %%ds"
-                 : : "a"(0x1A00), "r"(uint16_t(dta >> 16)), "d"(uint16_t(dta)) : "memory", "cc");
+                 : "+a"(ax) : "r"(uint16_t(dta >> 16)), "d"(uint16_t(dta)) : "memory", "cc");
 }
 [[noreturn]] DOS_INLINE void DosExit(uint8_t code) {
     asm volatile("int $0x21" : : "a"(0x4C00 | code) : "memory");

@@ -30,7 +30,7 @@ Keys(): the key script. snap() asks for a snapshot at the program's next key wai
     command through COMMAND.COM at the next key call, before the next key is handed over (the
     program's current drive and directory are kept). swap(floppy, drive="a") changes the disk in
     a drive at the next key call: the image named `floppy` in run_dos's floppies is mounted there
-    (IMGMOUNT -u, then IMGMOUNT, as dos() items). str(keys) is the script file TESTDRV reads.
+    (IMGMOUNT -u, then IMGMOUNT, in one dos() item). str(keys) is the script file TESTDRV reads.
 Drive(letter, files=None, folder=None, floppy=False, freesize=None, image=None): a host folder
     mounted as a drive: `folder` (an existing one) or a new one filled from `files` (name -> bytes,
     or a str or Path naming a host file to copy); floppy mounts it "-t floppy" (removable),
@@ -48,7 +48,8 @@ OnScreen(command): a command whose standard output is not redirected, so that wh
 RunResult: snapshots, events (WAIT when a wait's text was found, DOS for a command run; "DOS
     FAILED 0002" when it could not be started), bells (count), exit_codes and outputs (one per
     command; None when the command never finished or is OnScreen), files (of folder drives),
-    images (the files on each image drive, by letter, and on each floppy, by name, at the end),
+    images (the files at the end on the image each image drive started with, by letter, and on
+    each floppy, by name),
     driver_output, dosbox_output, timed_out, finished, describe() (a summary for failure
     messages), require_finished().
 
@@ -238,9 +239,11 @@ def _read_text(path: Path):
     return path.read_bytes().decode("cp437") if path.is_file() else None
 
 
-def _script(keys, images: dict) -> str:
-    """The key script as TESTDRV reads it: each swap() made into the two IMGMOUNT commands."""
-    lines = []
+def _script(keys, images: dict, kit: Path) -> str:
+    """The key script as TESTDRV reads it: each swap() made into one DOS item that runs a batch
+    file of the kit's, IMGMOUNT -u and IMGMOUNT, so that TESTDRV keeps the current drive and
+    directories across the whole change."""
+    lines, swaps = [], 0
     for line in str(keys or Keys()).split("\r\n"):
         word, _, rest = line.partition(" ")
         if word != "SWAP":
@@ -249,10 +252,11 @@ def _script(keys, images: dict) -> str:
         letter, _, name = rest.partition(" ")
         if name not in images:
             raise ValueError(f"swap({name!r}): no such floppy in {sorted(images)}")
-        mount = f"IMGMOUNT {letter} {images[name]} -t floppy >NUL"
-        if len(mount) > 122:
-            raise ValueError(f"swap({name!r}): the image's path is too long for a DOS command line: {mount}")
-        lines += [f"DOS IMGMOUNT -u {letter} >NUL", f"DOS {mount}"]
+        swaps += 1
+        batch = f"SWAP{swaps}.BAT"
+        (kit / batch).write_bytes(f"@ECHO OFF\r\nIMGMOUNT -u {letter} >NUL\r\n"
+                                  f"IMGMOUNT {letter} {images[name]} -t floppy >NUL\r\n".encode("cp437"))
+        lines.append(f"DOS {KIT_DRIVE}:\\{batch}")
     return "\r\n".join(lines)
 
 
@@ -286,7 +290,7 @@ def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="
         for name, path in (floppies or {}).items():
             images[name] = run_folder / f"floppy_{len(images) + 1}.img"
             shutil.copyfile(path, images[name])
-        (kit / "KEYS.SCR").write_bytes(_script(keys, images).encode("cp437"))
+        (kit / "KEYS.SCR").write_bytes(_script(keys, images, kit).encode("cp437"))
         (kit / "RUN.BAT").write_bytes(_batch(commands, cwd).encode("cp437"))
         mounts = [f"mount {KIT_DRIVE.lower()} {kit}"]
         folders, mounted = {}, {}

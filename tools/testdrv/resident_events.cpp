@@ -111,12 +111,13 @@ struct ExecBlock {
 };
 
 // `command` through the command interpreter, as "COMSPEC /C command". The waiting program's
-// current drive and directory and its disk transfer address are put back afterwards, so a
-// command that unmounts and mounts its drive again (a disk change in DOSBox) leaves it where it was.
+// current drive, the current directories of A:, B: and that drive, and its disk transfer address
+// are put back afterwards, so a command that unmounts a drive and mounts it again (a disk change
+// in DOSBox) leaves them as a disk change leaves them on DOS.
 void RunDosCommand(const char* command, uint16_t callerPsp) {
     // Kept off the driver's small stack.
     static char tail[128];
-    static char directory[68];
+    static char directories[3][68];
     char* at = Append(tail + 1, " /C ");
     at = Append(at, command);
     tail[0] = char(at - tail - 1);
@@ -125,13 +126,17 @@ void RunDosCommand(const char* command, uint16_t callerPsp) {
     uint16_t cs = CodeSegment();
     ExecBlock block = {PeekWord(callerPsp, 0x2C), uint16_t(reinterpret_cast<uintptr_t>(tail)), cs,
                        uint16_t(reinterpret_cast<uintptr_t>(fcb)), cs, uint16_t(reinterpret_cast<uintptr_t>(fcb)), cs};
-    uint8_t drive = DosCurrentDrive();
-    directory[0] = '\\';
-    DosCurrentDirectory(directory + 1);
+    uint8_t current = DosCurrentDrive();
+    const uint8_t drives[3] = {0, 1, current};
+    for (uint8_t i = 0; i < 3; ++i) {
+        char* path = directories[i];
+        path[0] = char('A' + drives[i]), path[1] = ':', path[2] = '\\';
+        DosCurrentDirectory(uint8_t(drives[i] + 1), path + 3);
+    }
     uint32_t dta = DosGetDta();
     uint32_t result = ExecProgram(gShell, &block);
-    DosSetDrive(drive);
-    DosChangeDirectory(directory);
+    DosSetDrive(current);
+    for (uint8_t i = 0; i < 3; ++i) DosChangeDirectory(directories[i]);
     DosSetDta(dta);
     char line[24];
     char* end = Append(line, "DOS");
