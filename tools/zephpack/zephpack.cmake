@@ -58,6 +58,14 @@ if(TARGET zephinst_exe AND DEFINED TESTKIT_TEST_ENV)
         ENVIRONMENT "${TESTKIT_TEST_ENV};ZEPHPACK=$<TARGET_FILE:zephpack>" TIMEOUT 300)
 endif()
 
+# zephpack disks end to end: the two-disk example's images made and proved in DOSBox.
+if(TARGET zephinst_exe AND DEFINED TESTKIT_TEST_ENV)
+    add_test(NAME dosbox.disks_e2e COMMAND ${Python3_EXECUTABLE} -m unittest -v disks_e2e
+             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/dosbox)
+    set_tests_properties(dosbox.disks_e2e PROPERTIES
+        ENVIRONMENT "${TESTKIT_TEST_ENV};ZEPHPACK=$<TARGET_FILE:zephpack>" TIMEOUT 300)
+endif()
+
 # The demo's headless path: disk, /C in DOSBox, dry run, scripted installation, files left.
 if(TARGET zephinst_exe AND DEFINED TESTKIT_TEST_ENV)
     add_test(NAME demo.headless

@@ -1,0 +1,65 @@
+"""zephpack disks end to end: the two-disk example (examples/twodisk) with the real ZEPHINST.EXE
+becomes two floppy images, and --prove installs from them in DOSBox, disk 2 put in at the
+package's own prompt: every file the commands copy arrives on C:, as it is on its disk. A set
+whose commands lose a file on the way fails its proof, naming the file."""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+from dostest import read_image
+
+EXE = os.environ.get("ZEPHINST_EXE", "")
+ZEPHPACK = os.environ.get("ZEPHPACK", "")
+EXAMPLE = Path(__file__).resolve().parents[2] / "examples" / "twodisk"
+
+
+def package(folder: Path, extra_commands=()) -> Path:
+    """The example package as an author has it: the folder, and the installer as shipped beside it."""
+    shutil.copytree(EXAMPLE, folder / "PKG", ignore=shutil.ignore_patterns("README.md"))
+    shutil.copyfile(EXE, folder / "PKG" / "ZEPHINST.EXE")
+    if extra_commands:
+        config = folder / "PKG" / "ZEPHINST.CFG"
+        config.write_bytes(config.read_bytes() + "".join(c + "\r\n" for c in extra_commands).encode())
+    return folder / "PKG"
+
+
+def disks(*args):
+    done = subprocess.run([ZEPHPACK, "disks", *map(str, args)], capture_output=True, text=True, timeout=280)
+    return done.returncode, done.stdout, done.stderr
+
+
+class TwoDiskExample(unittest.TestCase):
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="disks-e2e-"))
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def test_the_images_install_every_file_on_dosbox(self):
+        code, out, err = disks(package(self.folder), "-o", self.folder / "OUT", "--prove-on", "dosbox")
+        self.assertEqual(code, 0, out + err)
+        self.assertEqual(err, "")
+        one, two = (read_image(self.folder / "OUT" / name) for name in ("DISK1.IMG", "DISK2.IMG"))
+        self.assertEqual(sorted(one), ["WIDGET.BAT", "WIDGET.TXT", "ZEPHINST.EXE", "ZEPHREAD"])
+        self.assertEqual(sorted(two), ["DATA\\PARTS.DAT", "DATA\\PRICES.DAT", "HELP.TXT"])
+        self.assertIn('line  10  DISK2.IMG put into A: at "Insert disk 2 in drive"', out)
+        for path in ("WIDGET\\WIDGET.BAT", "WIDGET\\WIDGET.TXT", "WIDGET\\DATA\\PARTS.DAT",
+                     "WIDGET\\DATA\\PRICES.DAT", "WIDGET\\HELP.TXT"):
+            self.assertRegex(out, r"arrived  " + re.escape(path) + r" +\d+ bytes")
+        self.assertIn("5 of 5 files the commands copy arrived as on their disks", out)
+        self.assertRegex(out, r"DOSBox \([\d.]+ s\): proved")
+
+    def test_a_file_the_commands_lose_fails_the_proof(self):
+        # check cannot see what DEL does; the proof sees the file missing at the end.
+        code, out, err = disks(package(self.folder, ["DEL @DEST@HELP.TXT"]), "-o", self.folder / "OUT",
+                               "--prove-on", "dosbox")
+        self.assertEqual(code, 1, out + err)
+        self.assertRegex(out, r"MISSING  WIDGET\\HELP\.TXT +\(line 13, from DISK2 HELP\.TXT\)")
+        self.assertIn("4 of 5 files the commands copy arrived", out)
+        self.assertIn("NOT proved", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
