@@ -139,6 +139,8 @@ TEST(DiskWalkTest, SourcePathsAreLookedForTheDosWayOnTheDiskInTheDrive) {
         {"COPY @SRC@WIDGETFILE.BAT @DEST@",  // DOS cuts it to WIDGETFI.BAT, which is not there
          {{7, 6, false, "DOS reads it as @SRC@WIDGETFI.BAT"}, {7, 6, true, "no file on DISK1 matches"}}},
         {"COPY @SRC@D*\\A.TXT @DEST@", {{7, 6, true, "DOS takes wildcards in the last name only"}}},
+        {"COPY @SRC@* @DEST@", {{7, 6, false, "DOSBox's COPY takes none; write *.* for every file"},
+                                {7, 6, true, "no file on DISK1 matches @SRC@*"}}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.command);

@@ -260,6 +260,10 @@ private:
             if (read != path)
                 Report(line, column, false,
                        "@SRC@" + paths[k] + " has a name longer than DOS's 8.3: DOS reads it as @SRC@" + read);
+            if (LastPart(read) == "*" || LastPart(read) == "*.")
+                Report(line, column, false,
+                       "@SRC@" + paths[k] + ": DOS takes only names without an extension for a bare \"" +
+                           LastPart(read) + "\", and DOSBox's COPY takes none; write *.* for every file");
             if (Parent(read).find_first_of("?*") != std::string::npos) {
                 Report(line, column, true, "@SRC@" + paths[k] + ": DOS takes wildcards in the last name only");
                 continue;
