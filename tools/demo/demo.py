@@ -1,6 +1,8 @@
 """The ZephInstall demo: a distribution disk made from examples/widget, configured by the real
 ZEPHINST /C in DOSBox, then installed onto a hard disk: in a DOSBox window when there is a display,
-otherwise as a scripted run through the test kit that prints every screen in the terminal."""
+otherwise as a scripted run through the test kit that prints every screen in the terminal. Then the
+two-disk example, examples/twodisk, made into two floppy images by zephpack disks and proved by
+installing from them, disk 2 put in at the package's prompt."""
 import argparse
 import os
 import shutil
@@ -92,6 +94,29 @@ def install_window(disk: Path, hard: Path):
                     "-c", "a:", "-c", "ZEPHINST"], check=False)
 
 
+def two_disks(build: Path, work: Path) -> Path:
+    say("The two-disk example (examples/twodisk): zephpack disks makes a floppy image of each disk\n"
+        "   and proves the set by installing from it, disk 2 put in at the package's own prompt")
+    images = work / "disks"
+    command = [str(build / "zephpack"), "disks", str(ROOT / "examples" / "twodisk"), "--installer",
+               str(build / "ZEPHINST.EXE"), "-o", str(images), "--prove"]
+    print("   $ zephpack disks examples/twodisk --installer build/ZEPHINST.EXE -o " +
+          str(images.relative_to(ROOT) if images.is_relative_to(ROOT) else images) + " --prove", flush=True)
+    done = subprocess.run(command, capture_output=True, text=True)
+    for line in (done.stderr + done.stdout).splitlines():
+        print(f"   {line}")
+    if done.returncode:
+        sys.exit(f"zephpack disks failed with exit code {done.returncode}")
+    return images
+
+
+def install_two_disks_window(images: Path, hard: Path):
+    say("Installing the two disks in a DOSBox window: A: holds DISK1.IMG; at the prompt for disk 2 press\n"
+        "   Ctrl-F4 (DOSBox changes to DISK2.IMG), then any key. Close the window when done.")
+    subprocess.run(["dosbox", "-noconsole", "-c", f"imgmount a \"{images / 'DISK1.IMG'}\" \"{images / 'DISK2.IMG'}\" "
+                    "-t floppy", "-c", f"mount c \"{hard}\"", "-c", "a:", "-c", "ZEPHINST"], check=False)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", default=str(ROOT / "build"))
@@ -116,6 +141,14 @@ def main():
             pictures.mkdir(parents=True, exist_ok=True)
         install_headless(disk, hard, pictures)
     show_files(hard)
+    images = two_disks(build, work)
+    if os.environ.get("DISPLAY") and not args.headless:
+        hard = work / "hard2"
+        if hard.exists():
+            shutil.rmtree(hard)
+        hard.mkdir(parents=True)
+        install_two_disks_window(images, hard)
+        show_files(hard)
 
 
 if __name__ == "__main__":
