@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The ZephInstall demo: installs what is missing, builds, makes a distribution disk from
 # examples/widget, configures it with ZEPHINST /C in DOSBox and installs it (a DOSBox window
-# when $DISPLAY is set, otherwise a scripted run whose screens are printed here).
+# when $DISPLAY is set, otherwise a scripted run whose screens are printed here); then makes the
+# two-disk example, examples/twodisk, into floppy images with zephpack disks and proves them.
 # Options are passed on to tools/demo/demo.py (--headless, --pictures DIR).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-echo "== Checking the tools this needs (g++, cmake, dosbox, python3, GoogleTest)"
+echo "== Checking the tools this needs (g++, cmake, dosbox, mtools, python3, GoogleTest)"
 tools/install-deps.sh
 
 echo "== Building ZEPHINST.EXE, the test kit and zephpack in build/"

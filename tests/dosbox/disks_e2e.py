@@ -49,7 +49,7 @@ class TwoDiskExample(unittest.TestCase):
                      "WIDGET\\DATA\\PRICES.DAT", "WIDGET\\HELP.TXT"):
             self.assertRegex(out, r"arrived  " + re.escape(path) + r" +\d+ bytes")
         self.assertIn("5 of 5 files the commands copy arrived as on their disks", out)
-        self.assertRegex(out, r"DOSBox \([\d.]+ s\): proved")
+        self.assertIn("DOSBox: proved", out)
 
     def test_a_file_the_commands_lose_fails_the_proof(self):
         # check cannot see what DEL does; the proof sees the file missing at the end.

@@ -18,11 +18,10 @@ expected = [
     "Installation Complete", "exit code 0",
     "C:\\WIDGET\\WIDGET.BAT", "C:\\WIDGET\\WIDGET.TXT", "C:\\WIDGET\\DATA\\WIDGET.DAT", "C:\\WIDGET\\DRIVE.TXT",
     "The two-disk example", "disks/DISK1.IMG: 1440 KB, label DISK1", "disks/DISK2.IMG: 1440 KB, label DISK2",
-    'DISK2.IMG put into A: at "Insert disk 2 in drive"', "5 of 5 files the commands copy arrived", "DOSBox (",
+    'DISK2.IMG put into A: at "Insert disk 2 in drive"', "5 of 5 files the commands copy arrived", "DOSBox: proved",
 ]
 missing = [text for text in expected if text not in out]
-proved = "): proved" in out.split("DOSBox (")[-1].splitlines()[0] if "DOSBox (" in out else False
-if done.returncode or missing or not proved or "WIDGET.FLP" in out.split("What was installed")[-1]:
+if done.returncode or missing or "WIDGET.FLP" in out.split("What was installed")[-1]:
     print(out, done.stderr, sep="\n")
     sys.exit(f"demo exit {done.returncode}; missing from its output: {missing}")
 print("demo output checked")

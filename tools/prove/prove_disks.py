@@ -22,7 +22,6 @@ FreeDOS image missing, is reported as skipped); 1 when a proof failed or the pla
 import json
 import os
 import sys
-import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
@@ -145,14 +144,13 @@ def main():
             continue
         print(f"{name}: installing from {', '.join(Path(p).name for p in plan['images'])} onto "
               f"C:\\{directory + chr(92) if directory else ''}", flush=True)
-        started = time.monotonic()
         try:
             result, arrived, drive = run(plan)
         except Unprovable as problem:
             print(f"{name}: cannot prove: {problem}")
             failed = True
             continue
-        failed |= not judge(plan, disks, result, arrived, drive, f"{name} ({time.monotonic() - started:.1f} s)")
+        failed |= not judge(plan, disks, result, arrived, drive, name)
     return 1 if failed else 0
 
 
