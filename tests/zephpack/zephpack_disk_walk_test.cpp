@@ -16,9 +16,14 @@ DiskSet TwoDisks() {
     DiskSet set;
     set.folder = "PKG";
     set.disks = {{1, "PKG/DISK1", {{"ZEPHINST.EXE", "", 9000}, {"WIDGET.BAT", "h", 100}, {"WIDGET.TXT", "h", 200}}},
-                 {2, "PKG/DISK2",
-                  {{"DATA", "h", 0, true}, {"DATA\\PARTS.DAT", "h", 3000}, {"DATA\\PRICES.DAT", "h", 1000},
-                   {"DATA\\OLD", "h", 0, true}, {"DATA\\OLD\\PARTS.DAT", "h", 500}, {"HELP.TXT", "h", 400}}}};
+                 {2,
+                  "PKG/DISK2",
+                  {{"DATA", "h", 0, true},
+                   {"DATA\\PARTS.DAT", "h", 3000},
+                   {"DATA\\PRICES.DAT", "h", 1000},
+                   {"DATA\\OLD", "h", 0, true},
+                   {"DATA\\OLD\\PARTS.DAT", "h", 500},
+                   {"HELP.TXT", "h", 400}}}};
     return set;
 }
 
@@ -50,7 +55,8 @@ struct Expected {
 
 void ExpectProblems(const std::vector<Problem>& problems, const std::vector<Expected>& expected) {
     std::string all;
-    for (const Problem& p : problems) all += std::to_string(p.line) + ":" + std::to_string(p.column) + " " + p.text + "\n";
+    for (const Problem& p : problems)
+        all += std::to_string(p.line) + ":" + std::to_string(p.column) + " " + p.text + "\n";
     ASSERT_EQ(problems.size(), expected.size()) << all;
     for (size_t i = 0; i < problems.size(); ++i) {
         SCOPED_TRACE(problems[i].text);
@@ -71,43 +77,63 @@ TEST(DiskWalkTest, TheDiskInTheDriveComesFromThePackagesOwnPrompts) {
         std::vector<Expected> problems;
         std::vector<std::pair<size_t, int>> steps;  // (line, disk) of each disk change, fixed-disk walk
     } kCases[] = {
-        {"an ECHO that names the disk, then PAUSE", {kCopyOne, "ECHO Insert disk 2 in drive @SRC@", "PAUSE", kCopyHelp},
-         {}, {{9, 2}}},
-        {"a prompt of several lines", {kCopyOne, "CLS", "ECHO Now insert", "ECHO DISK #2 (the data disk)", "ECHO.",
-                                        "PAUSE", kCopyHelp},
-         {}, {{12, 2}}},
+        {"an ECHO that names the disk, then PAUSE",
+         {kCopyOne, "ECHO Insert disk 2 in drive @SRC@", "PAUSE", kCopyHelp},
+         {},
+         {{9, 2}}},
+        {"a prompt of several lines",
+         {kCopyOne, "CLS", "ECHO Now insert", "ECHO DISK #2 (the data disk)", "ECHO.", "PAUSE", kCopyHelp},
+         {},
+         {{12, 2}}},
         {"REM DISK 2 after a PAUSE whose text names no number",
-         {kCopyOne, "ECHO Insert the data disk", "PAUSE", "REM DISK 2", kCopyHelp}, {}, {{9, 2}}},
-        {"REM DISK 2 after a prompt for a disk the package lacks", {kCopyOne, "ECHO Insert disk 3", "PAUSE", "REM DISK 2", kCopyHelp},
-         {{8, 13, true, "the prompt asks for disk 3, but PKG has DISK1 and DISK2"}}, {{9, 2}}},
-        {"no PAUSE after the prompt", {kCopyOne, "ECHO Insert disk 2", kCopyHelp},
+         {kCopyOne, "ECHO Insert the data disk", "PAUSE", "REM DISK 2", kCopyHelp},
+         {},
+         {{9, 2}}},
+        {"REM DISK 2 after a prompt for a disk the package lacks",
+         {kCopyOne, "ECHO Insert disk 3", "PAUSE", "REM DISK 2", kCopyHelp},
+         {{8, 13, true, "the prompt asks for disk 3, but PKG has DISK1 and DISK2"}},
+         {{9, 2}}},
+        {"no PAUSE after the prompt",
+         {kCopyOne, "ECHO Insert disk 2", kCopyHelp},
          {{8, 13, false, "names disk 2, but no PAUSE follows it"},
-          {9, 6, true, "no file on DISK1 matches @SRC@HELP.TXT (disk 1 is in the source drive from the start); it is "
-                       "on DISK2"},
+          {9, 6, true,
+           "no file on DISK1 matches @SRC@HELP.TXT (disk 1 is in the source drive from the start); it is "
+           "on DISK2"},
           {0, 0, false, "no prompt asks for disk 2"}},
          {}},
-        {"CHGDRV after the prompt", {kCopyOne, "ECHO Insert disk 2", "CHGDRV", kCopyHelp},
+        {"CHGDRV after the prompt",
+         {kCopyOne, "ECHO Insert disk 2", "CHGDRV", kCopyHelp},
          {{8, 13, false, "CHGDRV asks for a disk in the destination drive, not the source"},
-          {10, 6, true, "no file on DISK1 matches @SRC@HELP.TXT"}, {0, 0, false, "no prompt asks for disk 2"}},
-         {}},
-        {"a prompt that names no number", {kCopyOne, "ECHO Insert the next disk", "PAUSE", kCopyHelp},
-         {{9, 1, false, "names no number, so zephpack takes disk 1"}, {10, 6, true, "no file on DISK1 matches"},
+          {10, 6, true, "no file on DISK1 matches @SRC@HELP.TXT"},
           {0, 0, false, "no prompt asks for disk 2"}},
          {}},
-        {"REM DISK 2 with no PAUSE before it", {kCopyOne, "REM DISK 2", kCopyHelp},
-         {{8, 5, false, "the user is never asked for disk 2"}}, {{8, 2}}},
-        {"back to disk 1", {"ECHO Insert disk 2", "PAUSE", kCopyHelp, "ECHO Insert disk 1 again", "PAUSE", kCopyOne},
-         {}, {{8, 2}, {11, 1}}},
-        {"a prompt for a disk the package lacks", {"ECHO Insert disk 3", "PAUSE", kCopyHelp},
-         {{7, 13, true, "the prompt asks for disk 3, but PKG has DISK1 and DISK2: the @SRC@ files after it are not "
-                        "checked"},
+        {"a prompt that names no number",
+         {kCopyOne, "ECHO Insert the next disk", "PAUSE", kCopyHelp},
+         {{9, 1, false, "names no number, so zephpack takes disk 1"},
+          {10, 6, true, "no file on DISK1 matches"},
+          {0, 0, false, "no prompt asks for disk 2"}},
+         {}},
+        {"REM DISK 2 with no PAUSE before it",
+         {kCopyOne, "REM DISK 2", kCopyHelp},
+         {{8, 5, false, "the user is never asked for disk 2"}},
+         {{8, 2}}},
+        {"back to disk 1",
+         {"ECHO Insert disk 2", "PAUSE", kCopyHelp, "ECHO Insert disk 1 again", "PAUSE", kCopyOne},
+         {},
+         {{8, 2}, {11, 1}}},
+        {"a prompt for a disk the package lacks",
+         {"ECHO Insert disk 3", "PAUSE", kCopyHelp},
+         {{7, 13, true,
+           "the prompt asks for disk 3, but PKG has DISK1 and DISK2: the @SRC@ files after it are not "
+           "checked"},
           {0, 0, false, "no prompt asks for disk 2, so its files are never read"}},
          {}},
         {"disk 2 never asked for", {kCopyOne}, {{0, 0, false, "no prompt asks for disk 2"}}, {}},
         // On a fixed disk the block is skipped up to the second IF FLP: disk 1 stays in the drive.
         {"a prompt in a block that runs on a floppy only",
          {"IF FLP", "ECHO Insert disk 2", "PAUSE", "IF FLP", kCopyHelp},
-         {{11, 6, true, "no file on DISK1 matches @SRC@HELP.TXT (disk 1 is in the source drive from the start)"}}, {}},
+         {{11, 6, true, "no file on DISK1 matches @SRC@HELP.TXT (disk 1 is in the source drive from the start)"}},
+         {}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -129,9 +155,9 @@ TEST(DiskWalkTest, SourcePathsAreLookedForTheDosWayOnTheDiskInTheDrive) {
         std::vector<Expected> problems;
     } kCases[] = {
         {"COPY @SRC@*.* @DEST@", {}},
-        {"COPY @SRC@widget.* @DEST@", {}},                     // any case
+        {"COPY @SRC@widget.* @DEST@", {}},  // any case
         {"COPY @SRC@W?DGET.TXT @DEST@", {}},
-        {"COPY @SRC@ @DEST@", {}},                             // the source's root
+        {"COPY @SRC@ @DEST@", {}},  // the source's root
         {"TYPE @SRC@README.TXT", {{7, 6, true, "no file on DISK1 matches @SRC@README.TXT"}}},
         {"COPY @SRC@*.DAT @DEST@", {{7, 6, true, "no file on DISK1 matches @SRC@*.DAT"}}},
         {"COPY @SRC@DATA\\*.* @DEST@", {{7, 6, true, "matches @SRC@DATA\\*.*"}}},
@@ -139,8 +165,9 @@ TEST(DiskWalkTest, SourcePathsAreLookedForTheDosWayOnTheDiskInTheDrive) {
         {"COPY @SRC@WIDGETFILE.BAT @DEST@",  // DOS cuts it to WIDGETFI.BAT, which is not there
          {{7, 6, false, "DOS reads it as @SRC@WIDGETFI.BAT"}, {7, 6, true, "no file on DISK1 matches"}}},
         {"COPY @SRC@D*\\A.TXT @DEST@", {{7, 6, true, "DOS takes wildcards in the last name only"}}},
-        {"COPY @SRC@* @DEST@", {{7, 6, false, "DOSBox's COPY takes none; write *.* for every file"},
-                                {7, 6, true, "no file on DISK1 matches @SRC@*"}}},
+        {"COPY @SRC@* @DEST@",
+         {{7, 6, false, "DOSBox's COPY takes none; write *.* for every file"},
+          {7, 6, true, "no file on DISK1 matches @SRC@*"}}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.command);
@@ -149,8 +176,12 @@ TEST(DiskWalkTest, SourcePathsAreLookedForTheDosWayOnTheDiskInTheDrive) {
         ExpectProblems(CheckWith(Package({c.command}), one).problems, c.problems);
     }
     // On disk 2, in a folder and in the folder below it.
-    Strings second = {"ECHO Insert disk 2", "PAUSE", "COPY @SRC@DATA\\PARTS.DAT @DEST@",
-                      "COPY @SRC@DATA\\OLD\\*.* @DEST@", "COPY @SRC@DATA @DEST@", "COPY @SRC@DATA\\OLD\\P*.DA? @DEST@"};
+    Strings second = {"ECHO Insert disk 2",
+                      "PAUSE",
+                      "COPY @SRC@DATA\\PARTS.DAT @DEST@",
+                      "COPY @SRC@DATA\\OLD\\*.* @DEST@",
+                      "COPY @SRC@DATA @DEST@",
+                      "COPY @SRC@DATA\\OLD\\P*.DA? @DEST@"};
     EXPECT_TRUE(CheckWith(Package(second), TwoDisks()).problems.empty());
 }
 
@@ -167,36 +198,46 @@ TEST(DiskWalkTest, TheCommandsCopyWhatCopyAndXcopyTakeFromTheSource) {
         std::map<std::string, uint64_t> arrivals;
         std::vector<Expected> problems = {};
     } kCases[] = {
-        {"into the destination", {"COPY @SRC@*.* @DEST@ >NUL"},
+        {"into the destination",
+         {"COPY @SRC@*.* @DEST@ >NUL"},
          {{"WIDGET\\ZEPHINST.EXE", 9000}, {"WIDGET\\WIDGET.BAT", 100}, {"WIDGET\\WIDGET.TXT", 200}}},
         {"no target: the current directory, the destination", {"COPY @SRC@WIDGET.BAT"}, {{"WIDGET\\WIDGET.BAT", 100}}},
-        {"into a folder made first", on2({"MD @DEST@DATA >NUL", "COPY @SRC@DATA\\*.* @DEST@DATA >NUL"}),
+        {"into a folder made first",
+         on2({"MD @DEST@DATA >NUL", "COPY @SRC@DATA\\*.* @DEST@DATA >NUL"}),
          {{"WIDGET\\DATA\\PARTS.DAT", 3000}, {"WIDGET\\DATA\\PRICES.DAT", 1000}}},
         {"into a folder nobody made: DOS joins the files",
-         on2({"COPY @SRC@DATA\\*.* @DEST@DATA >NUL"}), {{"WIDGET\\DATA", 4000}},
+         on2({"COPY @SRC@DATA\\*.* @DEST@DATA >NUL"}),
+         {{"WIDGET\\DATA", 4000}},
          {{9, 1, false, "COPY takes 2 files here into WIDGET\\DATA, which no MD before this line makes"}}},
-        {"into a folder named with its backslash", on2({"COPY @SRC@HELP.TXT @DEST@DOC\\ >NUL"}),
+        {"into a folder named with its backslash",
+         on2({"COPY @SRC@HELP.TXT @DEST@DOC\\ >NUL"}),
          {{"WIDGET\\DOC\\HELP.TXT", 400}}},
         {"under another name", {"COPY @SRC@WIDGET.TXT @DEST@README.TXT"}, {{"WIDGET\\README.TXT", 200}}},
         {"renamed by a pattern", {"COPY @SRC@WIDGET.* @DEST@*.OLD"}, {{"WIDGET\\WIDGET.OLD", 200}}},
         {"joined on purpose", {"COPY @SRC@WIDGET.BAT+@SRC@WIDGET.TXT @DEST@ALL.TXT"}, {{"WIDGET\\ALL.TXT", 300}}},
-        {"XCOPY /S takes the folders below", on2({"XCOPY @SRC@DATA @DEST@DATA /S"}),
-         {{"WIDGET\\DATA\\PARTS.DAT", 3000}, {"WIDGET\\DATA\\PRICES.DAT", 1000}, {"WIDGET\\DATA\\OLD\\PARTS.DAT", 500}}},
-        {"XCOPY without /S", on2({"XCOPY @SRC@DATA\\*.* @DEST@DATA"}),
+        {"XCOPY /S takes the folders below",
+         on2({"XCOPY @SRC@DATA @DEST@DATA /S"}),
+         {{"WIDGET\\DATA\\PARTS.DAT", 3000},
+          {"WIDGET\\DATA\\PRICES.DAT", 1000},
+          {"WIDGET\\DATA\\OLD\\PARTS.DAT", 500}}},
+        {"XCOPY without /S",
+         on2({"XCOPY @SRC@DATA\\*.* @DEST@DATA"}),
          {{"WIDGET\\DATA\\PARTS.DAT", 3000}, {"WIDGET\\DATA\\PRICES.DAT", 1000}}},
         {"through @DRV@, elsewhere on the drive", {"COPY @SRC@WIDGET.BAT @DRV@:\\BIN"}, {{"BIN", 100}}},
         {"copies that take nothing from the source are not counted",
          {"COPY @SRC@WIDGET.BAT @DEST@", "COPY @DEST@WIDGET.BAT @DEST@TWO.BAT", "COPY @SRC@WIDGET.TXT D:\\"},
          {{"WIDGET\\WIDGET.BAT", 100}}},
         {"the last copy to a name is the one that stays",
-         {"COPY @SRC@WIDGET.BAT @DEST@W.X", "COPY @SRC@WIDGET.TXT @DEST@W.X"}, {{"WIDGET\\W.X", 200}}},
+         {"COPY @SRC@WIDGET.BAT @DEST@W.X", "COPY @SRC@WIDGET.TXT @DEST@W.X"},
+         {{"WIDGET\\W.X", 200}}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         Checked checked = CheckWith(Package(c.commands), TwoDisks());
         std::map<std::string, uint64_t> arrivals;
         uint64_t sum = 0;
-        for (const auto& [path, arrival] : checked.analysis.fixed.arrivals) arrivals[path] = arrival.size, sum += arrival.size;
+        for (const auto& [path, arrival] : checked.analysis.fixed.arrivals)
+            arrivals[path] = arrival.size, sum += arrival.size;
         EXPECT_EQ(arrivals, c.arrivals);
         EXPECT_EQ(checked.analysis.fixed.bytes, sum);
         std::vector<Problem> problems;
@@ -209,16 +250,24 @@ TEST(DiskWalkTest, TheCommandsCopyWhatCopyAndXcopyTakeFromTheSource) {
 TEST(DiskWalkTest, SizeIsWeighedAgainstWhatTheCommandsCopy) {
     // 300 bytes from disk 1 for both kinds of destination, then 400 on a fixed disk only, and on
     // a removable one a CHGDRV before another 1000 bytes.
-    Strings commands = {"COPY @SRC@WIDGET.* @DEST@", "ECHO Insert disk 2", "PAUSE", "IF HD",
-                        "COPY @SRC@HELP.TXT @DEST@", "IF FLP", "CHGDRV", "COPY @SRC@DATA\\PRICES.DAT @DEST@"};
+    Strings commands = {"COPY @SRC@WIDGET.* @DEST@",
+                        "ECHO Insert disk 2",
+                        "PAUSE",
+                        "IF HD",
+                        "COPY @SRC@HELP.TXT @DEST@",
+                        "IF FLP",
+                        "CHGDRV",
+                        "COPY @SRC@DATA\\PRICES.DAT @DEST@"};
     const struct {
         std::string size;
         std::vector<Expected> problems;
     } kCases[] = {
         {"700", {}},
         {"&H2BC", {}},  // 700 in hex
-        {"699", {{4, 7, false, "@SIZE@ asks for 699 bytes, fewer than the commands copy to the destination: 700 bytes "
-                               "to a fixed disk, 300 to a removable one before its first CHGDRV. An estimate"}}},
+        {"699",
+         {{4, 7, false,
+           "@SIZE@ asks for 699 bytes, fewer than the commands copy to the destination: 700 bytes "
+           "to a fixed disk, 300 to a removable one before its first CHGDRV. An estimate"}}},
         {"  10", {{4, 7, false, "Give @SIZE@700 or more"}}},
     };
     for (const auto& c : kCases) {

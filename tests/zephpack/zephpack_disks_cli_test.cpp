@@ -2,9 +2,9 @@
 // and every refusal leaving the output folder as it was.
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,13 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Strings kCommands = {"COPY @SRC@WIDGET.BAT @DEST@ >NUL", "COPY @SRC@WIDGET.TXT @DEST@ >NUL",
-                           "ECHO Insert disk 2 in drive @SRC@", "PAUSE", "MD @DEST@DATA >NUL",
-                           "COPY @SRC@DATA\\*.* @DEST@DATA >NUL", "COPY @SRC@HELP.TXT @DEST@ >NUL"};
+const Strings kCommands = {"COPY @SRC@WIDGET.BAT @DEST@ >NUL",
+                           "COPY @SRC@WIDGET.TXT @DEST@ >NUL",
+                           "ECHO Insert disk 2 in drive @SRC@",
+                           "PAUSE",
+                           "MD @DEST@DATA >NUL",
+                           "COPY @SRC@DATA\\*.* @DEST@DATA >NUL",
+                           "COPY @SRC@HELP.TXT @DEST@ >NUL"};
 
 std::string Config(const Strings& commands = kCommands, const std::string& size = "20000") {
-    Strings lines = {"@AUTHOR@ Zeph", "@TITLE@Two disks", "@TYPE@HD", "@SIZE@" + size, "@DEST@\\WIDGET\\",
-                     "@BYPASS@FALSE"};
+    Strings lines = {"@AUTHOR@ Zeph", "@TITLE@Two disks", "@TYPE@HD",
+                     "@SIZE@" + size, "@DEST@\\WIDGET\\", "@BYPASS@FALSE"};
     lines.insert(lines.end(), commands.begin(), commands.end());
     return Joined(lines);
 }
@@ -93,7 +97,8 @@ protected:
         EXPECT_EQ(Slurp(root / "OUT/DISK1.IMG"), "earlier image");
         EXPECT_FALSE(fs::exists(root / "OUT/DISK2.IMG"));
         for (const auto& entry : fs::directory_iterator(root))
-            EXPECT_EQ(entry.path().filename().string().find(".zephpack"), std::string::npos) << "a scratch folder was left";
+            EXPECT_EQ(entry.path().filename().string().find(".zephpack"), std::string::npos)
+                << "a scratch folder was left";
     }
 };
 
@@ -108,7 +113,8 @@ TEST_F(DisksCliTest, APackageFolderBecomesOneImagePerDisk) {
     EXPECT_NE(run.out.find(out + "/DISK1.IMG: 1440 KB, label DISK1, 3 files"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(out + "/DISK2.IMG: 1440 KB, label DISK2, 2 files (3006 bytes)"), std::string::npos);
 
-    ImageContents one = ReadImage(root / "OUT/DISK1.IMG", root / "READ"), two = ReadImage(root / "OUT/DISK2.IMG", root / "READ");
+    ImageContents one = ReadImage(root / "OUT/DISK1.IMG", root / "READ"),
+                  two = ReadImage(root / "OUT/DISK2.IMG", root / "READ");
     EXPECT_EQ(fs::file_size(root / "OUT/DISK1.IMG"), 1474560u);
     EXPECT_EQ(one.label, "DISK1");
     EXPECT_EQ(two.label, "DISK2");
@@ -119,8 +125,11 @@ TEST_F(DisksCliTest, APackageFolderBecomesOneImagePerDisk) {
     EXPECT_EQ(two.files["DATA\\PARTS.DAT"], std::string(3000, 'p'));
     EXPECT_EQ(two.files["HELP.TXT"], "help\r\n");
     EXPECT_EQ(two.files.size(), 2u);
-    EXPECT_EQ(std::system(("fsck.fat -n " + (root / "OUT/DISK2.IMG").string() + " >/dev/null 2>&1 || "
-                           "/usr/sbin/fsck.fat -n " + (root / "OUT/DISK2.IMG").string() + " >/dev/null").c_str()),
+    EXPECT_EQ(std::system(("fsck.fat -n " + (root / "OUT/DISK2.IMG").string() +
+                           " >/dev/null 2>&1 || "
+                           "/usr/sbin/fsck.fat -n " +
+                           (root / "OUT/DISK2.IMG").string() + " >/dev/null")
+                              .c_str()),
               0);
 
     // Another size and labels; an image left from a build with more disks goes.
@@ -142,23 +151,28 @@ TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
         std::string err;  // in standard error; {root} is the test's folder
     } kCases[] = {
         {"a COPY of a file that is on the other disk",
-         [](const fs::path& pkg) { Write(pkg / "ZEPHINST.CFG", Config({"COPY @SRC@HELP.TXT @DEST@", "ECHO Insert disk 2",
-                                                                  "PAUSE", "COPY @SRC@DATA\\*.* @DEST@"})); },
+         [](const fs::path& pkg) {
+             Write(pkg / "ZEPHINST.CFG",
+                   Config({"COPY @SRC@HELP.TXT @DEST@", "ECHO Insert disk 2", "PAUSE", "COPY @SRC@DATA\\*.* @DEST@"}));
+         },
          "", 1,
-         "{root}/PKG/ZEPHINST.CFG:7:6: error: no file on DISK1 matches @SRC@HELP.TXT (disk 1 is in the source drive from the "
+         "{root}/PKG/ZEPHINST.CFG:7:6: error: no file on DISK1 matches @SRC@HELP.TXT (disk 1 is in the source drive "
+         "from the "
          "start); it is on DISK2, which no prompt before this line asks for"},
-        {"a file too big for its disk", [](const fs::path& pkg) { Write(pkg / "DISK2/HELP.TXT", std::string(400000, 'h')); },
-         "--size 360", 1,
-         "{root}/PKG/DISK2/HELP.TXT: error: 400000 bytes do not fit DISK2 (360 KB): 358400 bytes are left on it when it comes "
+        {"a file too big for its disk",
+         [](const fs::path& pkg) { Write(pkg / "DISK2/HELP.TXT", std::string(400000, 'h')); }, "--size 360", 1,
+         "{root}/PKG/DISK2/HELP.TXT: error: 400000 bytes do not fit DISK2 (360 KB): 358400 bytes are left on it when "
+         "it comes "
          "to this file, which takes 400384 in whole clusters of 1024 bytes; copied at {root}/PKG/ZEPHINST.CFG:13"},
         {"a name DOS cannot hold", [](const fs::path& pkg) { Write(pkg / "DISK2/Read me.txt", "x"); }, "", 1,
          "{root}/PKG/DISK2/Read me.txt: error: not a DOS file name: a blank"},
         {"two names DOS reads as one", [](const fs::path& pkg) { Write(pkg / "DISK1/widget.txt", "x"); }, "", 1,
          "as the one name WIDGET.TXT"},
-        {"an installer of its own on disk 1", [](const fs::path& pkg) { Write(pkg / "DISK1/ZEPHINST.EXE", Shipped()); }, "", 1,
-         "{root}/PKG/DISK1/ZEPHINST.EXE: error: disk 1 gets the packed installer as ZEPHINST.EXE"},
-        {"a disk missing in the row", [](const fs::path& pkg) { Write(pkg / "DISK3/X.TXT", "x"), fs::remove_all(pkg / "DISK2"); },
-         "", 1, "{root}/PKG/DISK3: error: disk 3 without DISK2 before it"},
+        {"an installer of its own on disk 1", [](const fs::path& pkg) { Write(pkg / "DISK1/ZEPHINST.EXE", Shipped()); },
+         "", 1, "{root}/PKG/DISK1/ZEPHINST.EXE: error: disk 1 gets the packed installer as ZEPHINST.EXE"},
+        {"a disk missing in the row",
+         [](const fs::path& pkg) { Write(pkg / "DISK3/X.TXT", "x"), fs::remove_all(pkg / "DISK2"); }, "", 1,
+         "{root}/PKG/DISK3: error: disk 3 without DISK2 before it"},
         {"no installer", [](const fs::path& pkg) { fs::remove(pkg / "ZEPHINST.EXE"); }, "", 3,
          "zephpack: cannot open {root}/PKG/ZEPHINST.EXE"},
         {"a size no floppy has", [](const fs::path&) {}, "--size 1000", 2, "zephpack: --size 1000: a DOS floppy holds"},
@@ -212,13 +226,14 @@ TEST_F(DisksCliTest, CheckWithTheDisksReportsLinesAndFolders) {
     ToolRun run = Tool("check --disks " + folder.string() + " " + (folder / "ZEPHINST.CFG").string());
     EXPECT_EQ(run.code, 1);
     const std::string config = (folder / "ZEPHINST.CFG").string();
-    EXPECT_EQ(run.out, config +
-                           ":7:6: error: no file on DISK1 matches @SRC@HELP.TXT (disk 1 is in the source drive from the "
-                           "start); it is on DISK2, which no prompt before this line asks for\n" +
-                           (folder / "DISK2").string() +
-                           ": warning: no prompt asks for disk 2, so its files are never read: ask for it with an ECHO "
-                           "line that names it (\"Insert disk 2 ...\") and a PAUSE line\n" +
-                           config + ": 1 error, 1 warning\n");
+    EXPECT_EQ(run.out,
+              config +
+                  ":7:6: error: no file on DISK1 matches @SRC@HELP.TXT (disk 1 is in the source drive from the "
+                  "start); it is on DISK2, which no prompt before this line asks for\n" +
+                  (folder / "DISK2").string() +
+                  ": warning: no prompt asks for disk 2, so its files are never read: ask for it with an ECHO "
+                  "line that names it (\"Insert disk 2 ...\") and a PAUSE line\n" +
+                  config + ": 1 error, 1 warning\n");
     // Without --disks none of that is known.
     EXPECT_EQ(Tool("check " + config).out, config + ": 0 errors, 0 warnings\n");
     run = Tool("check --disks " + (root / "NOWHERE").string() + " " + config);

@@ -15,15 +15,21 @@ TEST(DosNamesTest, PatternsMatchAsDosReadsThem) {
         const char* name;
         bool matches;
     } kCases[] = {
-        {"*.*", "WIDGET.BAT", true},      {"*.*", "README", true},
-        {"*", "README", true},            {"*", "WIDGET.BAT", false},   // "*" leaves the extension blank
-        {"*.", "README", true},           {"*.", "A.TXT", false},
-        {"README", "README", true},       {"README", "README.TXT", false},
+        {"*.*", "WIDGET.BAT", true},
+        {"*.*", "README", true},
+        {"*", "README", true},
+        {"*", "WIDGET.BAT", false},  // "*" leaves the extension blank
+        {"*.", "README", true},
+        {"*.", "A.TXT", false},
+        {"README", "README", true},
+        {"README", "README.TXT", false},
         {"readme.txt", "README.TXT", true},  // case does not count
-        {"W?DGET.BAT", "WIDGET.BAT", true}, {"W?DGET.BAT", "WDGET.BAT", false},
+        {"W?DGET.BAT", "WIDGET.BAT", true},
+        {"W?DGET.BAT", "WDGET.BAT", false},
         {"WIDGET??.*", "WIDGET.BAT", true},  // "?" matches the padding blank too
         {"A*B.TXT", "ANY.TXT", true},        // what follows "*" in its part is ignored
-        {"*.T?T", "NOTE.TXT", true},      {"*.T?T", "NOTE.DAT", false},
+        {"*.T?T", "NOTE.TXT", true},
+        {"*.T?T", "NOTE.DAT", false},
         {"SETUPFILE.EXE", "SETUPFIL.EXE", true},  // a part longer than 8.3 is cut
         {"*.*", "DATA", true},
     };
@@ -47,10 +53,18 @@ TEST(DosNamesTest, OnlyNamesDosCanHoldGoOntoADisk) {
         const char* name;
         const char* why;  // empty: valid
     } kCases[] = {
-        {"WIDGET.BAT", ""},        {"readme.txt", ""},  {"A", ""},  {"_~$!#%&.'()", ""},
-        {"Read me.txt", "a blank"}, {"LONGFILENAME.TXT", "longer than DOS's 8.3"},
-        {"NOTE.TEXT", "longer than DOS's 8.3"}, {"A.B.C", "a second dot"}, {".profile", "begins with 1 to 8"},
-        {"NOTE.", "a dot with no extension"}, {"A+B.TXT", "\"+\""}, {"WHAT?.TXT", "\"?\""},
+        {"WIDGET.BAT", ""},
+        {"readme.txt", ""},
+        {"A", ""},
+        {"_~$!#%&.'()", ""},
+        {"Read me.txt", "a blank"},
+        {"LONGFILENAME.TXT", "longer than DOS's 8.3"},
+        {"NOTE.TEXT", "longer than DOS's 8.3"},
+        {"A.B.C", "a second dot"},
+        {".profile", "begins with 1 to 8"},
+        {"NOTE.", "a dot with no extension"},
+        {"A+B.TXT", "\"+\""},
+        {"WHAT?.TXT", "\"?\""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -65,10 +79,12 @@ TEST(DosNamesTest, APromptNamesItsDisk) {
         const char* text;
         int disk;  // 0: no disk mentioned, -1: "disk" without a number
     } kCases[] = {
-        {"Insert disk 2 in drive A", 2}, {"Please insert Disk #3", 3}, {"INSERT DISK2 NOW", 2},
-        {"Put diskette 4 in the drive", 4}, {"disk 12 of 12", 12}, {"Insert the next disk", -1},
+        {"Insert disk 2 in drive A", 2}, {"Please insert Disk #3", 3},
+        {"INSERT DISK2 NOW", 2},         {"Put diskette 4 in the drive", 4},
+        {"disk 12 of 12", 12},           {"Insert the next disk", -1},
         {"Two disks to go", 0},  // DISKS is another word
-        {"Run DISKCOPY first", 0}, {"Copying files", 0}, {"Insert disk 2a", -1},
+        {"Run DISKCOPY first", 0},       {"Copying files", 0},
+        {"Insert disk 2a", -1},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);

@@ -264,7 +264,7 @@ def read_image(image) -> dict:
     """Every file on a floppy image, by its DOS name (mtools' mcopy into a folder)."""
     mcopy = shutil.which("mcopy")
     if not mcopy:
-        raise RuntimeError("mcopy is not installed: the files of an image drive cannot be read (apt-get install mtools)")
+        raise RuntimeError("mcopy is not installed: the files of an image cannot be read (apt-get install mtools)")
     with tempfile.TemporaryDirectory(prefix="dostest-image-") as out:
         env = dict(os.environ, MTOOLS_NO_VFAT="1", MTOOLS_SKIP_CHECK="1", MTOOLSRC="/dev/null")
         listing = subprocess.run([shutil.which("mdir") or "mdir", "-b", "-i", str(image), "::/"], capture_output=True,

@@ -31,8 +31,10 @@ Counts Report(const std::string& name, const std::vector<Problem>& problems, std
     Counts counts;
     for (const Problem& p : problems) {
         (p.error ? counts.errors : counts.warnings)++;
-        if (p.file.empty()) to << Shown(name) << ":" << p.line << ":" << p.column << ": ";
-        else to << p.file << ": ";
+        if (p.file.empty())
+            to << Shown(name) << ":" << p.line << ":" << p.column << ": ";
+        else
+            to << p.file << ": ";
         to << (p.error ? "error: " : "warning: ") << p.text << "\n";
     }
     return counts;

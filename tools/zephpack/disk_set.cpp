@@ -42,10 +42,9 @@ struct Reader {
             Add(host.string(), "cannot be read: " + error.message());
             return;
         }
-        std::sort(children.begin(), children.end(),
-                  [](const fs::directory_entry& a, const fs::directory_entry& b) {
-                      return DosUpper(a.path().filename().string()) < DosUpper(b.path().filename().string());
-                  });
+        std::sort(children.begin(), children.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+            return DosUpper(a.path().filename().string()) < DosUpper(b.path().filename().string());
+        });
         std::map<std::string, std::string> seen;  // DOS name -> host name
         std::vector<std::pair<fs::path, std::string>> folders;
         for (const fs::directory_entry& child : children) {
@@ -124,8 +123,8 @@ bool ReadDiskSet(const std::string& folder, DiskSet& set, std::vector<Problem>& 
     int expected = 1;
     for (auto& [number, path] : found) {
         if (number != expected) {
-            reader.Add(path.string(), "disk " + std::to_string(number) + " without DISK" + std::to_string(expected) +
-                                          " before it");
+            reader.Add(path.string(),
+                       "disk " + std::to_string(number) + " without DISK" + std::to_string(expected) + " before it");
             break;
         }
         ++expected;

@@ -14,13 +14,13 @@ struct DiskEntry {
 };
 
 struct Disk {
-    int number = 0;           // 1 for DISK1
-    std::string folder;       // the host folder, as found ("pkg/DISK1")
+    int number = 0;                  // 1 for DISK1
+    std::string folder;              // the host folder, as found ("pkg/DISK1")
     std::vector<DiskEntry> entries;  // every folder before what it holds; names in order
 };
 
 struct DiskSet {
-    std::string folder;  // the package folder
+    std::string folder;       // the package folder
     std::vector<Disk> disks;  // DISK1 first, none missing
     // The entry at `path` on disk `number`, or null.
     const DiskEntry* Find(int number, const std::string& path) const;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <set>
 
-#include "commands/command_plan.h"
 #include "builder/package_builder.h"
+#include "commands/command_plan.h"
 #include "core/package_layout.h"
 #include "core_text.h"
 #include "dos_names.h"
@@ -43,7 +43,8 @@ std::string Joined(const std::string& folder, const std::string& name) {
 // treat them: the piece around `at` without a macro's value or a run of blanks.
 std::string WaitText(const std::string& text, size_t at) {
     auto breaks = [&](size_t i) {
-        return static_cast<unsigned char>(text[i]) < ' ' || (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ');
+        return static_cast<unsigned char>(text[i]) < ' ' ||
+               (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ');
     };
     size_t start = at, end = at;
     while (start > 0 && !breaks(start - 1)) --start;
@@ -122,8 +123,8 @@ public:
             Report(group_.line, group_.column, false,
                    "this text names disk " + std::to_string(group_.disk) +
                        ", but no PAUSE follows it: the installation goes on without waiting for the disk, "
-                       "so zephpack takes disk " + std::to_string(disk_) +
-                       " to stay in the source drive; put a line PAUSE after the prompt");
+                       "so zephpack takes disk " +
+                       std::to_string(disk_) + " to stay in the source drive; put a line PAUSE after the prompt");
         group_ = {};
         CheckSources(text, line);
         Tally(text, line);
@@ -186,7 +187,8 @@ private:
         pause_ = {line, group_.disk ? group_.wait : group_.anyWait, -1};
         if (group_.disk) {
             ChangeTo(group_.disk, group_.line, group_.column);
-            if (known_) walk.steps.push_back({line, group_.disk, pause_.wait}), pause_.step = int(walk.steps.size()) - 1;
+            if (known_)
+                walk.steps.push_back({line, group_.disk, pause_.wait}), pause_.step = int(walk.steps.size()) - 1;
         } else if (group_.nameless && set_.disks.size() > 1) {
             nameless_ = line;  // unless a REM DISK n follows
         }
@@ -197,7 +199,8 @@ private:
         if (!nameless_) return;
         Report(nameless_, leads_[nameless_ - 1] + 1, false,
                "the prompt before this PAUSE asks for a disk but names no number, so zephpack takes disk " +
-                   std::to_string(disk_) + " to stay in the source drive; write the number in the text "
+                   std::to_string(disk_) +
+                   " to stay in the source drive; write the number in the text "
                    "(\"Insert disk 2 ...\") or add a line REM DISK 2 after the PAUSE");
         nameless_ = 0;
     }
@@ -212,8 +215,8 @@ private:
         }
         nameless_ = 0;  // the REM says which disk the prompt meant
         // The disk goes in at the PAUSE before, unless another change came after that PAUSE.
-        bool paused = pause_.line && (walk.steps.empty() || walk.steps.back().line <= pause_.line ||
-                                      walk.steps.back().disk == 0);
+        bool paused =
+            pause_.line && (walk.steps.empty() || walk.steps.back().line <= pause_.line || walk.steps.back().disk == 0);
         ChangeTo(named, line, column);
         if (!known_) return;
         if (!paused) {
@@ -275,7 +278,8 @@ private:
                     elsewhere += (elsewhere.empty() ? "" : ", ") + std::string("DISK") + std::to_string(other.number);
             Report(line, column, true,
                    "no file on DISK" + std::to_string(disk_) + " matches @SRC@" + paths[k] + Where() +
-                       (elsewhere.empty() ? "" : "; it is on " + elsewhere + ", which no prompt before this line asks for"));
+                       (elsewhere.empty() ? ""
+                                          : "; it is on " + elsewhere + ", which no prompt before this line asks for"));
         }
     }
 
@@ -369,8 +373,10 @@ int DiskNamed(const std::string& text, size_t* at) {
     for (size_t i = upper.find("DISK"); i != std::string::npos; i = upper.find("DISK", i + 1)) {
         if (i > 0 && IsLetter(upper[i - 1])) continue;
         size_t j = i + 4;
-        if (upper.compare(j, 4, "ETTE") == 0) j += 4;
-        else if (j < upper.size() && IsLetter(upper[j])) continue;  // DISKS, DISKCOPY
+        if (upper.compare(j, 4, "ETTE") == 0)
+            j += 4;
+        else if (j < upper.size() && IsLetter(upper[j]))
+            continue;  // DISKS, DISKCOPY
         mentioned = true;
         while (j < upper.size() && upper[j] == ' ') ++j;
         if (j < upper.size() && upper[j] == '#') ++j;
@@ -393,7 +399,8 @@ DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::ve
     for (size_t i = kHeaderLines; i < last; ++i)
         if (!trimmed[i].empty()) slots.push_back(AsView(trimmed[i])), lineOf.push_back(i + 1);
     uint16_t count = static_cast<uint16_t>(slots.size() - 1);
-    const std::string destination = std::string(1, kDestinationMark) + ":\\" + (directory.empty() ? "" : directory + "\\");
+    const std::string destination =
+        std::string(1, kDestinationMark) + ":\\" + (directory.empty() ? "" : directory + "\\");
     PathText source = Field(std::string(1, kSourceMark) + ":\\"), target = Field(destination);
 
     std::vector<Problem> found;
@@ -414,14 +421,15 @@ DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::ve
         bool asked = false;
         for (const DiskWalk* walk : {&analysis.fixed, &analysis.removable})
             for (const DiskStep& step : walk->steps) asked |= step.disk == disk.number;
-        bool files = std::any_of(disk.entries.begin(), disk.entries.end(), [](const DiskEntry& e) { return !e.folder; });
+        bool files =
+            std::any_of(disk.entries.begin(), disk.entries.end(), [](const DiskEntry& e) { return !e.folder; });
         if (!asked && files)
-            analysis.problems.push_back(
-                {0, 0, false,
-                 "no prompt asks for disk " + std::to_string(disk.number) + ", so its files are never read: "
-                 "ask for it with an ECHO line that names it (\"Insert disk " + std::to_string(disk.number) +
-                 " ...\") and a PAUSE line",
-                 disk.folder});
+            analysis.problems.push_back({0, 0, false,
+                                         "no prompt asks for disk " + std::to_string(disk.number) +
+                                             ", so its files are never read: "
+                                             "ask for it with an ECHO line that names it (\"Insert disk " +
+                                             std::to_string(disk.number) + " ...\") and a PAUSE line",
+                                         disk.folder});
     }
 
     uint64_t fixed = analysis.fixed.bytes, removable = analysis.removable.firstDiskBytes;
@@ -438,7 +446,8 @@ DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::ve
                  " bytes, fewer than the commands copy to the destination: " + figures +
                  ". An estimate: the sizes of the files that COPY and XCOPY take from @SRC@, added up; the "
                  "destination needs somewhat more (whole clusters), and files that other commands make are not "
-                 "counted. Give @SIZE@" + Figure(needed) + " or more"});
+                 "counted. Give @SIZE@" +
+                 Figure(needed) + " or more"});
     }
     return analysis;
 }

@@ -12,9 +12,9 @@
 // A point where the installation waits for the user: the package's prompt for the next source
 // disk (a PAUSE after an ECHO that names it, or a REM DISK n after such a PAUSE), or CHGDRV.
 struct DiskStep {
-    size_t line;       // of the PAUSE, or of the CHGDRV
-    int disk;          // the source disk that goes in; 0 for a CHGDRV
-    std::string wait;  // text on the screen by then: the prompt's own words (empty: none known)
+    size_t line;           // of the PAUSE, or of the CHGDRV
+    int disk;              // the source disk that goes in; 0 for a CHGDRV
+    std::string wait;      // text on the screen by then: the prompt's own words (empty: none known)
     bool prompted = true;  // false: a REM DISK n with no PAUSE before it, where nobody is asked
 };
 
@@ -30,8 +30,8 @@ struct Arrival {
 struct DiskWalk {
     std::vector<DiskStep> steps;
     std::map<std::string, Arrival> arrivals;  // by path, as the last copy there leaves it
-    uint64_t bytes = 0;           // every arrival
-    uint64_t firstDiskBytes = 0;  // before the first CHGDRV (the disk the free space is checked on)
+    uint64_t bytes = 0;                       // every arrival
+    uint64_t firstDiskBytes = 0;              // before the first CHGDRV (the disk the free space is checked on)
 };
 
 struct DiskAnalysis {

@@ -9,9 +9,10 @@
 #include <unistd.h>
 
 #include "cli_report.h"
+#include "commands/command_plan.h"
+#include "core/path_text.h"
 #include "core_text.h"
 #include "dialogue/default_destination.h"
-#include "commands/command_plan.h"
 #include "disk_set.h"
 #include "disk_walk.h"
 #include "dos_names.h"
@@ -22,7 +23,6 @@
 #include "line_ends.h"
 #include "pack.h"
 #include "proof_plan.h"
-#include "core/path_text.h"
 #include "zephpack_cli.h"
 
 namespace fs = std::filesystem;
@@ -108,7 +108,9 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
         return kToolUsage;
     };
     if (o.output.empty()) return usage("disks needs -o OUTDIR, the folder for the images");
-    int kb = o.size.find_first_not_of("0123456789") == std::string::npos && o.size.size() <= 4 ? std::atoi(o.size.c_str()) : 0;
+    int kb = o.size.find_first_not_of("0123456789") == std::string::npos && o.size.size() <= 4
+                 ? std::atoi(o.size.c_str())
+                 : 0;
     if (!FloppySize(kb)) return usage("--size " + o.size + ": a DOS floppy holds 360, 720, 1200 or 1440 KB");
     std::string label, why, problem;
     if (!DiskLabel(o.label, 1, label, why)) return usage("--label " + o.label + ": " + why);
@@ -130,17 +132,18 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
     ReadDiskSet(folder, set, folderProblems);
     if (!set.disks.empty()) {
         if (const DiskEntry* own = set.Find(1, kInstallerName))
-            folderProblems.push_back({0, 0, true,
-                                      "disk 1 gets the packed installer as ZEPHINST.EXE: take this one out of the folder "
-                                      "(the installer as shipped goes beside ZEPHINST.CFG, or is named with --installer)",
-                                      own->host});
+            folderProblems.push_back(
+                {0, 0, true,
+                 "disk 1 gets the packed installer as ZEPHINST.EXE: take this one out of the folder "
+                 "(the installer as shipped goes beside ZEPHINST.CFG, or is named with --installer)",
+                 own->host});
         for (const Disk& disk : set.disks)
             if (!DiskLabel(o.label, disk.number, label, why)) return usage("--label " + o.label + ": " + why);
     }
     if (!folderProblems.empty()) {
         Report(configName, folderProblems, err);
-        err << "zephpack: no disk images made: " << Plural(folderProblems.size(), "problem") << " in " << folder
-            << "; " << o.output << " is unchanged\n";
+        err << "zephpack: no disk images made: " << Plural(folderProblems.size(), "problem") << " in " << folder << "; "
+            << o.output << " is unchanged\n";
         return kToolRefused;
     }
 

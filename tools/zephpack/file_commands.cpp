@@ -76,10 +76,14 @@ FileCommand ReadFileCommand(const std::string& expanded) {
     if (words.empty()) return command;
     std::string verb = DosUpper(words[0]);
     verb = verb.substr(verb.find_last_of("\\:") == std::string::npos ? 0 : verb.find_last_of("\\:") + 1);
-    if (verb == "COPY") command.verb = FileVerb::Copy;
-    else if (verb == "XCOPY" || verb == "XCOPY.EXE") command.verb = FileVerb::Xcopy;
-    else if (verb == "MD" || verb == "MKDIR") command.verb = FileVerb::MakeDirectory;
-    else return command;
+    if (verb == "COPY")
+        command.verb = FileVerb::Copy;
+    else if (verb == "XCOPY" || verb == "XCOPY.EXE")
+        command.verb = FileVerb::Xcopy;
+    else if (verb == "MD" || verb == "MKDIR")
+        command.verb = FileVerb::MakeDirectory;
+    else
+        return command;
     if (command.verb == FileVerb::MakeDirectory) {
         command.sources.assign(words.begin() + 1, words.end());
         return command;
@@ -103,8 +107,9 @@ Place Locate(const std::string& word, const std::string& directory, std::string&
     std::string rest = word;
     Place place = Place::Destination;
     if (word.size() >= 2 && word[1] == ':') {
-        place = word[0] == kSourceMark ? Place::Source : word[0] == kDestinationMark ? Place::Destination
-                                                                                   : Place::Elsewhere;
+        place = word[0] == kSourceMark        ? Place::Source
+                : word[0] == kDestinationMark ? Place::Destination
+                                              : Place::Elsewhere;
         rest = word.substr(2);
     }
     // The source's current directory is the installer's, the disk's root; the destination's is

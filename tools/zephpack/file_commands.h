@@ -18,7 +18,7 @@ struct FileCommand {
     FileVerb verb = FileVerb::Other;
     // COPY: each source, its "+" parts apart ("A+B" is two); XCOPY: one; MD: every folder.
     std::vector<std::string> sources;
-    std::string target;  // as written; empty when none is given (the current directory)
+    std::string target;       // as written; empty when none is given (the current directory)
     bool subfolders = false;  // XCOPY /S
     bool joined = false;      // COPY A+B: the parts go into one file
 };

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // mtools writes DOS names only, and reads no configuration of the user's that could change that.
-const std::vector<std::string> kMtoolsEnvironment = {"MTOOLS_NO_VFAT=1", "MTOOLS_SKIP_CHECK=1",
-                                                     "MTOOLS_LOWER_CASE=0", "MTOOLSRC=/dev/null"};
+const std::vector<std::string> kMtoolsEnvironment = {"MTOOLS_NO_VFAT=1", "MTOOLS_SKIP_CHECK=1", "MTOOLS_LOWER_CASE=0",
+                                                     "MTOOLSRC=/dev/null"};
 
 struct Tools {
     std::string mformat, mmd, mcopy, mdir, minfo, fsck;
@@ -24,8 +24,8 @@ struct Tools {
             std::string* path;
             const char* name;
             const char* package;
-        } needs[] = {{&mformat, "mformat", "mtools"}, {&mmd, "mmd", "mtools"},       {&mcopy, "mcopy", "mtools"},
-                     {&mdir, "mdir", "mtools"},       {&minfo, "minfo", "mtools"},   {&fsck, "fsck.fat", "dosfstools"}};
+        } needs[] = {{&mformat, "mformat", "mtools"}, {&mmd, "mmd", "mtools"},     {&mcopy, "mcopy", "mtools"},
+                     {&mdir, "mdir", "mtools"},       {&minfo, "minfo", "mtools"}, {&fsck, "fsck.fat", "dosfstools"}};
         for (Need& need : needs) {
             *need.path = FindProgram(need.name);
             if (need.path->empty()) {
@@ -131,19 +131,21 @@ bool BuildImages(const DiskSet& set, const std::string& installer, int kb, const
                                                     "-N", Serial(disk, image.label), "::"});
         ProcessResult info = Mtools(tools.minfo, {"-i", image.path, "::"});
         uint64_t sector = 0, perCluster = 0;
-        if (made.code != 0 || !NumberOn(info.output, "sector size", sector) || !NumberOn(info.output, "cluster size", perCluster)) {
+        if (made.code != 0 || !NumberOn(info.output, "sector size", sector) ||
+            !NumberOn(info.output, "cluster size", perCluster)) {
             failure = "mformat could not make " + image.path + ": " + FirstLine(made.output + info.output);
             return false;
         }
         const uint64_t cluster = sector * perCluster;
         for (const DiskEntry& entry : disk.entries) {
-            std::string shown = entry.host.empty() ? std::string(kInstallerName) + " (the packed installer)" : entry.host;
+            std::string shown =
+                entry.host.empty() ? std::string(kInstallerName) + " (the packed installer)" : entry.host;
             std::string where = "DISK" + std::to_string(disk.number);
             if (entry.folder) {
                 ProcessResult done = Mtools(tools.mmd, {"-i", image.path, DosTarget(entry.path)});
                 if (done.code != 0)
-                    problems.push_back({0, 0, true, "the folder cannot be made on " + where + ": " + FirstLine(done.output),
-                                        shown});
+                    problems.push_back(
+                        {0, 0, true, "the folder cannot be made on " + where + ": " + FirstLine(done.output), shown});
                 continue;
             }
             uint64_t free = 0;
@@ -151,18 +153,21 @@ bool BuildImages(const DiskSet& set, const std::string& installer, int kb, const
             uint64_t needs = (entry.size + cluster - 1) / cluster * cluster;
             if (needs > free) {
                 problems.push_back({0, 0, true,
-                                    std::to_string(entry.size) + " bytes do not fit " + where + " (" + std::to_string(kb) +
-                                        " KB): " + std::to_string(free) + " bytes are left on it when it comes to this "
-                                        "file, which takes " + std::to_string(needs) + " in whole clusters of " +
-                                        std::to_string(cluster) + " bytes",
+                                    std::to_string(entry.size) + " bytes do not fit " + where + " (" +
+                                        std::to_string(kb) + " KB): " + std::to_string(free) +
+                                        " bytes are left on it when it comes to this "
+                                        "file, which takes " +
+                                        std::to_string(needs) + " in whole clusters of " + std::to_string(cluster) +
+                                        " bytes",
                                     shown});
                 continue;
             }
-            ProcessResult done =
-                Mtools(tools.mcopy, {"-m", "-i", image.path, entry.host.empty() ? installerFile : entry.host,
-                                     DosTarget(entry.path)});
+            ProcessResult done = Mtools(
+                tools.mcopy,
+                {"-m", "-i", image.path, entry.host.empty() ? installerFile : entry.host, DosTarget(entry.path)});
             if (done.code != 0) {
-                problems.push_back({0, 0, true, "cannot be copied onto " + where + ": " + FirstLine(done.output), shown});
+                problems.push_back(
+                    {0, 0, true, "cannot be copied onto " + where + ": " + FirstLine(done.output), shown});
                 continue;
             }
             ++image.files;

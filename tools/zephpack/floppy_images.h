@@ -15,11 +15,11 @@ bool FloppySize(int kb);
 bool DiskLabel(const std::string& prefix, int number, std::string& label, std::string& why);
 
 struct BuiltImage {
-    std::string path;   // FOLDER/DISKn.IMG
+    std::string path;  // FOLDER/DISKn.IMG
     std::string label;
     size_t files = 0;
-    uint64_t bytes = 0;     // the files' sizes
-    uint64_t free = 0;      // what the disk has left, as mtools counts it
+    uint64_t bytes = 0;  // the files' sizes
+    uint64_t free = 0;   // what the disk has left, as mtools counts it
 };
 
 // One image per disk in `folder` (an empty folder of zephpack's own), DISK1.IMG first: formatted

@@ -27,8 +27,7 @@ std::string FindProgram(const std::string& name) {
     return "";
 }
 
-ProcessResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                         bool keep) {
+ProcessResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment, bool keep) {
     ProcessResult result;
     int pipeEnds[2] = {-1, -1};
     if (keep && pipe(pipeEnds) != 0) return result;

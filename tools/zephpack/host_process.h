@@ -16,5 +16,4 @@ std::string FindProgram(const std::string& name);
 
 // Runs argv[0] (a path) with the other words as its arguments and `environment` ("NAME=value")
 // added to zephpack's own. `keep`: the output is collected; otherwise it goes to zephpack's.
-ProcessResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                         bool keep);
+ProcessResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment, bool keep);

@@ -7,12 +7,12 @@
 #include "disk_walk.h"
 
 struct ProofPlan {
-    std::string config;                // the ConfigurationFile's name, for the report
-    std::vector<std::string> images;   // DISK1.IMG first, absolute paths
+    std::string config;                  // the ConfigurationFile's name, for the report
+    std::vector<std::string> images;     // DISK1.IMG first, absolute paths
     std::vector<std::string> emulators;  // "dosbox", "freedos"
-    bool bypass = false;               // no notice to pass
-    std::string lister;                // README.SIF's lister on disk 1, when the notice runs one
-    std::string directory;             // the offered destination directory from the root ("WIDGET")
+    bool bypass = false;                 // no notice to pass
+    std::string lister;                  // README.SIF's lister on disk 1, when the notice runs one
+    std::string directory;               // the offered destination directory from the root ("WIDGET")
     int kb = 1440;
 };
 
