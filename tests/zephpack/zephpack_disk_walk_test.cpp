@@ -247,6 +247,32 @@ TEST(DiskWalkTest, TheCommandsCopyWhatCopyAndXcopyTakeFromTheSource) {
     }
 }
 
+TEST(DiskWalkTest, TheNextDestinationFloppyHasNoFolderUntilItIsMadeAgain) {
+    // After CHGDRV on a removable destination, the destination directory is not there: without
+    // MD @DEST@ a COPY of several files makes one file of that name.
+    for (bool madeAgain : {false, true}) {
+        SCOPED_TRACE(madeAgain ? "made again" : "not made again");
+        Strings commands = {"COPY @SRC@WIDGET.BAT @DEST@", "CHGDRV"};
+        if (madeAgain) commands.push_back("MD @DEST@ >NUL");
+        commands.push_back("COPY @SRC@WIDGET.* @DEST@ >NUL");
+        Checked checked = CheckWith(Package(commands), TwoDisks());
+        std::map<std::string, uint64_t> arrivals;
+        for (const auto& [path, arrival] : checked.analysis.removable.arrivals) arrivals[path] = arrival.size;
+        if (madeAgain) {
+            EXPECT_EQ(arrivals,
+                      (std::map<std::string, uint64_t>{{"WIDGET\\WIDGET.BAT", 100}, {"WIDGET\\WIDGET.TXT", 200}}));
+        } else {
+            EXPECT_EQ(arrivals, (std::map<std::string, uint64_t>{{"WIDGET", 300}, {"WIDGET\\WIDGET.BAT", 100}}));
+        }
+        bool warned = false;
+        for (const Problem& p : checked.problems)
+            warned |= p.text.find("DOS joins them into one file") != std::string::npos;
+        EXPECT_EQ(warned, !madeAgain);
+        // On a fixed disk CHGDRV changes nothing: the directory stays.
+        EXPECT_EQ(checked.analysis.fixed.arrivals.count("WIDGET\\WIDGET.TXT"), 1u);
+    }
+}
+
 TEST(DiskWalkTest, SizeIsWeighedAgainstWhatTheCommandsCopy) {
     // 300 bytes from disk 1 for both kinds of destination, then 400 on a fixed disk only, and on
     // a removable one a CHGDRV before another 1000 bytes.

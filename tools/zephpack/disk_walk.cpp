@@ -95,8 +95,15 @@ std::string DiskList(const DiskSet& set) {
 class Walker {
 public:
     Walker(const DiskSet& set, const std::vector<std::string>& trimmed, const std::vector<size_t>& leads,
-           const std::vector<size_t>& lineOf, const std::string& directory, std::vector<Problem>& problems)
-        : set_(set), trimmed_(trimmed), leads_(leads), lineOf_(lineOf), directory_(directory), problems_(problems) {
+           const std::vector<size_t>& lineOf, const std::string& directory, bool removable,
+           std::vector<Problem>& problems)
+        : set_(set),
+          trimmed_(trimmed),
+          leads_(leads),
+          lineOf_(lineOf),
+          directory_(directory),
+          removable_(removable),
+          problems_(problems) {
         for (std::string d = directory; !d.empty(); d = Parent(d)) folders_.insert(d);
     }
 
@@ -109,6 +116,9 @@ public:
             group_ = {};
             walk.steps.push_back({line, 0, "Change disk in drive"});
             if (!chgdrvSeen_) walk.firstDiskBytes = Bytes(), chgdrvSeen_ = true;
+            // The next destination floppy holds none of the folders made on the last one, not even
+            // the destination directory: the installer makes that once, on the first disk.
+            if (removable_) folders_.clear();
             return;
         }
         if (dry.step != DryStep::Run) return;
@@ -344,6 +354,7 @@ private:
     const std::vector<size_t>& leads_;
     const std::vector<size_t>& lineOf_;
     std::string directory_;
+    bool removable_;
     std::vector<Problem>& problems_;
     std::set<std::string> folders_;  // on the destination drive, known to exist
     int disk_ = 1;
@@ -405,7 +416,7 @@ DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::ve
 
     std::vector<Problem> found;
     for (bool removable : {false, true}) {
-        Walker walker(set, trimmed, leads, lineOf, directory, found);
+        Walker walker(set, trimmed, leads, lineOf, directory, removable, found);
         DryRun run = WalkCommands(slots.data(), count, source, target, removable);
         for (const DryLine& line : run.lines) walker.Take(line);
         walker.Finish();
