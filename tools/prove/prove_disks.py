@@ -105,7 +105,8 @@ def judge(plan, disks, result, arrived, drive, name) -> bool:
                   else "several files joined")
         where = f"(line {arrival['line']}, from {origin})"
         if got is None:
-            problems.append(f"   MISSING  {path:<{width}}  {'':>12}  {where}")
+            why = ": DOSBox has no XCOPY" if arrival["xcopy"] and name == "DOSBox" else ""
+            problems.append(f"   MISSING  {path:<{width}}  {'':>12}  {where}{why}")
         elif arrival["from"] and got != disks[arrival["disk"] - 1].get(dos_text(arrival["from"])):
             problems.append(f"   DIFFERS  {path:<{width}}  {len(got):>6} bytes  {where}: not as on its disk")
         else:

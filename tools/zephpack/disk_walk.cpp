@@ -300,7 +300,7 @@ private:
     }
 
     void Arrive(const std::string& path, const DiskEntry* from, uint64_t size, size_t line) {
-        walk.arrivals[path] = {path, size, from ? disk_ : 0, from ? from->path : "", line};
+        walk.arrivals[path] = {path, size, from ? disk_ : 0, from ? from->path : "", line, xcopy_};
     }
 
     void Tally(const std::string& text, size_t line) {
@@ -313,6 +313,7 @@ private:
             return;
         }
         if (!known_ || command.sources.empty()) return;
+        xcopy_ = command.verb == FileVerb::Xcopy;
         std::vector<std::pair<std::string, const DiskEntry*>> files;  // name under the target, entry
         for (const std::string& word : command.sources) {
             std::string path;
@@ -361,6 +362,7 @@ private:
     bool known_ = true;  // disk_ is one of the set
     size_t since_ = 0;   // the line the disk went in at
     bool chgdrvSeen_ = false;
+    bool xcopy_ = false;   // the command being tallied is an XCOPY
     size_t nameless_ = 0;  // a PAUSE after a prompt without a number, not yet followed up
     Group group_;
     PauseSeen pause_;

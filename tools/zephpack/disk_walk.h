@@ -25,6 +25,7 @@ struct Arrival {
     int disk;          // where it comes from (for one source file)
     std::string from;  // its path on that disk; empty when several files were joined
     size_t line;       // the command that copies it
+    bool xcopy;        // copied by XCOPY, a program some DOS lack (DOSBox has none)
 };
 
 struct DiskWalk {

@@ -41,7 +41,8 @@ std::string ProofPlanJson(const ProofPlan& plan, const DiskWalk& walk) {
     for (const auto& [path, arrival] : walk.arrivals)
         arrivals.push_back("{\"path\": " + Quoted(path) + ", \"size\": " + std::to_string(arrival.size) +
                            ", \"disk\": " + std::to_string(arrival.disk) + ", \"from\": " + Quoted(arrival.from) +
-                           ", \"line\": " + std::to_string(arrival.line) + "}");
+                           ", \"line\": " + std::to_string(arrival.line) +
+                           ", \"xcopy\": " + (arrival.xcopy ? "true" : "false") + "}");
     return "{\n  \"config\": " + Quoted(plan.config) + ",\n  \"images\": " + List(images, "  ") +
            ",\n  \"kb\": " + std::to_string(plan.kb) + ",\n  \"emulators\": " + List(emulators, "  ") +
            ",\n  \"bypass\": " + (plan.bypass ? "true" : "false") + ",\n  \"lister\": " + Quoted(plan.lister) +
