@@ -178,6 +178,8 @@ TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
         {"a size no floppy has", [](const fs::path&) {}, "--size 1000", 2, "zephpack: --size 1000: a DOS floppy holds"},
         {"a label too long", [](const fs::path&) {}, "--label WIDGETDISKS", 2,
          "the label WIDGETDISKS1 has 12 characters; a DOS label holds 11"},
+        {"the images into a disk folder", [](const fs::path&) {}, "-o {root}/PKG/DISK2/IMAGES", 2,
+         "-o {root}/PKG/DISK2/IMAGES lies in {root}/PKG/DISK2: the images would be files of that disk the next time"},
         {"an emulator the prover does not know", [](const fs::path&) {}, "--prove-on bochs", 2,
          "--prove-on: \"bochs\" is none of dosbox, freedos"},
     };
@@ -186,7 +188,9 @@ TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
         fs::path folder = Package();
         c.prepare(folder);
         EarlierBuild();
-        ToolRun run = Tool(Disks(folder, c.options));
+        std::string options = c.options;
+        for (size_t at; (at = options.find("{root}")) != std::string::npos;) options.replace(at, 6, root.string());
+        ToolRun run = Tool(Disks(folder, options));
         EXPECT_EQ(run.code, c.code);
         std::string err = c.err;
         for (size_t at; (at = err.find("{root}")) != std::string::npos;) err.replace(at, 6, root.string());

@@ -1,6 +1,7 @@
 // zephpack disks: check with the disks, pack as --fresh, build the images aside, move them in, prove.
 #include "disks_command.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -139,6 +140,16 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
                  own->host});
         for (const Disk& disk : set.disks)
             if (!DiskLabel(o.label, disk.number, label, why)) return usage("--label " + o.label + ": " + why);
+        // Images made inside a disk folder would be that disk's files the next time.
+        std::error_code ignored;
+        fs::path into = fs::weakly_canonical(fs::absolute(o.output, ignored), ignored);
+        for (const Disk& disk : set.disks) {
+            fs::path folderPath = fs::weakly_canonical(fs::absolute(disk.folder, ignored), ignored);
+            auto mismatch = std::mismatch(folderPath.begin(), folderPath.end(), into.begin(), into.end());
+            if (mismatch.first == folderPath.end())
+                return usage("-o " + o.output + " lies in " + disk.folder +
+                             ": the images would be files of that disk the next time");
+        }
     }
     if (!folderProblems.empty()) {
         Report(configName, folderProblems, err);
