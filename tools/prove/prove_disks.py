@@ -121,7 +121,11 @@ def judge(plan, disks, result, arrived, drive, name) -> bool:
     if not finished:
         print(f"   the installation did not end with exit code 0:\n" +
               "\n".join("      " + line for line in result.describe().splitlines()))
-    ok = finished and not problems
+    # FreeDOS's runs check every disk image with dosfsck afterwards: the installation may not harm one.
+    unsound = sorted(disk for disk, (sound, _) in getattr(result, "disk_checks", {}).items() if not sound)
+    if unsound:
+        print("   dosfsck finds these disks unsound after the installation: " + ", ".join(unsound))
+    ok = finished and not problems and not unsound
     print(f"{name}: {'proved' if ok else 'NOT proved'}")
     return ok
 
