@@ -94,7 +94,7 @@ def install_window(disk: Path, hard: Path):
                     "-c", "a:", "-c", "ZEPHINST"], check=False)
 
 
-def two_disks(build: Path, work: Path) -> Path:
+def two_disks(build: Path, work: Path):
     say("The two-disk example (examples/twodisk): zephpack disks makes a floppy image of each disk\n"
         "   and proves the set by installing from it, disk 2 put in at the package's own prompt")
     images = work / "disks"
@@ -107,14 +107,6 @@ def two_disks(build: Path, work: Path) -> Path:
         print(f"   {line}")
     if done.returncode:
         sys.exit(f"zephpack disks failed with exit code {done.returncode}")
-    return images
-
-
-def install_two_disks_window(images: Path, hard: Path):
-    say("Installing the two disks in a DOSBox window: A: holds DISK1.IMG; at the prompt for disk 2 press\n"
-        "   Ctrl-F4 (DOSBox changes to DISK2.IMG), then any key. Close the window when done.")
-    subprocess.run(["dosbox", "-noconsole", "-c", f"imgmount a \"{images / 'DISK1.IMG'}\" \"{images / 'DISK2.IMG'}\" "
-                    "-t floppy", "-c", f"mount c \"{hard}\"", "-c", "a:", "-c", "ZEPHINST"], check=False)
 
 
 def main():
@@ -141,14 +133,9 @@ def main():
             pictures.mkdir(parents=True, exist_ok=True)
         install_headless(disk, hard, pictures)
     show_files(hard)
-    images = two_disks(build, work)
-    if os.environ.get("DISPLAY") and not args.headless:
-        hard = work / "hard2"
-        if hard.exists():
-            shutil.rmtree(hard)
-        hard.mkdir(parents=True)
-        install_two_disks_window(images, hard)
-        show_files(hard)
+    # Headless in either case: DOSBox 0.74 changes floppy images only from a script (its IMGMOUNT
+    # takes one floppy image per drive, so Ctrl-F4 has none to change to).
+    two_disks(build, work)
 
 
 if __name__ == "__main__":
