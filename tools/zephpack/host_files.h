@@ -1,4 +1,4 @@
-// The host tool's only machine access: whole files in and out, and the ConfigurationFile's lines.
+// Whole files in and out on the host, and the ConfigurationFile read line by line as DOS reads it.
 #pragma once
 #include <cstddef>
 #include <string>
