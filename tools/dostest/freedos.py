@@ -24,7 +24,8 @@ floppy leaves out VIM.EXE and NASM.EXE to make room; the kit's own files live in
 
 Drives: Drive("a", files=...) adds files to the boot floppy; Drive("c", files=...) fills the hard
 disk; Drive("b", files=...) puts a 1.44 MB floppy named "b" into B: (or name one of `floppies`
-with in_b=). Host folders (Drive.folder) and freesize are DOSBox's: they are refused here.
+with in_b=). A Floppy is made from files (Floppy(files, kb)) or is a copy of an image
+(Floppy(image="DISK2.IMG"), as zephpack disks makes them). Host folders (Drive.folder) and freesize are DOSBox's: they are refused here.
 
 The key script (Keys, the DOSBox kit's items plus four): items run in order, each when the
 machine is ready for it.
@@ -104,6 +105,7 @@ class Floppy:
     files: dict = None
     kb: int = 1440
     write_protected: bool = False  # its tab open: writes fail (for the disk in B: at the start)
+    image: str = None  # an existing floppy image instead (files and kb unused); the run works on a copy
 
 
 @dataclass
@@ -252,6 +254,10 @@ def run_freedos(commands, keys=None, drives=(), floppies=None, in_b=None, timeou
         images = {}
         for name, floppy in floppies.items():
             images[name] = run_folder / f"floppy_{len(images) + 1}.img"
+            if floppy.image:
+                shutil.copyfile(floppy.image, images[name])
+                images[name].chmod(0o644)
+                continue
             fat_image.make_floppy(images[name], floppy.kb)
             fat_image.put_files(str(images[name]), floppy.files or {})
 
