@@ -31,6 +31,7 @@ from dostest import Drive, Keys, OnScreen, read_image, run_dos  # noqa: E402
 NAMES = {"dosbox": "DOSBox", "freedos": "FreeDOS"}
 PAUSE_TEXT = "Press any key to continue"  # DOSBox's and FreeCOM's PAUSE both begin so
 CHGDRV_TEXT = "Change disk in drive"
+DESTINATION_TEXT = "ENTER=Accept"  # the installation screen's hint while the destination is edited
 
 
 def dos_text(text: str) -> str:
@@ -45,7 +46,8 @@ class Unprovable(Exception):
 def key_script(plan, keys, drive: str):
     if not plan["bypass"]:
         keys.key("Enter")  # the notice
-    keys.text("C").key("Enter")  # C over the offered drive: the destination C:\DIRECTORY\
+    # C over the offered drive, once the destination field is there: the destination C:\DIRECTORY\
+    keys.wait(DESTINATION_TEXT).text("C").key("Enter")
     for step in plan["steps"]:
         if step["disk"] == 0:
             keys.wait(CHGDRV_TEXT).key("Enter")

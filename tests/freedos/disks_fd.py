@@ -1,0 +1,44 @@
+"""zephpack disks on FreeDOS: the two-disk example's images (examples/twodisk) proved in QEMU, the
+installer run from disk 1 in B: and disk 2 changed in B: at the package's own prompt; every file
+the commands copy arrives on C:, as it is on its disk. A set whose commands lose a file fails."""
+import shutil
+import tempfile
+import unittest
+from pathlib import Path
+
+from dostest.freedos import skip_without_freedos
+from disks_e2e import disks, package
+
+
+class TwoDiskExampleOnFreeDos(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        skip_without_freedos()
+        cls.folder = Path(tempfile.mkdtemp(prefix="disks-fd-"))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, True)
+
+    def prove(self, name, extra_commands=()):
+        folder = self.folder / name
+        folder.mkdir()
+        return disks(package(folder, extra_commands), "-o", folder / "OUT", "--prove-on", "freedos")
+
+    def test_the_images_install_every_file(self):
+        code, out, err = self.prove("whole")
+        self.assertEqual(code, 0, out + err)
+        self.assertIn('line  10  DISK2.IMG put into B: at "Insert disk 2 in drive"', out)
+        self.assertIn("5 of 5 files the commands copy arrived as on their disks", out)
+        self.assertIn("FreeDOS: proved", out)
+        self.assertNotIn("unsound", out)
+
+    def test_a_file_the_commands_lose_fails_the_proof(self):
+        code, out, err = self.prove("lost", ["DEL @DEST@WIDGET.TXT"])
+        self.assertEqual(code, 1, out + err)
+        self.assertRegex(out, r"MISSING  WIDGET\\WIDGET\.TXT +\(line 8, from DISK1 WIDGET\.TXT\)")
+        self.assertIn("FreeDOS: NOT proved", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
