@@ -1,4 +1,4 @@
-// The command loop walked with the package's disks: the disk convention, @SRC@ matching, the copy tally.
+// The command loop walked with the package's disks: the disk convention and @SRC@ matching, the tally beside.
 #include "disk_walk.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include "commands/command_plan.h"
 #include "core/package_layout.h"
 #include "core_text.h"
+#include "disk_paths.h"
 #include "dos_names.h"
 #include "dry_run.h"
 #include "file_commands.h"
@@ -27,18 +28,6 @@ std::string Verb(const std::string& text) {
     return DosUpper(text.substr(0, end));
 }
 
-std::string Parent(const std::string& path) {
-    size_t cut = path.rfind('\\');
-    return cut == std::string::npos ? "" : path.substr(0, cut);
-}
-std::string LastPart(const std::string& path) {
-    size_t cut = path.rfind('\\');
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-std::string Joined(const std::string& folder, const std::string& name) {
-    return folder.empty() ? name : name.empty() ? folder : folder + "\\" + name;
-}
-
 // Where the prompt's words stand on the screen however the macros and the interpreter's ECHO
 // treat them: the piece around `at` without a macro's value or a run of blanks.
 std::string WaitText(const std::string& text, size_t at) {
@@ -52,39 +41,6 @@ std::string WaitText(const std::string& text, size_t at) {
     std::string piece = text.substr(start, end - start);
     size_t first = piece.find_first_not_of(' '), lastKept = piece.find_last_not_of(' ');
     return first == std::string::npos ? "" : piece.substr(first, lastKept - first + 1);
-}
-
-// A file or folder on a disk that a DOS path reaches: the folders in it are named exactly, the
-// last part may hold wildcards.
-struct Match {
-    std::vector<const DiskEntry*> files;  // files COPY takes (with /S, in the folders below too)
-    std::string folder;                   // the folder the names are taken from
-    bool any = false;                     // something there matches: a file or a folder
-};
-
-Match Resolve(const Disk& disk, const std::string& path, bool subfolders) {
-    Match match;
-    std::string folder = Parent(path), pattern = LastPart(path);
-    auto isFolder = [&](const std::string& p) {
-        if (p.empty()) return true;
-        for (const DiskEntry& e : disk.entries)
-            if (e.folder && e.path == p) return true;
-        return false;
-    };
-    if (!HasWildcards(pattern) && isFolder(path)) folder = path, pattern = "*.*";  // a folder: all it holds
-    if (!isFolder(folder)) return match;
-    match.folder = folder;
-    std::string prefix = folder.empty() ? "" : folder + "\\";
-    for (const DiskEntry& e : disk.entries) {
-        if (e.path.compare(0, prefix.size(), prefix) != 0 || e.path.size() == prefix.size()) continue;
-        std::string rest = e.path.substr(prefix.size());
-        bool inside = rest.find('\\') == std::string::npos;
-        if (!inside && !subfolders) continue;
-        if (!DosMatches(pattern, LastPart(rest))) continue;
-        if (inside) match.any = true;
-        if (!e.folder) match.files.push_back(&e);
-    }
-    return match;
 }
 
 std::string DiskList(const DiskSet& set) {
@@ -103,9 +59,8 @@ public:
           lineOf_(lineOf),
           directory_(directory),
           removable_(removable),
-          problems_(problems) {
-        for (std::string d = directory; !d.empty(); d = Parent(d)) folders_.insert(d);
-    }
+          problems_(problems),
+          tally_(directory) {}
 
     DiskWalk walk;
 
@@ -115,10 +70,10 @@ public:
             if (group_.disk) Report(group_.line, group_.column, false, PromptWithChgdrv());
             group_ = {};
             walk.steps.push_back({line, 0, "Change disk in drive"});
-            if (!chgdrvSeen_) walk.firstDiskBytes = Bytes(), chgdrvSeen_ = true;
+            if (!chgdrvSeen_) walk.firstDiskBytes = tally_.Bytes(), chgdrvSeen_ = true;
             // The next destination floppy holds none of the folders made on the last one, not even
             // the destination directory: the installer makes that once, on the first disk.
-            if (removable_) folders_.clear();
+            if (removable_) tally_.NextDestinationDisk();
             return;
         }
         if (dry.step != DryStep::Run) return;
@@ -137,12 +92,14 @@ public:
                        std::to_string(disk_) + " to stay in the source drive; put a line PAUSE after the prompt");
         group_ = {};
         CheckSources(text, line);
-        Tally(text, line);
+        std::string joined = tally_.Take(text, known_ ? &set_.disks[disk_ - 1] : nullptr, line);
+        if (!joined.empty()) Report(line, leads_[line - 1] + 1, false, joined);
     }
 
     void Finish() {
         NamelessPrompt();
-        walk.bytes = Bytes();
+        walk.arrivals = tally_.arrivals;
+        walk.bytes = tally_.Bytes();
         if (!chgdrvSeen_) walk.firstDiskBytes = walk.bytes;
     }
 
@@ -293,63 +250,6 @@ private:
         }
     }
 
-    uint64_t Bytes() const {
-        uint64_t sum = 0;
-        for (const auto& [path, arrival] : walk.arrivals) sum += arrival.size;
-        return sum;
-    }
-
-    void Arrive(const std::string& path, const DiskEntry* from, uint64_t size, size_t line) {
-        walk.arrivals[path] = {path, size, from ? disk_ : 0, from ? from->path : "", line, xcopy_};
-    }
-
-    void Tally(const std::string& text, size_t line) {
-        FileCommand command = ReadFileCommand(text);
-        if (command.verb == FileVerb::Other) return;
-        std::string target;
-        if (command.verb == FileVerb::MakeDirectory) {
-            for (const std::string& word : command.sources)
-                if (Locate(word, directory_, target) == Place::Destination) folders_.insert(target);
-            return;
-        }
-        if (!known_ || command.sources.empty()) return;
-        xcopy_ = command.verb == FileVerb::Xcopy;
-        std::vector<std::pair<std::string, const DiskEntry*>> files;  // name under the target, entry
-        for (const std::string& word : command.sources) {
-            std::string path;
-            if (Locate(word, directory_, path) != Place::Source) continue;
-            bool xcopy = command.verb == FileVerb::Xcopy;
-            Match match = Resolve(set_.disks[disk_ - 1], path, xcopy && command.subfolders);
-            std::string prefix = match.folder.empty() ? "" : match.folder + "\\";
-            for (const DiskEntry* e : match.files) files.push_back({e->path.substr(prefix.size()), e});
-        }
-        if (files.empty()) return;
-        if (Locate(command.target, directory_, target) != Place::Destination) return;
-        bool folder = command.target.empty() || command.target.back() == '\\' || command.target.back() == ':' ||
-                      target.empty() || folders_.count(target) || command.verb == FileVerb::Xcopy;
-        if (folder) {
-            for (const auto& [name, entry] : files) {
-                std::string path = Joined(target, name);
-                for (std::string d = Parent(path); !d.empty(); d = Parent(d)) folders_.insert(d);
-                Arrive(path, entry, entry->size, line);
-            }
-        } else if (HasWildcards(LastPart(target))) {
-            for (const auto& [name, entry] : files)
-                Arrive(Joined(Parent(target), DosRename(LastPart(target), LastPart(name))), entry, entry->size, line);
-        } else if (files.size() == 1 && !command.joined) {
-            Arrive(target, files[0].second, files[0].second->size, line);
-        } else {
-            uint64_t sum = 0;
-            for (const auto& file : files) sum += file.second->size;
-            Arrive(target, nullptr, sum, line);
-            if (!command.joined)
-                Report(line, leads_[line - 1] + 1, false,
-                       "COPY takes " + std::to_string(files.size()) + " files here into " + target +
-                           ", which no MD before this line makes: DOS joins them into one file of that name; "
-                           "make the folder first (MD) or name it with a backslash at the end");
-        }
-    }
-
     const DiskSet& set_;
     const std::vector<std::string>& trimmed_;
     const std::vector<size_t>& leads_;
@@ -357,12 +257,11 @@ private:
     std::string directory_;
     bool removable_;
     std::vector<Problem>& problems_;
-    std::set<std::string> folders_;  // on the destination drive, known to exist
+    CopyTally tally_;
     int disk_ = 1;
     bool known_ = true;  // disk_ is one of the set
     size_t since_ = 0;   // the line the disk went in at
     bool chgdrvSeen_ = false;
-    bool xcopy_ = false;   // the command being tallied is an XCOPY
     size_t nameless_ = 0;  // a PAUSE after a prompt without a number, not yet followed up
     Group group_;
     PauseSeen pause_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check.h"
+#include "copy_tally.h"
 #include "disk_set.h"
 
 // A point where the installation waits for the user: the package's prompt for the next source
@@ -16,16 +17,6 @@ struct DiskStep {
     int disk;              // the source disk that goes in; 0 for a CHGDRV
     std::string wait;      // text on the screen by then: the prompt's own words (empty: none known)
     bool prompted = true;  // false: a REM DISK n with no PAUSE before it, where nobody is asked
-};
-
-// A file the commands leave on the destination drive.
-struct Arrival {
-    std::string path;  // from the drive's root: "WIDGET\DATA\WIDGET.DAT"
-    uint64_t size;     // the source's size; for several files joined by COPY, their sum
-    int disk;          // where it comes from (for one source file)
-    std::string from;  // its path on that disk; empty when several files were joined
-    size_t line;       // the command that copies it
-    bool xcopy;        // copied by XCOPY, a program some DOS lack (DOSBox has none)
 };
 
 struct DiskWalk {

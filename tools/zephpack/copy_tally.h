@@ -1,0 +1,39 @@
+// The files that COPY and XCOPY of @SRC@ files leave on the destination drive, command by command.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "disk_set.h"
+
+// A file the commands leave on the destination drive.
+struct Arrival {
+    std::string path;  // from the drive's root: "WIDGET\DATA\WIDGET.DAT"
+    uint64_t size;     // the source's size; for several files joined by COPY, their sum
+    int disk;          // where it comes from (for one source file)
+    std::string from;  // its path on that disk; empty when several files were joined
+    size_t line;       // the command that copies it
+    bool xcopy;        // copied by XCOPY, a program some DOS lack (DOSBox has none)
+};
+
+class CopyTally {
+public:
+    // `directory`: the destination directory from the drive's root, which the installer makes and
+    // enters before the first command (so relative targets are taken from it).
+    explicit CopyTally(const std::string& directory);
+
+    // One expanded command (macros with the marker drives of file_commands.h), with `disk` in the
+    // source drive (null: not known). MD makes folders known; COPY and XCOPY add arrivals. Returns
+    // a warning when COPY joins several files into one that was meant for a folder, else "".
+    std::string Take(const std::string& expanded, const Disk* disk, size_t line);
+    // A CHGDRV on a removable destination: the next disk holds no folder until MD makes it.
+    void NextDestinationDisk() { folders_.clear(); }
+
+    std::map<std::string, Arrival> arrivals;  // by path, as the last copy there leaves it
+    uint64_t Bytes() const;
+
+private:
+    std::string directory_;
+    std::set<std::string> folders_;  // on the destination drive, known to exist
+};
