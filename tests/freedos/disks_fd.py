@@ -38,6 +38,7 @@ class TwoDiskExampleOnFreeDos(unittest.TestCase):
         self.assertEqual(code, 1, out + err)
         self.assertRegex(out, r"MISSING  WIDGET\\WIDGET\.TXT +\(line 8, from DISK1 WIDGET\.TXT\)")
         self.assertIn("FreeDOS: NOT proved", out)
+        self.assertNotIn("did not end with exit code 0", out)  # the installation itself went through
 
 
 if __name__ == "__main__":

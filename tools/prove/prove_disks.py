@@ -63,7 +63,7 @@ def run_on_dosbox(plan):
     images = plan["images"]
     keys = key_script(plan, Keys(), "a")
     floppies = {f"disk{n}": path for n, path in enumerate(images, 1)}
-    result = run_dos([OnScreen("A:\\ZEPHINST")], keys=keys, cwd="A:\\", timeout=120,
+    result = run_dos([OnScreen("A:\\ZEPHINST")], keys=keys, cwd="A:\\", timeout=60 + 15 * len(images),
                      drives=[Drive("a", image=images[0]), Drive("c")], floppies=floppies)
     return result, result.files.get("c", {}), "A:"
 
@@ -82,7 +82,8 @@ def run_on_freedos(plan):
     images = plan["images"]
     keys = key_script(plan, freedos.Keys(), "b")
     floppies = {f"disk{n}": freedos.Floppy(image=path) for n, path in enumerate(images, 1)}
-    result = freedos.run_freedos([OnScreen("B:\\ZEPHINST")], keys=keys, cwd="B:\\", timeout=240,
+    # Each command loads FreeCOM from the boot floppy (about 0.4 s); a disk of files takes some seconds.
+    result = freedos.run_freedos([OnScreen("B:\\ZEPHINST")], keys=keys, cwd="B:\\", timeout=90 + 30 * len(images),
                                  drives=[Drive("c", files={})], floppies=floppies, in_b="disk1")
     return result, result.files.get("c", {}), "B:"
 
