@@ -3,15 +3,15 @@
 # examples/widget, configures it with ZEPHINST /C in DOSBox and installs it (a DOSBox window
 # when $DISPLAY is set, otherwise a scripted run whose screens are printed here); then makes the
 # two-disk example, examples/twodisk, into floppy images with zephpack disks and proves them.
-# Options are passed on to tools/demo/demo.py (--headless, --pictures DIR).
+# Options are passed on to tools/dev/demo/demo.py (--headless, --pictures DIR).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 echo "== Checking the tools this needs (g++, cmake, dosbox, mtools, python3, GoogleTest)"
-tools/install-deps.sh
+tools/dev/install-deps.sh
 
 echo "== Building ZEPHINST.EXE, the test kit and zephpack in build/"
 cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)" >/dev/null
 
-exec python3 tools/demo/demo.py --build build "$@"
+exec python3 tools/dev/demo/demo.py --build build "$@"

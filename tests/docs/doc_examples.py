@@ -103,7 +103,7 @@ class DocumentRun:
                              ("docs", REPO / "docs")):
             (self.folder / name).symlink_to(target)
         self.env = dict(os.environ, PATH=f"{build}{os.pathsep}{os.environ.get('PATH', '')}",
-                        PYTHONPATH=str(REPO / "tools"), PYTHONDONTWRITEBYTECODE="1")
+                        PYTHONPATH=str(REPO / "tools" / "testkit"), PYTHONDONTWRITEBYTECODE="1")
         self.last_output = None
 
     def close(self):
@@ -145,7 +145,7 @@ class DocumentRun:
             raise AssertionError(f"{block.where()}: the example failed:\n{said}")
 
     def run_dos(self, block):
-        sys.path.insert(0, str(REPO / "tools"))
+        sys.path.insert(0, str(REPO / "tools" / "testkit"))
         from dostest import Drive, Keys, OnScreen, run_dos
         keys_file = block.option("keys")
         keys = Keys((self.folder / keys_file).read_bytes().decode("cp437")) if keys_file else None
@@ -156,7 +156,7 @@ class DocumentRun:
             raise AssertionError(f"{block.where()}: the DOS commands did not finish:\n{result.describe()}")
 
     def run_batch(self, block):
-        sys.path.insert(0, str(REPO / "tools"))
+        sys.path.insert(0, str(REPO / "tools" / "testkit"))
         from dostest import Drive, Keys, run_dos
         self.run_file(block)
         name = Path(block.args[0])

@@ -29,7 +29,7 @@ target_compile_options(zephpack_tool PRIVATE -Wall -Wextra -O2)
 # Where zephpack disks --prove finds the prover and the test kit's DOS tools, unless the
 # environment says (ZEPHPACK_PROVER, TESTKIT_BIN).
 target_compile_definitions(zephpack_tool PRIVATE
-    ZEPHPACK_PROVER_DEFAULT="${CMAKE_SOURCE_DIR}/tools/prove/prove_disks.py"
+    ZEPHPACK_PROVER_DEFAULT="${CMAKE_SOURCE_DIR}/tools/zephpack/prove/prove_disks.py"
     ZEPHPACK_TESTKIT_DEFAULT="${CMAKE_BINARY_DIR}/testkit")
 
 add_executable(zephpack ${CMAKE_SOURCE_DIR}/tools/zephpack/main.cpp)
@@ -69,7 +69,7 @@ endif()
 # The demo's headless path: disk, /C in DOSBox, dry run, scripted installation, files left.
 if(TARGET zephinst_exe AND DEFINED TESTKIT_TEST_ENV)
     add_test(NAME demo.headless
-             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/demo/check_demo.py
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/dev/demo/check_demo.py
                      ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/demo-test)
     set_tests_properties(demo.headless PROPERTIES ENVIRONMENT "${TESTKIT_TEST_ENV}" TIMEOUT 300)
 endif()

@@ -77,7 +77,7 @@ from .render import as_text
 from .snapshot import Snapshot
 
 IMAGE_VARIABLE = "ZEPH_FREEDOS_IMAGE"
-DEFAULT_IMAGE = Path(__file__).resolve().parents[2].parent / "shared" / "freedos" / "freedos722.img"
+DEFAULT_IMAGE = Path(__file__).resolve().parents[3].parent / "shared" / "freedos" / "freedos722.img"
 KIT = "A:\\KIT"
 LEFT_OUT = ("VIM.EXE", "NASM.EXE")  # the boot floppy's largest programs, not needed by any run
 

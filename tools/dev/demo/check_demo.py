@@ -5,9 +5,9 @@ import subprocess
 import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
+ROOT = Path(__file__).resolve().parents[3]
 build, work = sys.argv[1], sys.argv[2]
-done = subprocess.run([sys.executable, str(ROOT / "tools/demo/demo.py"), "--headless", "--build", build,
+done = subprocess.run([sys.executable, str(ROOT / "tools/dev/demo/demo.py"), "--headless", "--build", build,
                        "--workdir", work], capture_output=True, text=True, timeout=240)
 out = done.stdout
 expected = [

@@ -5,7 +5,7 @@ Enter, Enter for C:\\WIDGET\\, the installation. Each run is timed from the host
 machine stop (for FreeDOS: the boot, the keys typed as the screen settles, the disk images made
 before and read after); the FreeDOS figure also shows its boot.
 
-Usage: tools/bench/freedos_vs_dosbox.py [build dir] [runs of each, default 3]"""
+Usage: tools/dev/bench/freedos_vs_dosbox.py [build dir] [runs of each, default 3]"""
 import os
 import statistics
 import subprocess
@@ -14,9 +14,9 @@ import tempfile
 import time
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
+ROOT = Path(__file__).resolve().parents[3]
 WIDGET = ROOT / "examples" / "widget"
-sys.path.insert(0, str(ROOT / "tools"))
+sys.path.insert(0, str(ROOT / "tools" / "testkit"))
 from dostest import Drive, Keys, OnScreen, run_dos  # noqa: E402
 from dostest import freedos  # noqa: E402
 

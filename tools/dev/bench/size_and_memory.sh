@@ -1,7 +1,7 @@
 #!/bin/bash
 # Benchmark (prints figures, asserts nothing): the size of ZEPHINST.EXE and the conventional
 # memory a child command gets while a ZephInstall program runs, against the memory free before.
-# Usage: tools/bench/size_and_memory.sh [build dir] [arena bytes kept, default 4000]
+# Usage: tools/dev/bench/size_and_memory.sh [build dir] [arena bytes kept, default 4000]
 set -euo pipefail
 build=${1:-build}
 arena=${2:-4000}

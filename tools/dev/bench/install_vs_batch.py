@@ -2,7 +2,7 @@
 """Benchmark (prints figures, asserts nothing): an installation of N copy commands by the real
 ZEPHINST.EXE against a batch file running the same copies, side by side in one DOSBox run.
 
-Usage: tools/bench/install_vs_batch.py [build dir] [N, default 50] [file bytes, default 4096]
+Usage: tools/dev/bench/install_vs_batch.py [build dir] [N, default 50] [file bytes, default 4096]
 
 DOSBox has no clock command, so each phase is timed by the host times of marker directories made
 between the phases (DOSBox writes them straight into the mounted host folder). Every command of
@@ -13,8 +13,8 @@ import sys
 import tempfile
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tools"))
+ROOT = Path(__file__).resolve().parents[3]
+sys.path.insert(0, str(ROOT / "tools" / "testkit"))
 from dostest import Drive, Keys, run_dos  # noqa: E402
 
 
