@@ -10,8 +10,13 @@
 
 namespace fs = std::filesystem;
 
-static fs::path ScratchRoot() {
-    static fs::path root = [] {
+// The scratch folders of drives A: and C:, made once per process and removed at its exit.
+struct Scratch {
+    fs::path root, a, c;
+};
+
+static const Scratch& ScratchFolders() {
+    static const Scratch scratch = [] {
         // Memory-backed when the machine has it: every iteration writes the installer anew.
         fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (base / "zeph-fuzz-XXXXXX").string();
@@ -21,19 +26,33 @@ static fs::path ScratchRoot() {
             std::error_code error;
             fs::remove_all(made, error);
         });
-        return made;
+        Scratch folders{made, made / "A", made / "C"};
+        fs::create_directories(folders.a);
+        fs::create_directories(folders.c);
+        return folders;
     }();
-    return root;
+    return scratch;
+}
+
+// Removes what the last run left in a drive's folder, keeping the folder itself.
+static void EmptyFolder(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
 }
 
 void PrepareMachine(const std::string& installer) {
     SimReset();
-    fs::path root = ScratchRoot();
-    std::error_code error;
-    fs::remove_all(root / "A", error);
-    fs::remove_all(root / "C", error);
-    sim.AddDrive('A', root / "A", true);
-    sim.AddDrive('C', root / "C");
+    const Scratch& scratch = ScratchFolders();
+    EmptyFolder(scratch.a);
+    EmptyFolder(scratch.c);
+    // What AddDrive sets up, without asking the host again for folders made once.
+    SimDrive& a = sim.drives['A'];
+    a.folder = scratch.a;
+    a.removable = true;
+    sim.drives['C'].folder = scratch.c;
     sim.currentDrive = 'A';
     sim.idleLimit = 20;
     std::ofstream(sim.HostPath(sim.programPath), std::ios::binary) << installer;

@@ -94,12 +94,7 @@ static void SetMode(uint8_t al) {
     if (mode <= 1) sim.columns = 40;
     if (mode == 2 || mode == 3 || mode == 7) sim.columns = 80;
     sim.rows = 25;
-    if (!(al & 0x80)) {
-        for (size_t i = 0; i + 1 < sim.video.size(); i += 2) {
-            sim.video[i] = ' ';
-            sim.video[i + 1] = kBlankAttribute;
-        }
-    }
+    if (!(al & 0x80)) SimBlankVideo();
     sim.cursorRow = sim.cursorColumn = 1;
     sim.cursorShape = mode == 7 ? 0x0B0C : 0x0607;
     ++sim.videoResets;

@@ -1,5 +1,8 @@
 // Numbered files on the simulated PC: host files read and written in place, with the DOS
 // file pointer, the line rules, short transfers from the fault countdowns and full disks.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -21,9 +24,16 @@ static uint32_t SizeOf(const fs::path& path) {
     return error ? 0 : static_cast<uint32_t>(size);
 }
 
-static std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// Up to `count` bytes of the host file from `offset`, read through the handle: every read sees
+// the file as it is now, written through any handle or from outside, without opening it again.
+static size_t ReadHost(const SimOpenFile& file, uint64_t offset, char* buffer, size_t count) {
+    size_t got = 0;
+    while (got < count) {
+        ssize_t n = pread(file.hostFile, buffer + got, count - got, static_cast<off_t>(offset + got));
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
 }
 
 bool OpenFile(View name, uint8_t number, FileMode mode) {
@@ -43,7 +53,9 @@ bool OpenFile(View name, uint8_t number, FileMode mode) {
         std::ofstream create(path, std::ios::binary);
         if (!create) return false;
     }
-    simRun.files[number] = SimOpenFile{true, mode, dos.letter, path, 0};
+    int hostFile = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (hostFile < 0) return false;
+    simRun.files[number] = SimOpenFile{true, mode, dos.letter, path, 0, false, hostFile};
     return true;
 }
 
@@ -51,9 +63,9 @@ bool AtEndOfFile(uint8_t number) {
     SimOpenFile* file = Open(number);
     if (!file) return true;
     if (SimFault(sim.failLineReadAfter)) return file->readFailed = true;
-    std::string bytes = Contents(file->path);
-    if (file->offset >= bytes.size()) return true;
-    if (bytes[file->offset] == kCtrlZ) {
+    char next;
+    if (ReadHost(*file, file->offset, &next, 1) == 0) return true;
+    if (next == kCtrlZ) {
         ++file->offset;  // the ^Z is consumed
         return true;
     }
@@ -68,18 +80,24 @@ LineResult ReadLine(uint8_t number, Edit line) {
         file->readFailed = true;
         return LineResult::Ok;
     }
-    std::string bytes = Contents(file->path);
     std::string text;
-    size_t at = file->offset;
-    while (at < bytes.size() && bytes[at] != kCtrlZ) {
-        char c = bytes[at++];
-        if (c == '\r') {
-            if (at < bytes.size() && bytes[at] == '\n') ++at;
-            break;
-        }
-        text += c;  // a lone LF is part of the line
+    uint64_t at = file->offset;
+    char chunk[512];
+    for (bool ended = false; !ended;) {
+        size_t got = ReadHost(*file, at, chunk, sizeof chunk);
+        if (got == 0) break;
+        size_t i = 0;
+        while (i < got && chunk[i] != '\r' && chunk[i] != kCtrlZ) ++i;  // a lone LF is part of the line
+        text.append(chunk, i);
+        at += i;
+        if (i == got) continue;
+        ended = true;
+        if (chunk[i] == kCtrlZ) break;  // left for AtEndOfFile
+        ++at;
+        char next;
+        if (ReadHost(*file, at, &next, 1) == 1 && next == '\n') ++at;
     }
-    file->offset = static_cast<uint32_t>(std::max<size_t>(at, file->offset));
+    file->offset = static_cast<uint32_t>(std::max<uint64_t>(at, file->offset));
     if (text.size() > line.cap) return LineResult::TooLong;  // consumed whole, nothing kept
     Assign(line, View{text.data(), static_cast<uint16_t>(text.size())});
     return LineResult::Ok;
@@ -100,10 +118,7 @@ uint16_t ReadAt(uint8_t number, uint32_t position, char* buffer, uint16_t count)
     if (!file) return 0;
     uint32_t offset = position - 1;  // position 0 seeks to 4 GB - 1: nothing there
     uint16_t want = SimFault(sim.failReadAfter) ? std::min(count, sim.shortBytes) : count;
-    std::string bytes = Contents(file->path);
-    uint32_t available = offset < bytes.size() ? static_cast<uint32_t>(bytes.size() - offset) : 0;
-    uint16_t got = static_cast<uint16_t>(std::min<uint32_t>(want, available));
-    std::copy_n(bytes.data() + (got ? offset : 0), got, buffer);
+    uint16_t got = static_cast<uint16_t>(ReadHost(*file, offset, buffer, want));
     file->offset = offset + got;
     return got;
 }
@@ -157,5 +172,8 @@ bool TruncateAt(uint8_t number, uint32_t position) {
 }
 
 void CloseAllFiles() {
-    for (SimOpenFile& file : simRun.files) file = SimOpenFile{};
+    for (SimOpenFile& file : simRun.files) {
+        if (file.hostFile >= 0) close(file.hostFile);
+        file = SimOpenFile{};
+    }
 }

@@ -20,6 +20,7 @@ struct SimOpenFile {
     std::filesystem::path path;
     uint32_t offset = 0;
     bool readFailed = false;  // a line read failed (sim.failLineReadAfter)
+    int hostFile = -1;        // the host file held open for reading, as DOS holds its handle
 };
 
 // Reset at SimReset and at the start of every SimRun, as a new process starts with none of it.
@@ -35,6 +36,8 @@ struct SimRunPlatform {
 };
 extern SimRunPlatform simRun;
 void SimResetPlatformRun();
+// Every cell of video memory a blank in attribute 7.
+void SimBlankVideo();
 
 // A DOS name taken apart as DOS would: the drive, then the full path from the root in
 // upper-case components cut to 8.3 (".", ".." resolved). `error` is the DOS error

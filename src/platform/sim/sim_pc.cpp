@@ -1,6 +1,8 @@
 // The simulated PC itself: its one instance, its reset and the helpers tests read it through.
 #include "platform/sim/sim_pc.h"
 
+#include <cstring>
+
 #include "platform/sim/sim_internal.h"
 
 SimPc sim;
@@ -10,18 +12,29 @@ constexpr size_t kVideoBytes = 32768;
 constexpr uint8_t kBlankAttribute = 7;
 
 void SimResetPlatformRun() {
+    CloseAllFiles();  // the host files a piece of a run left open
     simRun = SimRunPlatform{};
     uint32_t bytes = sim.arenaBytes < kSimArenaStorage ? sim.arenaBytes : kSimArenaStorage;
     simRun.arenaCapacity = static_cast<uint16_t>(bytes > 0xFFFF ? 0xFFFF : bytes);
 }
 
+void SimBlankVideo() {
+    // Blank cells doubled by copies: this runs at every reset and mode set.
+    size_t size = sim.video.size() & ~size_t{1};
+    if (size == 0) return;
+    sim.video[0] = ' ';
+    sim.video[1] = kBlankAttribute;
+    for (size_t done = 2; done < size; done *= 2)
+        std::memcpy(sim.video.data() + done, sim.video.data(), done < size - done ? done : size - done);
+}
+
 void SimReset() {
+    // The video buffer is kept for the next machine rather than freed and allocated anew.
+    std::vector<uint8_t> video = std::move(sim.video);
     sim = SimPc{};
-    sim.video.assign(kVideoBytes, 0);
-    for (size_t i = 0; i < kVideoBytes; i += 2) {
-        sim.video[i] = ' ';
-        sim.video[i + 1] = kBlankAttribute;
-    }
+    video.resize(kVideoBytes);
+    sim.video = std::move(video);
+    SimBlankVideo();
     SimResetPlatformRun();
 }
 
