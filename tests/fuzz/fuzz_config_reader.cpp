@@ -1,9 +1,6 @@
 // Fuzzer: any ConfigurationFile through author mode's reader, checks and save on the simulated PC.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "core/package_layout.h"
@@ -15,11 +12,6 @@ static std::string Shipped() {
     file[kRecordOffset + 1] = kSignature1;
     file.back() = kTailByte;
     return file;
-}
-
-static std::string ReadHost(const std::string& dosName) {
-    std::ifstream in(sim.HostPath(dosName), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A save leaves the old file up to its last byte, the record fields, the block and the TailByte;
@@ -44,14 +36,13 @@ static void CheckInstaller(int code, const std::string& before, const std::strin
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string before = Shipped();
-    PrepareMachine(before);
-    std::ofstream(sim.HostPath("A:\\ZEPHINST.CFG"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    static const std::string before = Shipped();
+    PrepareMachine(before.data(), before.size());
+    WriteHostFile("A:\\ZEPHINST.CFG", reinterpret_cast<const char*>(data), size);
     sim.commandTail = "/C";
     int code = RunAndCheck(true);
     if (code == 0 && LastEcho() != "") std::abort();  // a save ends quietly
     if (code != 0 && LastEcho().empty()) std::abort();  // a refusal always says why
-    CheckInstaller(code, before, ReadHost(sim.programPath));
+    CheckInstaller(code, before, ReadHostFile(sim.programPath));
     return 0;
 }

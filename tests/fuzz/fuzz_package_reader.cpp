@@ -23,7 +23,7 @@ static void CheckCommandLines() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > kMaxInstallerLength + 1u) return 0;  // DOS file positions stop there anyway
-    PrepareMachine(std::string(reinterpret_cast<const char*>(data), size));
+    PrepareMachine(reinterpret_cast<const char*>(data), size);
     PushDrivingKeys();
     RunAndCheck();
     CheckCommandLines();

@@ -18,8 +18,9 @@ if [ -z "$build" ]; then
     cmake --build "$build" -j8 --target "fuzz_$target" >/dev/null
 fi
 mkdir -p "$build/corpus/$target" "$build/findings"
-# Leaks are not findings here: a run ends by unwinding out of the program on purpose.
+# Leaks are not findings here: a run ends by unwinding out of the program on purpose. (libFuzzer's
+# own -detect_leaks=0 also spares it running every new input a second time to look for them.)
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-exec "$build/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
+exec "$build/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -detect_leaks=0 \
     -artifact_prefix="$build/findings/$target-" "$build/corpus/$target" "$here/corpus/$target"

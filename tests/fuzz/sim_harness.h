@@ -1,5 +1,6 @@
 // What the fuzzers share: a scratch simulated PC per iteration and the checks every run must pass.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -7,7 +8,11 @@
 
 // SimReset, then an empty removable A: (current drive) and fixed C: under a scratch folder,
 // with a short idle limit; the installer file is written where sim.programPath says.
-void PrepareMachine(const std::string& installer);
+void PrepareMachine(const char* installer, size_t size);
+
+// A host file by its DOS name, written whole or read back (empty when there is none).
+void WriteHostFile(const std::string& dosName, const char* bytes, size_t size);
+std::string ReadHostFile(const std::string& dosName);
 
 // Keys that carry a run through the notice, the fields and the prompts, then Escapes
 // that end whatever dialogue is still waiting.

@@ -38,16 +38,13 @@ static fs::path Folder(const SimName& name) {
 }
 
 // The first entry of the name's folder that a find-first with these attributes returns.
-static const fs::directory_entry* FindFirst(const SimName& name, bool directories,
-                                            std::vector<fs::directory_entry>& entries) {
+static const SimEntry* FindFirst(const SimName& name, bool directories, std::vector<SimEntry>& entries) {
     const std::string& pattern = name.parts.back();
     entries = SimSortedEntries(Folder(name));
-    for (const fs::directory_entry& entry : entries) {
-        std::error_code error;
-        bool isDirectory = entry.is_directory(error);
-        if (isDirectory && !directories) continue;
-        if (!isDirectory && !entry.is_regular_file(error)) continue;
-        if (SimMatches83(pattern, entry.path().filename().string())) return &entry;
+    for (const SimEntry& entry : entries) {
+        if (entry.directory && !directories) continue;
+        if (!entry.directory && !entry.regularFile) continue;
+        if (SimMatches83(pattern, entry.name)) return &entry;
     }
     return nullptr;
 }
@@ -58,7 +55,7 @@ bool FileExists(View name) {
     if (!SimResolve(sim, SimString(name), dos) || !dos.drive->ready || dos.trailingBackslash ||
         dos.parts.empty() || !Reach(dos) || Folder(dos).empty())
         return false;
-    std::vector<fs::directory_entry> entries;
+    std::vector<SimEntry> entries;
     return FindFirst(dos, false, entries) != nullptr;
 }
 
@@ -132,9 +129,8 @@ uint16_t ProbeDirectory(View path) {
     if (!Reach(dos)) return kGeneralFailure;
     if (dos.trailingBackslash || dos.parts.empty()) return kDosError + kNoMoreFiles;
     if (Folder(dos).empty()) return kDosError + kPathNotFound;
-    std::vector<fs::directory_entry> entries;
-    const fs::directory_entry* found = FindFirst(dos, true, entries);
+    std::vector<SimEntry> entries;
+    const SimEntry* found = FindFirst(dos, true, entries);
     if (!found) return kDosError + kFileNotFound;
-    std::error_code error;
-    return found->is_directory(error) ? 0 : kDosError + kFileNotFound;
+    return found->directory ? 0 : kDosError + kFileNotFound;
 }

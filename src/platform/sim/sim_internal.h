@@ -54,8 +54,14 @@ bool SimResolve(const SimPc& pc, const std::string& dosName, SimName& out);
 std::filesystem::path SimHostPathOf(const SimName& name, size_t partCount);
 // DOS find-first matching of one 8.3 name against a pattern with ? and *.
 bool SimMatches83(const std::string& pattern, const std::string& name);
+// One entry of a host folder: its name and what it is, symbolic links followed.
+struct SimEntry {
+    std::string name;
+    bool directory = false;
+    bool regularFile = false;
+};
 // Entries of a host folder in name order, for searches that must be repeatable.
-std::vector<std::filesystem::directory_entry> SimSortedEntries(const std::filesystem::path& folder);
+std::vector<SimEntry> SimSortedEntries(const std::filesystem::path& folder);
 
 std::string SimString(View v);
 // Characters written by DOS to the console: standard output and the screen at the cursor.
