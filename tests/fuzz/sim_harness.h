@@ -1,4 +1,4 @@
-// What the fuzzers share: a scratch simulated PC per iteration and the checks every run must pass.
+// What the fuzzers share: a fresh simulated PC per input and the checks every run must pass.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -6,8 +6,9 @@
 
 #include "platform/sim/sim_pc.h"
 
-// SimReset, then an empty removable A: (current drive) and fixed C: under a scratch folder,
-// with a short idle limit; the installer file is written where sim.programPath says.
+// SimReset, then an empty removable A: (current drive) and fixed C: on a host kept in memory
+// (memory_host.cpp), with a short idle limit; the installer file is written where
+// sim.programPath says.
 void PrepareMachine(const char* installer, size_t size);
 
 // A host file by its DOS name, written whole or read back (empty when there is none).

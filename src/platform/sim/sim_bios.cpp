@@ -1,5 +1,7 @@
 // The simulated PC's BIOS and DOS at register level: the INT 10h video and INT 21h services the
 // platform layer uses. Every other function leaves the registers exactly as they were passed.
+#include <cstring>
+
 #include "platform/console.h"
 #include "platform/sim/sim_internal.h"
 
@@ -41,10 +43,23 @@ static void ScrollWindow(bool up, int lines, uint8_t attribute, int top, int lef
     if (top > bottom || left > right) return;
     int height = bottom - top + 1;
     if (lines == 0 || lines > height) lines = height;
+    // A row of the window as one run of bytes: blanks to copy, and whether a row lies whole in
+    // video memory. Rows of at most 80 cells never overlap, so a row moves as one copy.
+    const size_t width = static_cast<size_t>(right - left + 1) * 2;
+    uint8_t blanks[160];
+    for (size_t i = 0; i + 1 < sizeof blanks; i += 2) {
+        blanks[i] = ' ';
+        blanks[i + 1] = attribute;
+    }
+    auto whole = [&](int row) { return right < 80 && Cell(row, left) && Cell(row, right); };
     for (int i = 0; i < height; ++i) {
         int row = up ? top + i : bottom - i;
         int from = up ? row + lines : row - lines;
         bool inside = up ? from <= bottom : from >= top;
+        if (whole(row) && (!inside || whole(from))) {
+            std::memcpy(Cell(row, left), inside ? Cell(from, left) : blanks, width);
+            continue;
+        }
         for (int column = left; column <= right; ++column) {
             uint8_t* to = Cell(row, column);
             if (!to) continue;

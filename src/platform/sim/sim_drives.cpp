@@ -33,8 +33,7 @@ static bool Reach(const SimName& name) { return SimTouchDisk(*SimDriveOf(name.le
 // The folder that holds the name's last component, or an empty path when it does not exist.
 static fs::path Folder(const SimName& name) {
     fs::path folder = SimHostPathOf(name, name.parts.empty() ? 0 : name.parts.size() - 1);
-    std::error_code error;
-    return fs::is_directory(folder, error) ? folder : fs::path{};
+    return SimHostKindOf(folder) == SimHostKind::Directory ? folder : fs::path{};
 }
 
 // The first entry of the name's folder that a find-first with these attributes returns.
@@ -42,8 +41,7 @@ static const SimEntry* FindFirst(const SimName& name, bool directories, std::vec
     const std::string& pattern = name.parts.back();
     entries = SimSortedEntries(Folder(name));
     for (const SimEntry& entry : entries) {
-        if (entry.directory && !directories) continue;
-        if (!entry.directory && !entry.regularFile) continue;
+        if (entry.kind == SimHostKind::None || (entry.kind == SimHostKind::Directory && !directories)) continue;
         if (SimMatches83(pattern, entry.name)) return &entry;
     }
     return nullptr;
@@ -70,16 +68,14 @@ void MakeDirectory(View path) {
     if (SimFault(sim.failMakeDirectoryAfter) || !DirectoryName(path, dos) || dos.parts.empty() || !Reach(dos) || dos.drive->writeProtected ||
         Folder(dos).empty())
         return;
-    std::error_code error;
-    fs::create_directory(SimHostPathOf(dos, dos.parts.size()), error);
+    SimHostMakeDirectory(SimHostPathOf(dos, dos.parts.size()));
 }
 
 bool ChangeDirectory(View path) {
     SimName dos;
     if (path.n == 0 || SimFault(sim.failChangeDirectoryAfter) || !DirectoryName(path, dos) || !Reach(dos))
         return false;
-    std::error_code error;
-    if (!fs::is_directory(SimHostPathOf(dos, dos.parts.size()), error)) return false;
+    if (SimHostKindOf(SimHostPathOf(dos, dos.parts.size())) != SimHostKind::Directory) return false;
     std::string current;
     for (const std::string& part : dos.parts) current += (current.empty() ? "" : "\\") + part;
     if (current.size() > kMaxCurrentDirectory) return false;
@@ -132,5 +128,5 @@ uint16_t ProbeDirectory(View path) {
     std::vector<SimEntry> entries;
     const SimEntry* found = FindFirst(dos, true, entries);
     if (!found) return kDosError + kFileNotFound;
-    return found->directory ? 0 : kDosError + kFileNotFound;
+    return found->kind == SimHostKind::Directory ? 0 : kDosError + kFileNotFound;
 }

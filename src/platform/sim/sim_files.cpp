@@ -1,10 +1,6 @@
 // Numbered files on the simulated PC: host files read and written in place, with the DOS
 // file pointer, the line rules, short transfers from the fault countdowns and full disks.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
 
 #include "platform/dos_services.h"
 #include "platform/sim/sim_internal.h"
@@ -18,24 +14,6 @@ static SimOpenFile* Open(uint8_t number) {
     return &simRun.files[number];
 }
 
-static uint32_t SizeOf(const fs::path& path) {
-    std::error_code error;
-    uintmax_t size = fs::file_size(path, error);
-    return error ? 0 : static_cast<uint32_t>(size);
-}
-
-// Up to `count` bytes of the host file from `offset`, read through the handle: every read sees
-// the file as it is now, written through any handle or from outside, without opening it again.
-static size_t ReadHost(const SimOpenFile& file, uint64_t offset, char* buffer, size_t count) {
-    size_t got = 0;
-    while (got < count) {
-        ssize_t n = pread(file.hostFile, buffer + got, count - got, static_cast<off_t>(offset + got));
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    return got;
-}
-
 bool OpenFile(View name, uint8_t number, FileMode mode) {
     if (number < 1 || number > kMaxFileNumber || simRun.files[number].open) return false;
     if (name.n >= kNameBufferSize || SimFault(sim.failOpenAfter)) return false;
@@ -44,16 +22,15 @@ bool OpenFile(View name, uint8_t number, FileMode mode) {
         dos.parts.empty() || !dos.drive->ready || !SimTouchDisk(*SimDriveOf(dos.letter)))
         return false;
     fs::path path = SimHostPathOf(dos, dos.parts.size());
-    std::error_code error;
-    if (fs::is_directory(path, error)) return false;
-    if (!fs::is_regular_file(path, error)) {
+    SimHostKind kind = SimHostKindOf(path);
+    if (kind == SimHostKind::Directory) return false;
+    if (kind != SimHostKind::File) {
         // Direct creates a missing file; Input never does.
-        if (mode == FileMode::Input || dos.drive->writeProtected || !fs::is_directory(path.parent_path(), error))
+        if (mode == FileMode::Input || dos.drive->writeProtected ||
+            SimHostKindOf(path.parent_path()) != SimHostKind::Directory || !SimHostCreateFile(path))
             return false;
-        std::ofstream create(path, std::ios::binary);
-        if (!create) return false;
     }
-    int hostFile = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int hostFile = SimHostOpen(path);
     if (hostFile < 0) return false;
     simRun.files[number] = SimOpenFile{true, mode, dos.letter, path, 0, false, hostFile};
     return true;
@@ -64,7 +41,7 @@ bool AtEndOfFile(uint8_t number) {
     if (!file) return true;
     if (SimFault(sim.failLineReadAfter)) return file->readFailed = true;
     char next;
-    if (ReadHost(*file, file->offset, &next, 1) == 0) return true;
+    if (SimHostRead(file->hostFile, file->offset, &next, 1) == 0) return true;
     if (next == kCtrlZ) {
         ++file->offset;  // the ^Z is consumed
         return true;
@@ -84,7 +61,7 @@ LineResult ReadLine(uint8_t number, Edit line) {
     uint64_t at = file->offset;
     char chunk[512];
     for (bool ended = false; !ended;) {
-        size_t got = ReadHost(*file, at, chunk, sizeof chunk);
+        size_t got = SimHostRead(file->hostFile, at, chunk, sizeof chunk);
         if (got == 0) break;
         size_t i = 0;
         while (i < got && chunk[i] != '\r' && chunk[i] != kCtrlZ) ++i;  // a lone LF is part of the line
@@ -95,7 +72,7 @@ LineResult ReadLine(uint8_t number, Edit line) {
         if (chunk[i] == kCtrlZ) break;  // left for AtEndOfFile
         ++at;
         char next;
-        if (ReadHost(*file, at, &next, 1) == 1 && next == '\n') ++at;
+        if (SimHostRead(file->hostFile, at, &next, 1) == 1 && next == '\n') ++at;
     }
     file->offset = static_cast<uint32_t>(std::max<uint64_t>(at, file->offset));
     if (text.size() > line.cap) return LineResult::TooLong;  // consumed whole, nothing kept
@@ -110,7 +87,7 @@ bool ReadFailed(uint8_t number) {
 
 uint32_t FileLength(uint8_t number) {
     SimOpenFile* file = Open(number);
-    return file ? SizeOf(file->path) : 0;
+    return file ? SimHostSize(file->path) : 0;
 }
 
 uint16_t ReadAt(uint8_t number, uint32_t position, char* buffer, uint16_t count) {
@@ -118,18 +95,16 @@ uint16_t ReadAt(uint8_t number, uint32_t position, char* buffer, uint16_t count)
     if (!file) return 0;
     uint32_t offset = position - 1;  // position 0 seeks to 4 GB - 1: nothing there
     uint16_t want = SimFault(sim.failReadAfter) ? std::min(count, sim.shortBytes) : count;
-    uint16_t got = static_cast<uint16_t>(ReadHost(*file, offset, buffer, want));
+    uint16_t got = static_cast<uint16_t>(SimHostRead(file->hostFile, offset, buffer, want));
     file->offset = offset + got;
     return got;
 }
 
 // Sets the file to `size` bytes, growing it only as far as the drive's free bytes allow.
 static bool Resize(SimDrive& drive, const fs::path& path, uint32_t size) {
-    uint32_t old = SizeOf(path);
+    uint32_t old = SimHostSize(path);
     if (size > old && size - old > drive.freeBytes) return false;
-    std::error_code error;
-    fs::resize_file(path, size, error);
-    if (error) return false;
+    if (!SimHostResize(path, size)) return false;
     drive.freeBytes = size > old ? drive.freeBytes - (size - old) : drive.freeBytes + (old - size);
     return true;
 }
@@ -144,7 +119,7 @@ uint16_t WriteAt(uint8_t number, uint32_t position, const char* buffer, uint16_t
         return 0;
     }
     uint16_t want = SimFault(sim.failWriteAfter) ? std::min(count, sim.shortBytes) : count;
-    uint32_t size = SizeOf(file->path);
+    uint32_t size = SimHostSize(file->path);
     uint64_t end = static_cast<uint64_t>(offset) + want;
     if (end > size && end - size > drive->freeBytes) {
         // The disk fills up: only what fits is written.
@@ -154,10 +129,7 @@ uint16_t WriteAt(uint8_t number, uint32_t position, const char* buffer, uint16_t
     }
     if (want == 0) return 0;
     if (end > size && !Resize(*drive, file->path, static_cast<uint32_t>(end))) return 0;
-    std::fstream out(file->path, std::ios::binary | std::ios::in | std::ios::out);
-    out.seekp(offset);
-    out.write(buffer, want);
-    if (!out) return 0;
+    if (!SimHostWrite(file->path, offset, buffer, want)) return 0;
     file->offset = static_cast<uint32_t>(end);
     return want;
 }
@@ -173,7 +145,7 @@ bool TruncateAt(uint8_t number, uint32_t position) {
 
 void CloseAllFiles() {
     for (SimOpenFile& file : simRun.files) {
-        if (file.hostFile >= 0) close(file.hostFile);
+        if (file.hostFile >= 0) SimHostClose(file.hostFile);
         file = SimOpenFile{};
     }
 }

@@ -7,6 +7,7 @@
 
 #include "core/text.h"
 #include "platform/dos_services.h"
+#include "platform/sim/sim_host.h"
 #include "platform/sim/sim_pc.h"
 
 // The static buffer behind ArenaBase; SimPc::arenaBytes says how much of it a run gets.
@@ -20,7 +21,7 @@ struct SimOpenFile {
     std::filesystem::path path;
     uint32_t offset = 0;
     bool readFailed = false;  // a line read failed (sim.failLineReadAfter)
-    int hostFile = -1;        // the host file held open for reading, as DOS holds its handle
+    int hostFile = -1;        // the SimHostOpen handle every read goes through
 };
 
 // Reset at SimReset and at the start of every SimRun, as a new process starts with none of it.
@@ -54,14 +55,6 @@ bool SimResolve(const SimPc& pc, const std::string& dosName, SimName& out);
 std::filesystem::path SimHostPathOf(const SimName& name, size_t partCount);
 // DOS find-first matching of one 8.3 name against a pattern with ? and *.
 bool SimMatches83(const std::string& pattern, const std::string& name);
-// One entry of a host folder: its name and what it is, symbolic links followed.
-struct SimEntry {
-    std::string name;
-    bool directory = false;
-    bool regularFile = false;
-};
-// Entries of a host folder in name order, for searches that must be repeatable.
-std::vector<SimEntry> SimSortedEntries(const std::filesystem::path& folder);
 
 std::string SimString(View v);
 // Characters written by DOS to the console: standard output and the screen at the cursor.

@@ -1,9 +1,4 @@
 // DOS names on the simulated PC: drive, current directory, "." and "..", upper case, 8.3, wildcards.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "platform/sim/sim_internal.h"
@@ -121,33 +116,4 @@ bool SimMatches83(const std::string& pattern, const std::string& name) {
     for (size_t i = 0; i < 11; ++i)
         if (p[i] != '?' && p[i] != n[i]) return false;
     return true;
-}
-
-// The folder is read with getdents64 into a buffer on the stack: every find-first lists a
-// folder, and a directory stream or iterator allocates (32 KB for glibc's stream) each time.
-std::vector<SimEntry> SimSortedEntries(const fs::path& folder) {
-    std::vector<SimEntry> entries;
-    int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0) return entries;
-    alignas(dirent64) char buffer[4096];
-    for (ssize_t got; (got = getdents64(handle, buffer, sizeof buffer)) > 0;) {
-        for (ssize_t at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            bool directory = entry->d_type == DT_DIR, regularFile = entry->d_type == DT_REG;
-            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-                struct stat status;
-                if (fstatat(handle, entry->d_name, &status, 0) == 0) {
-                    directory = S_ISDIR(status.st_mode);
-                    regularFile = S_ISREG(status.st_mode);
-                }
-            }
-            entries.push_back(SimEntry{std::move(name), directory, regularFile});
-        }
-    }
-    close(handle);
-    std::sort(entries.begin(), entries.end(), [](const SimEntry& a, const SimEntry& b) { return a.name < b.name; });
-    return entries;
 }

@@ -40,7 +40,7 @@ void SimReset() {
 
 SimDrive& SimPc::AddDrive(char letter, const std::filesystem::path& folder, bool removable) {
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    std::filesystem::create_directories(folder);
+    SimHostMakeDirectories(folder);
     SimDrive& drive = drives[letter];
     drive = SimDrive{};
     drive.folder = folder;
@@ -49,7 +49,7 @@ SimDrive& SimPc::AddDrive(char letter, const std::filesystem::path& folder, bool
 }
 
 void SimPc::ChangeDisk(char letter, const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
+    SimHostMakeDirectories(folder);
     drives.at(letter).folder = folder;  // the buffers stay as they were
 }
 

@@ -1,7 +1,5 @@
 // The command interpreter on the simulated PC: COMSPEC lookup, the child's command tail, and
 // a small COMMAND.COM that plays ECHO, CLS and COPY <file> CON; the rest goes to sim.onShell.
-#include <fstream>
-
 #include "platform/console.h"
 #include "platform/dos_services.h"
 #include "platform/sim/sim_internal.h"
@@ -33,12 +31,12 @@ static bool PlayCopy(std::string arguments) {
     size_t blank = arguments.find(' ');
     if (blank == std::string::npos || Upper(Trim(arguments.substr(blank + 1))) != "CON") return false;
     std::string source = arguments.substr(0, blank);
-    std::ifstream in(sim.HostPath(source), std::ios::binary);
-    if (!in) {
+    bool found = false;
+    std::string bytes = SimHostContents(sim.HostPath(source), found);
+    if (!found) {
         if (!quiet) SimConsoleOut("File not found - " + source + "\r\n        0 file(s) copied\r\n");
         return true;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     SimConsoleOut(bytes.substr(0, bytes.find(kCtrlZ)));
     if (!quiet) SimConsoleOut("        1 file(s) copied\r\n");
     return true;
