@@ -25,6 +25,17 @@ struct Node {
 std::map<std::string, std::shared_ptr<Node>, std::less<>> nodes;
 // Open handles: like an open file descriptor, a handle keeps reading its file.
 std::vector<std::shared_ptr<Node>> handles;
+// Nodes of cleared hosts, kept with their storage for the next input's files.
+std::vector<std::shared_ptr<Node>> spare;
+
+std::shared_ptr<Node> NewNode(SimHostKind kind) {
+    if (spare.empty()) return std::make_shared<Node>(Node{kind, {}});
+    std::shared_ptr<Node> node = std::move(spare.back());
+    spare.pop_back();
+    node->kind = kind;
+    node->bytes.clear();
+    return node;
+}
 
 // The path as the system call would see it: up to its first NUL.
 std::string Key(const fs::path& path) { return std::string(path.c_str()); }
@@ -56,8 +67,15 @@ Node* FileAt(const fs::path& path) {
 }  // namespace
 
 void MemoryHostClear() {
-    nodes.clear();
     handles.clear();
+    for (auto& [key, node] : nodes)
+        if (node.use_count() == 1) spare.push_back(std::move(node));
+    nodes.clear();
+}
+
+const std::string* MemoryHostFile(const fs::path& path) {
+    Node* file = FileAt(path);
+    return file ? &file->bytes : nullptr;
 }
 
 SimHostKind SimHostKindOf(const fs::path& path) {
@@ -82,7 +100,7 @@ std::vector<SimEntry> SimSortedEntries(const fs::path& folder) {
 void SimHostMakeDirectory(const fs::path& path) {
     std::string key = Key(path);
     if (key.empty() || Find(key) || !ParentIsFolder(key)) return;
-    nodes.emplace(key, std::make_shared<Node>(Node{SimHostKind::Directory, {}}));
+    nodes.emplace(key, NewNode(SimHostKind::Directory));
 }
 
 void SimHostMakeDirectories(const fs::path& path) {
@@ -90,7 +108,7 @@ void SimHostMakeDirectories(const fs::path& path) {
     if (key.empty() || key[0] != '/') std::abort();  // the memory host has absolute folders only
     for (size_t slash = key.find('/', 1);; slash = key.find('/', slash + 1)) {
         std::string part = key.substr(0, slash);
-        if (!part.empty() && !Find(part)) nodes.emplace(part, std::make_shared<Node>(Node{SimHostKind::Directory, {}}));
+        if (!part.empty() && !Find(part)) nodes.emplace(part, NewNode(SimHostKind::Directory));
         if (slash == std::string::npos) break;
     }
 }
@@ -104,7 +122,7 @@ bool SimHostCreateFile(const fs::path& path) {
         return true;
     }
     if (key.empty() || !ParentIsFolder(key)) return false;
-    nodes.emplace(key, std::make_shared<Node>(Node{SimHostKind::File, {}}));
+    nodes.emplace(key, NewNode(SimHostKind::File));
     return true;
 }
 

@@ -22,9 +22,10 @@ void WriteHostFile(const std::string& dosName, const char* bytes, size_t size) {
     if (!SimHostCreateFile(path) || !SimHostWrite(path, 0, bytes, size)) std::abort();
 }
 
-std::string ReadHostFile(const std::string& dosName) {
-    bool found = false;
-    return SimHostContents(sim.HostPath(dosName), found);
+const std::string& ReadHostFile(const std::string& dosName) {
+    static const std::string none;
+    const std::string* bytes = MemoryHostFile(sim.HostPath(dosName));
+    return bytes ? *bytes : none;
 }
 
 void PushDrivingKeys() {

@@ -11,9 +11,9 @@
 // sim.programPath says.
 void PrepareMachine(const char* installer, size_t size);
 
-// A host file by its DOS name, written whole or read back (empty when there is none).
+// A host file by its DOS name, written whole or read back in place (empty when there is none).
 void WriteHostFile(const std::string& dosName, const char* bytes, size_t size);
-std::string ReadHostFile(const std::string& dosName);
+const std::string& ReadHostFile(const std::string& dosName);
 
 // Keys that carry a run through the notice, the fields and the prompts, then Escapes
 // that end whatever dialogue is still waiting.

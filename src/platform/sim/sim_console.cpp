@@ -73,7 +73,7 @@ void RestoreCursor(CursorState state) {
 }
 
 // DOS console output: tabs go to the next multiple of 8 columns, the rest through teletype.
-void SimConsoleOut(const std::string& bytes) {
+void SimConsoleOut(std::string_view bytes) {
     sim.stdoutText += bytes;
     for (char c : bytes) {
         if (c == '\t') {
@@ -84,8 +84,11 @@ void SimConsoleOut(const std::string& bytes) {
     }
 }
 
-void PrintText(View text) { SimConsoleOut(SimString(text)); }
-void PrintLine(View text) { SimConsoleOut(SimString(text) + "\r\n"); }
+void PrintText(View text) { SimConsoleOut(std::string_view(text.p, text.n)); }
+void PrintLine(View text) {
+    SimConsoleOut(std::string_view(text.p, text.n));
+    SimConsoleOut("\r\n");
+}
 
 void Beep() { Bios(0x0E07); }
 

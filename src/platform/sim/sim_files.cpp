@@ -145,6 +145,7 @@ bool TruncateAt(uint8_t number, uint32_t position) {
 
 void CloseAllFiles() {
     for (SimOpenFile& file : simRun.files) {
+        if (!file.open) continue;  // only OpenFile fills an entry, and only when it opens
         if (file.hostFile >= 0) SimHostClose(file.hostFile);
         file = SimOpenFile{};
     }

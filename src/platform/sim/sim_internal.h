@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/text.h"
@@ -58,7 +59,7 @@ bool SimMatches83(const std::string& pattern, const std::string& name);
 
 std::string SimString(View v);
 // Characters written by DOS to the console: standard output and the screen at the cursor.
-void SimConsoleOut(const std::string& bytes);
+void SimConsoleOut(std::string_view bytes);
 // A fault countdown: true (and the countdown is spent) when this call is the one to fail.
 bool SimFault(int& countdown);
 SimDrive* SimDriveOf(char letter);

@@ -10,19 +10,16 @@ constexpr uint16_t kPathNotFound = 3;
 
 static char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-static std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : text) {
-        if (c == '\\') {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
+// Calls `each(part, last)` for every part of a name between backslashes, empty ones included.
+template <class Each>
+static void ForEachPart(std::string_view text, Each each) {
+    for (size_t start = 0;;) {
+        size_t end = text.find('\\', start);
+        bool last = end == std::string_view::npos;
+        each(std::string(text.substr(start, last ? std::string_view::npos : end - start)), last);
+        if (last) return;
+        start = end + 1;
     }
-    parts.push_back(part);
-    return parts;
 }
 
 // DOS keeps 8 characters of the name and 3 of the extension; a second dot is refused.
@@ -45,7 +42,7 @@ bool SimResolve(const SimPc& pc, const std::string& dosName, SimName& out) {
     out.letter = pc.currentDrive;
     if (rest.size() >= 2 && rest[1] == ':') {
         out.letter = Upper(rest[0]);
-        rest = rest.substr(2);
+        rest.erase(0, 2);
     }
     auto drive = pc.drives.find(out.letter);
     if (drive == pc.drives.end()) {
@@ -56,35 +53,40 @@ bool SimResolve(const SimPc& pc, const std::string& dosName, SimName& out) {
     for (char& c : rest) c = c == '/' ? '\\' : Upper(c);
     bool absolute = !rest.empty() && rest[0] == '\\';
     out.trailingBackslash = rest.size() > 1 && rest.back() == '\\';
+    out.parts.reserve(8);
     if (!absolute && !out.drive->currentDirectory.empty()) {
-        for (std::string& part : Split(out.drive->currentDirectory)) {
+        ForEachPart(out.drive->currentDirectory, [&](std::string part, bool) {
             for (char& c : part) c = Upper(c);
-            if (!part.empty()) out.parts.push_back(part);
-        }
+            if (!part.empty()) out.parts.push_back(std::move(part));
+        });
     }
-    std::vector<std::string> given = Split(rest);
-    for (size_t i = 0; i < given.size(); ++i) {
-        std::string& part = given[i];
-        if (part.empty() || part == ".") continue;
+    bool resolved = true;
+    ForEachPart(rest, [&](std::string part, bool last) {
+        if (!resolved || part.empty() || part == ".") return;
         if (part.find_first_not_of('.') == std::string::npos) {
             // ".." goes up one level, "..." two, and so on; the root stays the root.
             for (size_t up = 1; up < part.size() && !out.parts.empty(); ++up) out.parts.pop_back();
-            continue;
+            return;
         }
         if (!CutTo83(part)) {
-            out.error = i + 1 == given.size() ? kFileNotFound : kPathNotFound;
-            return false;
+            out.error = last ? kFileNotFound : kPathNotFound;
+            resolved = false;
+            return;
         }
         if (part.find_first_of("?*") != std::string::npos) out.wildcards = true;
-        out.parts.push_back(part);
-    }
-    return true;
+        out.parts.push_back(std::move(part));
+    });
+    return resolved;
 }
 
 fs::path SimHostPathOf(const SimName& name, size_t partCount) {
-    fs::path path = name.drive->folder;
-    for (size_t i = 0; i < partCount && i < name.parts.size(); ++i) path /= name.parts[i];
-    return path;
+    // As fs::path's operator/ joins them, built as one text (a path is parsed once).
+    std::string path = name.drive->folder.native();
+    for (size_t i = 0; i < partCount && i < name.parts.size(); ++i) {
+        if (!path.empty() && path.back() != '/') path += '/';
+        path += name.parts[i];
+    }
+    return fs::path(std::move(path));
 }
 
 // The 11-character FCB form of a name or pattern: * fills its field with ?, blanks pad.

@@ -28,12 +28,24 @@ void SimBlankVideo() {
         std::memcpy(sim.video.data() + done, sim.video.data(), done < size - done ? done : size - done);
 }
 
+// The new machine takes over the old one's storage, emptied, where it starts empty: the
+// fuzzers reset it for every input, and growing it again costs more than the run.
+template <class Container>
+static void TakeStorage(Container& fresh, Container& old) {
+    if (!fresh.empty()) return;
+    old.clear();
+    fresh.swap(old);
+}
+
 void SimReset() {
-    // The video buffer is kept for the next machine rather than freed and allocated anew.
-    std::vector<uint8_t> video = std::move(sim.video);
+    SimPc old = std::move(sim);
     sim = SimPc{};
-    video.resize(kVideoBytes);
-    sim.video = std::move(video);
+    old.video.resize(kVideoBytes);
+    sim.video.swap(old.video);
+    TakeStorage(sim.keys, old.keys);
+    TakeStorage(sim.events, old.events);
+    TakeStorage(sim.shell, old.shell);
+    TakeStorage(sim.stdoutText, old.stdoutText);
     SimBlankVideo();
     SimResetPlatformRun();
 }

@@ -37,16 +37,16 @@ static bool PlayCopy(std::string arguments) {
         if (!quiet) SimConsoleOut("File not found - " + source + "\r\n        0 file(s) copied\r\n");
         return true;
     }
-    SimConsoleOut(bytes.substr(0, bytes.find(kCtrlZ)));
+    SimConsoleOut(std::string_view(bytes).substr(0, bytes.find(kCtrlZ)));
     if (!quiet) SimConsoleOut("        1 file(s) copied\r\n");
     return true;
 }
 
 // A command reaches the disk of every drive it names ("B:"); false when one of them had
 // been changed behind DOS's buffers.
-static bool ReachNamedDrives(const std::string& command) {
+static bool ReachNamedDrives(std::string_view command) {
     bool sound = true;
-    for (size_t colon = command.find(':'); colon != std::string::npos; colon = command.find(':', colon + 1)) {
+    for (size_t colon = command.find(':'); colon != std::string_view::npos; colon = command.find(':', colon + 1)) {
         char letter = colon ? command[colon - 1] : 0;
         if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
         if (SimDrive* drive = SimDriveOf(letter)) sound = SimTouchDisk(*drive) && sound;
@@ -54,27 +54,33 @@ static bool ReachNamedDrives(const std::string& command) {
     return sound;
 }
 
-// What the interpreter runs: the command up to its first CR.
-static void Play(const std::string& line) {
-    std::string text = line.substr(0, line.find('\r'));
+// What the interpreter runs: the command up to its first CR. Read in place, as every message
+// of every run is echoed through here.
+static void Play(std::string_view line) {
+    std::string_view text = line.substr(0, line.find('\r'));
     size_t start = text.find_first_not_of(' ');
-    std::string command = start == std::string::npos ? "" : text.substr(start);
+    std::string_view command = start == std::string_view::npos ? "" : text.substr(start);
     size_t verbEnd = command.find_first_of(" .\t/");
-    std::string verb = Upper(command.substr(0, verbEnd));
-    std::string rest = verbEnd == std::string::npos ? "" : command.substr(verbEnd);
+    std::string verb = Upper(std::string(command.substr(0, verbEnd)));
+    std::string_view rest = verbEnd == std::string_view::npos ? "" : command.substr(verbEnd);
     if (verb == "ECHO") {
         // One delimiter after ECHO is eaten; "ECHO" alone reports the echo state.
-        SimConsoleOut(rest.empty() ? "ECHO is on\r\n" : rest.substr(1) + "\r\n");
+        if (rest.empty()) {
+            SimConsoleOut("ECHO is on\r\n");
+        } else {
+            SimConsoleOut(rest.substr(1));
+            SimConsoleOut("\r\n");
+        }
         return;
     }
-    if (verb == "CLS" && Trim(rest).empty()) {
+    if (verb == "CLS" && rest.find_first_not_of(' ') == std::string_view::npos) {
         ClearWindow(1, 1, sim.rows, sim.columns, 7);
         MoveCursor(1, 1);
         return;
     }
-    if (verb == "COPY" && PlayCopy(rest)) return;
+    if (verb == "COPY" && PlayCopy(std::string(rest))) return;
     if (!ReachNamedDrives(text)) return;  // DOS failed the command on a stale disk
-    if (sim.onShell) sim.onShell(text);
+    if (sim.onShell) sim.onShell(std::string(text));  // a copy: the callback may run more commands
 }
 
 bool RunShellCommand(View command) {
@@ -87,11 +93,18 @@ bool RunShellCommand(View command) {
             break;
         }
     if (!comspec) return false;
-    std::string text = SimString(command);
-    std::string tail = text.empty() ? std::string(1, '\0') + "\r"
-                                     : std::string(1, static_cast<char>(text.size() + 4)) + " /C " + text + "\r";
-    sim.shell.push_back(SimShellCall{text, tail});
-    sim.events.push_back("shell:" + text);
-    Play(text);
+    // Each text built in one piece: every message of every run comes through here.
+    std::string text = SimString(command), tail, event;
+    if (text.empty()) {
+        tail = std::string(1, '\0') + "\r";
+    } else {
+        tail.reserve(text.size() + 6);
+        tail.append(1, static_cast<char>(text.size() + 4)).append(" /C ").append(text).append("\r");
+    }
+    event.reserve(text.size() + 6);
+    event.append("shell:").append(text);
+    sim.events.push_back(std::move(event));
+    sim.shell.push_back(SimShellCall{std::move(text), std::move(tail)});
+    Play(sim.shell.back().command);  // read before onShell only, which may run more commands
     return true;
 }
