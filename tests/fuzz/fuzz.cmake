@@ -17,3 +17,7 @@ foreach(target package_reader macro_expansion config_reader)
                  COMMAND ${CMAKE_CURRENT_LIST_DIR}/run.sh ${target} ${ZEPH_FUZZ_SECONDS} ${ZEPH_FUZZ_BUILD})
     endif()
 endforeach()
+set(ZEPH_FUZZ_SEEDS ${CMAKE_CURRENT_LIST_DIR}/corpus)
+add_test(NAME fuzz.host_check
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/host_check.sh ${ZEPH_FUZZ_BUILD}
+                 ${ZEPH_FUZZ_SEEDS}/package_reader ${ZEPH_FUZZ_SEEDS}/config_reader)

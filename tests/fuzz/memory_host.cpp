@@ -5,8 +5,10 @@
 #include "memory_host.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/sim/sim_host.h"
@@ -37,32 +39,51 @@ std::shared_ptr<Node> NewNode(SimHostKind kind) {
     return node;
 }
 
-// The path as the system call would see it: up to its first NUL.
-std::string Key(const fs::path& path) { return std::string(path.c_str()); }
+// A path as the system resolves it: up to its first NUL (a name can hold one), empty and "."
+// parts dropped, ".." taking back a part. A path that ends in '/' or "." names only a folder.
+struct Key {
+    std::string text;
+    bool folderOnly = false;
+};
 
-Node* Find(const std::string& key) {
-    auto it = nodes.find(key);
-    return it == nodes.end() ? nullptr : it->second.get();
+Key KeyOf(const fs::path& path) {
+    Key key;
+    std::string_view rest(path.c_str());
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        key.folderOnly = part.empty() || part == "." || part == "..";
+        if (part == "..") key.text.erase(key.text.empty() ? 0 : key.text.find_last_of('/'));
+        if (!key.folderOnly) key.text.append("/").append(part);
+    }
+    if (key.text.empty() && !path.empty()) key.text = "/";
+    return key;
 }
 
-// The folder a path is in ("/" for one at the top); empty for the top itself.
-std::string Parent(const std::string& key) {
-    size_t slash = key.find_last_of('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? "/" : key.substr(0, slash);
+// The node a path names, null when there is none (or a file named as a folder).
+Node* Find(const Key& key) {
+    auto it = nodes.find(key.text);
+    if (it == nodes.end() || (key.folderOnly && it->second->kind != SimHostKind::Directory)) return nullptr;
+    return it->second.get();
 }
+Node* Find(const fs::path& path) { return Find(KeyOf(path)); }
 
-bool ParentIsFolder(const std::string& key) {
-    std::string parent = Parent(key);
-    if (parent.empty() || parent == "/") return !parent.empty();
-    Node* folder = Find(parent);
-    return folder && folder->kind == SimHostKind::Directory;
+// The folder a key's path is in; "/" is its own.
+Key ParentOf(const Key& key) {
+    size_t slash = key.text.find_last_of('/');
+    return Key{slash == 0 || slash == std::string::npos ? "/" : key.text.substr(0, slash), true};
 }
 
 Node* FileAt(const fs::path& path) {
-    Node* node = Find(Key(path));
+    Node* node = Find(path);
     return node && node->kind == SimHostKind::File ? node : nullptr;
 }
+
+void Add(const std::string& text, SimHostKind kind) { nodes.emplace(text, NewNode(kind)); }
+
+// The top folder always exists, as the scratch folder that holds the drives does.
+[[maybe_unused]] const bool kTopMade = (Add("/", SimHostKind::Directory), true);
 
 }  // namespace
 
@@ -71,6 +92,7 @@ void MemoryHostClear() {
     for (auto& [key, node] : nodes)
         if (node.use_count() == 1) spare.push_back(std::move(node));
     nodes.clear();
+    Add("/", SimHostKind::Directory);
 }
 
 const std::string* MemoryHostFile(const fs::path& path) {
@@ -79,57 +101,63 @@ const std::string* MemoryHostFile(const fs::path& path) {
 }
 
 SimHostKind SimHostKindOf(const fs::path& path) {
-    Node* node = Find(Key(path));
+    Node* node = Find(path);
     return node ? node->kind : SimHostKind::None;
 }
 
 std::vector<SimEntry> SimSortedEntries(const fs::path& folder) {
     std::vector<SimEntry> entries;
-    std::string key = Key(folder);
+    Key key = KeyOf(folder);
     Node* node = Find(key);
     if (!node || node->kind != SimHostKind::Directory) return entries;
-    std::string prefix = key == "/" ? key : key + '/';
-    for (auto it = nodes.lower_bound(prefix); it != nodes.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+    std::string prefix = key.text == "/" ? key.text : key.text + '/';
+    for (auto it = nodes.upper_bound(prefix); it != nodes.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
         std::string name = it->first.substr(prefix.size());
         if (name.find('/') == std::string::npos) entries.push_back(SimEntry{name, it->second->kind});
     }
-    std::sort(entries.begin(), entries.end(), [](const SimEntry& a, const SimEntry& b) { return a.name < b.name; });
-    return entries;
+    return entries;  // in name order already: a folder's entries follow its path and a '/'
 }
 
 void SimHostMakeDirectory(const fs::path& path) {
-    std::string key = Key(path);
-    if (key.empty() || Find(key) || !ParentIsFolder(key)) return;
-    nodes.emplace(key, NewNode(SimHostKind::Directory));
+    Key key = KeyOf(path);
+    if (key.text.empty() || nodes.count(key.text)) return;
+    Node* parent = Find(ParentOf(key));
+    if (parent && parent->kind == SimHostKind::Directory) Add(key.text, SimHostKind::Directory);
 }
 
 void SimHostMakeDirectories(const fs::path& path) {
-    std::string key = Key(path);
-    if (key.empty() || key[0] != '/') std::abort();  // the memory host has absolute folders only
-    for (size_t slash = key.find('/', 1);; slash = key.find('/', slash + 1)) {
-        std::string part = key.substr(0, slash);
-        if (!part.empty() && !Find(part)) nodes.emplace(part, NewNode(SimHostKind::Directory));
-        if (slash == std::string::npos) break;
+    std::string text = KeyOf(path).text;
+    for (size_t slash = text.find('/', 1);; slash = text.find('/', slash + 1)) {
+        std::string upTo = text.substr(0, slash);
+        auto it = nodes.find(upTo);
+        if (it == nodes.end()) {
+            Add(upTo, SimHostKind::Directory);
+        } else if (it->second->kind != SimHostKind::Directory) {
+            std::abort();  // create_directories throws: a file stands in the way
+        }
+        if (slash == std::string::npos) return;
     }
 }
 
 bool SimHostCreateFile(const fs::path& path) {
-    std::string key = Key(path);
-    Node* node = Find(key);
-    if (node) {
-        if (node->kind == SimHostKind::Directory) return false;
-        node->bytes.clear();  // as opening for output cuts the file
+    Key key = KeyOf(path);
+    if (key.folderOnly) return false;  // opening "name/" for output fails, whatever is there
+    auto it = nodes.find(key.text);
+    if (it != nodes.end()) {
+        if (it->second->kind == SimHostKind::Directory) return false;
+        it->second->bytes.clear();  // as opening for output cuts the file
         return true;
     }
-    if (key.empty() || !ParentIsFolder(key)) return false;
-    nodes.emplace(key, NewNode(SimHostKind::File));
+    Node* parent = Find(ParentOf(key));
+    if (!parent || parent->kind != SimHostKind::Directory) return false;
+    Add(key.text, SimHostKind::File);
     return true;
 }
 
 int SimHostOpen(const fs::path& path) {
-    auto it = nodes.find(Key(path));
-    if (it == nodes.end()) return -1;  // a folder opens for reading, as on the real system, and reads nothing
-    handles.push_back(it->second);
+    Key key = KeyOf(path);
+    if (!Find(key)) return -1;  // a folder opens for reading, as on the real system, and reads nothing
+    handles.push_back(nodes.find(key.text)->second);
     return static_cast<int>(handles.size() - 1);
 }
 
@@ -167,7 +195,7 @@ bool SimHostWrite(const fs::path& path, uint32_t offset, const char* bytes, size
 }
 
 std::string SimHostContents(const fs::path& path, bool& found) {
-    Node* node = Find(Key(path));
+    Node* node = Find(path);
     found = node != nullptr;  // a folder opens and reads as nothing, as on the real system
     return node && node->kind == SimHostKind::File ? node->bytes : std::string();
 }
