@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteHostFile("A:\\ZEPHINST.CFG", reinterpret_cast<const char*>(data), size);
     sim.commandTail = "/C";
     int code = RunAndCheck(true);
-    if (code == 0 && LastEcho() != "") std::abort();  // a save ends quietly
-    if (code != 0 && LastEcho().empty()) std::abort();  // a refusal always says why
+    if (code == 0 && sim.LastEcho() != "") std::abort();  // a save ends quietly
+    if (code != 0 && sim.LastEcho().empty()) std::abort();  // a refusal always says why
     CheckInstaller(code, before, ReadHostFile(sim.programPath));
     return 0;
 }

@@ -11,7 +11,7 @@
 // What ReadPackage promises whenever it lets the run go on.
 static void CheckCommandLines() {
     // A run refused as an invalid file may have stopped inside ReadPackage, table half filled.
-    if (run.lineCount == 0 || LastEcho() == "Invalid Installation File") return;
+    if (run.lineCount == 0 || sim.LastEcho() == "Invalid Installation File") return;
     if (run.lineCount < kDestinationSlot || run.lineCount > kMaxCommandLines) std::abort();
     for (uint16_t slot = 1; slot <= run.lineCount; ++slot) {
         View line = run.commandLines[slot];

@@ -33,14 +33,8 @@ void PushDrivingKeys() {
     sim.PushKeys(std::string(40, '\x1b'));
 }
 
-std::string LastEcho() {
-    for (auto it = sim.shell.rbegin(); it != sim.shell.rend(); ++it)
-        if (it->command.rfind("ECHO ", 0) == 0) return it->command.substr(5, it->command.find('\r') - 5);
-    return "";
-}
-
 [[noreturn]] static void Finding(const char* what) {
-    std::fprintf(stderr, "finding: %s (exit %d, last echo \"%s\")\n", what, sim.exitCode, LastEcho().c_str());
+    std::fprintf(stderr, "finding: %s (exit %d, last echo \"%s\")\n", what, sim.exitCode, sim.LastEcho().c_str());
     std::abort();
 }
 
@@ -52,7 +46,7 @@ int RunAndCheck(bool quiet) {
         Finding("the run kept waiting for keys");
     }
     if (code < 0 || code > 2) Finding("exit code outside 0, 1, 2");
-    if (!quiet && LastEcho().empty()) Finding("the run ended without a FinalMessage");
+    if (!quiet && sim.LastEcho().empty()) Finding("the run ended without a FinalMessage");
     if (sim.writesOutsideScreen != 0) Finding("a write outside the screen");
     return code;
 }

@@ -24,5 +24,3 @@ void PushDrivingKeys();
 // `quiet` allows the author-mode end, which echoes nothing. Returns the exit code.
 int RunAndCheck(bool quiet = false);
 
-// The message the run echoed last (the FinalMessage), empty when none.
-std::string LastEcho();
