@@ -17,6 +17,7 @@ foreach(target package_reader macro_expansion config_reader)
                  COMMAND ${CMAKE_CURRENT_LIST_DIR}/run.sh ${target} ${ZEPH_FUZZ_SECONDS} ${ZEPH_FUZZ_BUILD})
     endif()
 endforeach()
+# The host the fuzzers keep in memory, held to the real file system on the seeds.
 set(ZEPH_FUZZ_SEEDS ${CMAKE_CURRENT_LIST_DIR}/corpus)
 add_test(NAME fuzz.host_check
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/host_check.sh ${ZEPH_FUZZ_BUILD}
