@@ -4,6 +4,7 @@ import os
 import unittest
 
 from dostest import Drive, run_dos
+from widget_package import STARTUP_REFUSALS
 
 EXE = os.environ.get("ZEPHINST_EXE", "")
 BANNER = "ZEPH INSTALL version 1.1 Software installer for DOS"  # DOSBox's ECHO folds blanks
@@ -21,14 +22,7 @@ class StartUp(unittest.TestCase):
             shipped = f.read()
         unsigned = bytearray(shipped)
         unsigned[2883] = ord("X")
-        cases = [
-            ("ZEPHINST", "Invalid Installation File"),  # shipped: never configured
-            ("ZEPHINST /X", "Invalid Command Option"),
-            ("ZEPHINST -C", "Invalid Command Option"),
-            ("ZEPHINST /C NOSUCH.CFG", "Installation file Not Found"),
-            ("UNSIGNED /C", "Invalid Installation File"),  # no signature: not even author mode
-            ("UNSIGNED", "Invalid Installation File"),
-        ]
+        cases = STARTUP_REFUSALS
         result = run_dos([command for command, _ in cases],
                          drives=[Drive("c", files={"ZEPHINST.EXE": shipped, "UNSIGNED.EXE": bytes(unsigned),
                                                    "ZEPHINST.CFG": b"x\r\n"})])

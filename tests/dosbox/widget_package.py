@@ -13,6 +13,16 @@ WIDGET = Path(__file__).resolve().parents[2] / "examples" / "widget"
 AUTHOR = " Zeph Example Software"
 BANNER = "ZEPH INSTALL version 1.1  Software installer for DOS"
 ABORTED = "Installation Aborted"
+# Every start-up refusal, as a command on a drive holding the shipped ZEPHINST.EXE, an UNSIGNED.EXE
+# without the signature and a ZEPHINST.CFG, and the message it ends with (exit code 2).
+STARTUP_REFUSALS = [
+    ("ZEPHINST", "Invalid Installation File"),  # shipped: never configured
+    ("ZEPHINST /X", "Invalid Command Option"),
+    ("ZEPHINST -C", "Invalid Command Option"),
+    ("ZEPHINST /C NOSUCH.CFG", "Installation file Not Found"),
+    ("UNSIGNED /C", "Invalid Installation File"),  # no signature: not even author mode
+    ("UNSIGNED", "Invalid Installation File"),
+]
 # The built-in warning as the installer hands it to ECHO (line 2 is character 255).
 WARNING = ["ZephInstall Will NOT modify your AUTOEXEC.BAT or CONFIG.SYS files", "\xa0",
            "HowEver, the Installation Commands used by the Author may do so",

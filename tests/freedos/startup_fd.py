@@ -6,16 +6,9 @@ import unittest
 from dostest import Drive, OnScreen
 from dostest.freedos import run_freedos, skip_without_freedos
 from freedos_package import lines
-from widget_package import BANNER, installer_bytes
+from widget_package import BANNER, STARTUP_REFUSALS, installer_bytes
 
-REFUSALS = [
-    ("ZEPHINST", "Invalid Installation File"),  # shipped: never configured
-    ("ZEPHINST /X", "Invalid Command Option"),
-    ("ZEPHINST -C", "Invalid Command Option"),
-    ("ZEPHINST /C NOSUCH.CFG", "Installation file Not Found"),
-    ("UNSIGNED /C", "Invalid Installation File"),  # no signature: not even author mode
-    ("UNSIGNED", "Invalid Installation File"),
-]
+REFUSALS = STARTUP_REFUSALS
 
 
 class StartUpRefusals(unittest.TestCase):

@@ -24,6 +24,8 @@ import subprocess
 import tempfile
 from pathlib import Path
 
+from .host_files import fill_folder
+
 CYLINDERS, HEADS, SECTORS = 65, 16, 63  # QEMU's geometry for a disk of 65 x 16 x 63 sectors
 PARTITION_START = 63
 HARD_DISK_VOLUME = "%s@@" + str(PARTITION_START * 512)
@@ -79,13 +81,7 @@ def put_files(target: str, files: dict):
         return
     with tempfile.TemporaryDirectory(prefix="dostest-files-") as staging:
         staging = Path(staging)
-        for name, content in files.items():
-            host = staging / name.replace("\\", "/")
-            host.parent.mkdir(parents=True, exist_ok=True)
-            if isinstance(content, (bytes, bytearray)):
-                host.write_bytes(content)
-            else:
-                shutil.copyfile(content, host)
+        fill_folder(staging, files)
         _run([_tool("mcopy"), "-s", "-o", "-i", target, *sorted(str(p) for p in staging.iterdir()), "::/"])
 
 

@@ -67,6 +67,7 @@ import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
+from .host_files import fill_folder
 from .snapshot import Snapshot
 
 KIT_DRIVE = "T"  # the driver, the script, the batch file and everything the run writes
@@ -220,16 +221,6 @@ def _conf(machine, mounts) -> str:
             f"[dos]\nkeyboardlayout=none\n[autoexec]\n{autoexec}\n")
 
 
-def _fill(folder: Path, files: dict):
-    for name, content in (files or {}).items():
-        target = folder / name.replace("\\", "/")
-        target.parent.mkdir(parents=True, exist_ok=True)
-        if isinstance(content, (bytes, bytearray)):
-            target.write_bytes(content)
-        else:
-            shutil.copyfile(content, target)
-
-
 def _read_tree(folder: Path) -> dict:
     return {str(p.relative_to(folder)).replace("/", "\\"): p.read_bytes()
             for p in sorted(folder.rglob("*")) if p.is_file()}
@@ -303,7 +294,7 @@ def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="
                 continue
             folder = Path(drive.folder).resolve() if drive.folder else run_folder / f"drive_{letter}"
             folder.mkdir(parents=True, exist_ok=True)
-            _fill(folder, drive.files)
+            fill_folder(folder, drive.files)
             folders[letter] = folder
             options = " -t floppy" if drive.floppy else ""
             if drive.freesize is not None:

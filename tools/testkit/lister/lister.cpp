@@ -5,16 +5,15 @@
 // blank) in grey on black. Any key ends it with exit code 0; a file it cannot open shows
 // "L: cannot open" and the name, waits for the key the same way, and ends with exit code 1.
 #include "com/dos_calls.h"
+#include "com/screen_file.h"
 
 namespace {
 
 const uint8_t kTitle = 0x30, kText = 0x07;
 char gBuffer[24 * 82];
 
-uint16_t VideoSegment() { return PeekByte(0x40, 0x49) == 7 ? 0xB000 : 0xB800; }
-
 void Put(uint8_t row, uint8_t column, char ch, uint8_t attribute) {
-    PokeWord(VideoSegment(), uint16_t(((row - 1) * 80 + column - 1) * 2), uint16_t(attribute << 8 | uint8_t(ch)));
+    PokeWord(TextSegment(), uint16_t(((row - 1) * 80 + column - 1) * 2), uint16_t(attribute << 8 | uint8_t(ch)));
 }
 
 void Show(uint8_t row, const char* text, uint8_t attribute) {
@@ -29,13 +28,7 @@ void WaitKey() {
 }  // namespace
 
 extern "C" [[noreturn]] void ComMain() {
-    char* tail = reinterpret_cast<char*>(0x81);
-    asm("" : "+r"(tail));  // a fixed address in the PSP, not an object gcc knows
-    char* end = tail + PeekByte(CodeSegment(), 0x80);
-    while (tail < end && *tail == ' ') ++tail;
-    char* name = tail;
-    while (tail < end && *tail != ' ' && *tail != '\r') ++tail;
-    *tail = 0;
+    char* name = FirstTailWord();
 
     char title[80] = "L: ";
     uint8_t length = 3;

@@ -2,6 +2,7 @@
 #include "resident_state.h"
 
 #include "com/dos_calls.h"
+#include "com/screen_file.h"
 
 extern "C" {
 uint16_t gItemCount;
@@ -67,23 +68,12 @@ void TakeSnapshot() {
     *Append(end, ".BIN") = 0;
     uint16_t handle = DosCreate(path.text);
     if (handle != kDosError) {
-        uint8_t mode = PeekByte(0x40, 0x49);
-        uint8_t page = PeekByte(0x40, 0x62);
-        bool monochrome = mode == 7 || PeekWord(0x40, 0x63) == 0x3B4;
-        uint16_t trailer[3] = {PeekWord(0x40, uint16_t(0x50 + 2 * page)), PeekWord(0x40, 0x60),
-                               uint16_t(mode | page << 8)};
-        DosWriteFar(handle, monochrome ? 0xB000 : 0xB800, PeekWord(0x40, 0x4E), 4000);
-        DosWrite(handle, trailer, sizeof trailer);
+        WriteScreen(handle);
         DosClose(handle);
     }
     char line[16];
     *Append(AppendDecimal3(Append(line, "SNAP "), gSnapshotCount), "\r\n") = 0;
     AppendLog(line);
-}
-
-uint16_t TextSegment() {
-    uint8_t mode = PeekByte(0x40, 0x49);
-    return mode == 7 || PeekWord(0x40, 0x63) == 0x3B4 ? 0xB000 : 0xB800;
 }
 
 // Whether a row of the visible text page holds `text` (which does not run across rows).
