@@ -5,7 +5,8 @@ import datetime
 import unittest
 
 from dostest import Drive, Keys, OnScreen, run_dos
-from widget_package import AUTHOR, COLOUR, LEGEND, WIDGET, check_installation_screen, package_files
+from widget_package import (AUTHOR, COLOUR, LEGEND, WIDGET, check_installation_screen, hard_disk_installation,
+                            package_files)
 
 ENTER = "KEY 1C0D"
 NOTICE = ["Acme Widget 1.0 will be copied to the destination you choose.", "",
@@ -42,10 +43,7 @@ class WidgetInstallation(unittest.TestCase):
 
     def test_hard_disk_installation_copies_the_files_and_runs_the_if_hd_block(self):
         installed = {name: data for name, data in self.result.files["c"].items() if name.startswith("WIDGET\\")}
-        self.assertEqual(installed, {"WIDGET\\WIDGET.BAT": shipped("WIDGET.BAT"),
-                                     "WIDGET\\WIDGET.TXT": shipped("WIDGET.TXT"),
-                                     "WIDGET\\DRIVE.TXT": b"C\r\n",
-                                     "WIDGET\\DATA\\WIDGET.DAT": shipped("HARD\\WIDGET.DAT")})
+        self.assertEqual(installed, hard_disk_installation("WIDGET\\", b"C\r\n"))
         self.assertEqual(set(self.result.files["c"]) - set(installed), set(package_files("SETUP\\")))
         self.assertEqual(self.result.files["d"], {})
 

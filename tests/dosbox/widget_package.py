@@ -65,6 +65,15 @@ def package_files(folder: str, notice=True) -> dict:
     return files
 
 
+def hard_disk_installation(folder: str, drive_line: bytes) -> dict:
+    """The files the example package leaves in `folder` (e.g. "WIDGET\\") on a fixed disk, its IF HD
+    block run; `drive_line` is what its ECHO @DRV@ wrote (DOSBox's ECHO and FreeCOM's differ)."""
+    return {f"{folder}WIDGET.BAT": (WIDGET / "WIDGET.BAT").read_bytes(),
+            f"{folder}WIDGET.TXT": (WIDGET / "WIDGET.TXT").read_bytes(),
+            f"{folder}DRIVE.TXT": drive_line,
+            f"{folder}DATA\\WIDGET.DAT": (WIDGET / "HARD" / "WIDGET.DAT").read_bytes()}
+
+
 def installation_screen(source: str, destination: str, scheme: dict):
     """Text and attribute rows of the installation screen as first shown in the destination field.
     The date cells are left blank: the test compares them with the day DOSBox ran on."""

@@ -6,8 +6,8 @@ import unittest
 
 from dostest import Drive, OnScreen
 from dostest.freedos import Floppy, Keys, run_freedos, skip_without_freedos
-from freedos_package import lines, rows, shipped, widget_files
-from widget_package import ABORTED, AUTHOR
+from freedos_package import lines, rows, widget_files
+from widget_package import ABORTED, AUTHOR, hard_disk_installation
 
 SCREEN_SHOWN = "ENTER=Accept"
 WARNED = "[Escape] to Abort"
@@ -39,10 +39,7 @@ class DestinationDirectory(unittest.TestCase):
 
     def test_every_missing_level_is_made_before_the_commands_run(self):
         installed = {name: data for name, data in self.result.files["c"].items() if name.startswith("GAMES\\")}
-        self.assertEqual(installed, {"GAMES\\ACME\\WIDGET.BAT": shipped("WIDGET.BAT"),
-                                     "GAMES\\ACME\\WIDGET.TXT": shipped("WIDGET.TXT"),
-                                     "GAMES\\ACME\\DRIVE.TXT": b"C \r\n",
-                                     "GAMES\\ACME\\DATA\\WIDGET.DAT": shipped("HARD\\WIDGET.DAT")})
+        self.assertEqual(installed, hard_disk_installation("GAMES\\ACME\\", b"C \r\n"))
         self.assertEqual(self.result.exit_codes[1], 0)
         self.result.require_sound_disks()
 

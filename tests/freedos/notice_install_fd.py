@@ -7,8 +7,8 @@ import unittest
 
 from dostest import Drive, OnScreen
 from dostest.freedos import Keys, run_freedos, skip_without_freedos
-from freedos_package import LISTER, lines, shipped, widget_files
-from widget_package import AUTHOR, COLOUR, LEGEND, check_installation_screen
+from freedos_package import LISTER, lines, widget_files
+from widget_package import AUTHOR, COLOUR, LEGEND, check_installation_screen, hard_disk_installation
 
 README = b"Acme Widget 1.0\r\n\r\nRead me before you install.\r\n"
 NOTICE = ["Acme Widget 1.0 will be copied to the destination you choose.", "",
@@ -53,10 +53,7 @@ class NoticeAndHardDiskInstallation(unittest.TestCase):
 
     def test_the_hard_disk_installation_runs_the_if_hd_block(self):
         installed = {name: data for name, data in self.result.files["c"].items() if name.startswith("WIDGET\\")}
-        self.assertEqual(installed, {"WIDGET\\WIDGET.BAT": shipped("WIDGET.BAT"),
-                                     "WIDGET\\WIDGET.TXT": shipped("WIDGET.TXT"),
-                                     "WIDGET\\DRIVE.TXT": b"C \r\n",
-                                     "WIDGET\\DATA\\WIDGET.DAT": shipped("HARD\\WIDGET.DAT")})
+        self.assertEqual(installed, hard_disk_installation("WIDGET\\", b"C \r\n"))
         self.assertEqual(set(self.result.files["c"]) - set(installed), self.package)
         self.result.require_sound_disks()
 
