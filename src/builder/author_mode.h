@@ -2,14 +2,15 @@
 #pragma once
 #include <stdint.h>
 
-#include "builder/package_builder.h"
+#include "core/command_block.h"
+#include "core/config_lines.h"
+#include "core/header_lines.h"
+#include "core/package_layout.h"
 #include "core/text.h"
 #include "run/steps.h"
 
-// Reads run.configFileName into the arena: lines[i] views line i, trimmed, for i from 1 to
-// the result; every line is followed by one spare byte, so the block can be built over them.
-// Ends the run when the file has more than kMaxConfigLines lines or does not fit the arena.
-uint16_t ReadConfiguration(View (&lines)[kMaxConfigLines + 1]);
+// Reads run.configFileName into the arena as ReadConfigLines does (lines 1 to `count`).
+ConfigRead ReadConfiguration(View (&lines)[kMaxConfigLines + 1], uint16_t& count);
 
 enum class SaveResult : uint8_t { Saved, TooLarge, OpenFailed, ReadFailed, WriteFailed, Damaged };
 

@@ -1,5 +1,7 @@
-// Author mode: read and check the ConfigurationFile, save the package, report on standard output.
+// Author mode: the configuration read, core's sequence run on it, the package saved, every
+// step reported on standard output.
 #include "builder/author_mode.h"
+#include "core/author_sequence.h"
 #include "platform/console.h"
 #include "platform/memory.h"
 #include "run/end_run.h"
@@ -19,35 +21,30 @@ static View SaveMessage(SaveResult result) {
                                           : NameAt(kSaveFailures, static_cast<uint16_t>(result));
 }
 
+static void Progress(AuthorProgress line) { PrintLine(AuthorProgressText(line)); }
+
 Step BuildPackage() {
-    PrintLine(Lit("Getting Configuration File"));
-    uint16_t count = ReadConfiguration(configLines);
-    PrintLine(Lit("Installation File Retrieved"));
-    if (count < kMinConfigLines) EndRun(Final::InvalidInstallationFile);
+    Progress(AuthorProgress::Getting);
+    uint16_t count;
+    ConfigRead read = ReadConfiguration(configLines, count);
+    if (read != ConfigRead::Ok) EndRunWith(ConfigReadMessage(read), ExitCode::Failed);
+    Progress(AuthorProgress::Retrieved);
 
-    PackageSettings settings;
-    MissingItem missing;
-    if (!CheckHeaderDirectives(configLines + 1, settings, missing)) EndRunMissing(missing);
-
-    PrintLine(Lit("Saving Installation Commands"));
     // The block is built at the front of the arena, over the lines it is taken from.
     uint16_t length = 0;
     uint16_t capacity = ArenaCapacity();
     Edit ending{ArenaBase(), &length, capacity < kMaxInstallerLength ? capacity : kMaxInstallerLength};
-    // Slots 4 to 6 take the three header texts, so the block is slots 4 to count.
-    configLines[4] = settings.author;
-    configLines[5] = settings.title;
-    configLines[6] = settings.destination;
-    if (!BuildCommandBlock(configLines + 4, static_cast<uint16_t>(count - 3), ending) ||
-        !AppendChar(ending, kTailByte))
-        EndRunWith(kTooLargeMessage, ExitCode::Failed);
+    PackageDraft draft;
+    PackageVerdict verdict = DraftPackage(configLines, count, ending, draft);
+    if (PrintsSaving(verdict)) Progress(AuthorProgress::Saving);
+    if (verdict == PackageVerdict::TooFewLines) EndRun(Final::InvalidInstallationFile);
+    if (verdict == PackageVerdict::MissingDirective) EndRunMissing(draft.missing);
+    if (verdict == PackageVerdict::TooLarge) EndRunWith(kTooLargeMessage, ExitCode::Failed);
 
-    char fields[kSavedFieldsSize];
-    EncodeSavedFields(static_cast<uint16_t>(length - 1), settings, fields);
-    SaveResult result = SavePackage(ending.v(), fields);
+    SaveResult result = SavePackage(ending.v(), draft.fields);
     if (result != SaveResult::Saved) EndRunWith(SaveMessage(result), ExitCode::Failed);
 
-    PrintLine(Lit("Installation Commands Saved"));
+    Progress(AuthorProgress::Saved);
     PauseTicks(36);
     EndRunQuiet();
 }

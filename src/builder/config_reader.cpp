@@ -1,35 +1,22 @@
-// Reads the ConfigurationFile line by line into the arena, trimmed, within the line limit.
+// Reads the ConfigurationFile named on the command line into the arena and splits it there.
 #include "builder/author_mode.h"
-#include "core/bytes.h"
 #include "platform/dos_services.h"
 #include "platform/memory.h"
-#include "run/end_run.h"
 #include "run/run_state.h"
 
-[[noreturn]] static void Refuse(View message) {
-    CloseAllFiles();
-    EndRunWith(message, ExitCode::Failed);
-}
+constexpr uint8_t kConfigFile = 1;
 
-uint16_t ReadConfiguration(View (&lines)[kMaxConfigLines + 1]) {
-    char* arena = ArenaBase();
+ConfigRead ReadConfiguration(View (&lines)[kMaxConfigLines + 1], uint16_t& count) {
+    count = 0;
+    // Found, but not opened (locked, or gone since): it cannot be read, which is not the
+    // same as a file too short to be a package.
+    if (!OpenFile(run.configFileName.v(), kConfigFile, FileMode::Input)) return ConfigRead::Unreadable;
+    uint32_t length = FileLength(kConfigFile);
     uint16_t capacity = ArenaCapacity();
-    uint16_t used = 0, count = 0;
-    OpenFile(run.configFileName.v(), 1, FileMode::Input);
-    while (!AtEndOfFile(1)) {
-        if (count == kMaxConfigLines) Refuse(kTooManyLinesMessage);
-        uint16_t length = 0;
-        // One byte is kept behind every line (see BuildCommandBlock).
-        Edit line{arena + used, &length, static_cast<uint16_t>(capacity - used - 1)};
-        if (used >= capacity || ReadLine(1, line) == LineResult::TooLong)
-            Refuse(kConfigTooLargeMessage);
-        View trimmed = TrimBlanks(line.v());
-        MoveBytes(arena + used, trimmed.p, trimmed.n);
-        lines[++count] = View{arena + used, trimmed.n};
-        used = static_cast<uint16_t>(used + trimmed.n + 1);
-    }
-    // A read error ends the loop like the end of the file: never save the lines before it as all.
-    if (ReadFailed(1)) Refuse(kConfigUnreadableMessage);
+    uint16_t want = length < capacity ? static_cast<uint16_t>(length) : capacity;
+    // A read error must never pass for the end of the file: the package would be cut short.
+    bool read = ReadAt(kConfigFile, 1, ArenaBase(), want) == want;
     CloseAllFiles();
-    return count;
+    if (!read) return ConfigRead::Unreadable;
+    return SplitConfigLines(ArenaBase(), want, capacity, length <= capacity, lines, count);
 }

@@ -1,10 +1,10 @@
 // RunCommands: the installation start and the command loop with its special lines (CHGDRV,
 // IF HD / IF FLP), the progress counter, up to "Installation Complete".
-#include "commands/command_plan.h"
 #include "commands/commands.h"
-#include "commands/macro_expansion.h"
+#include "core/command_walk.h"
 #include "core/bytes.h"
 #include "core/package_layout.h"
+#include "core/shell_command.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
 #include "run/end_run.h"
@@ -17,31 +17,6 @@ namespace {
 constexpr View kNoInterpreter = Lit("Command Interpreter Not Started");
 
 static_assert(kMaxCommandLines <= 9999, "every command number fits the four columns");
-
-// Command number k (from 1) is CommandLines slot k + 3; a slot past the table reads as empty.
-View CommandLine(uint16_t index) { return CommandAt(run.commandLines, run.lineCount, index); }
-
-bool HasNextCommand() { return HasCommandAfter(run.lineCount, run.commandIndex); }
-
-// run.currentCommand expanded in place, or the end of the run for a malformed macro or a
-// line that does not fit.
-void ExpandCommand() {
-    // The output is built from the start of the same text: expand from a copy.
-    decltype(run.currentCommand) line = run.currentCommand;
-    ExpandResult result = ExpandCommandText(line, run.sourcePath, run.destinationPath,
-                                            run.destinationDriveLetter, run.currentCommand.e());
-    if (result != ExpandResult::Ok) EndRun(Final::InvalidInstallationCommand);
-}
-
-// An "IF HD" or "IF FLP" line, which never runs itself: a condition that holds lets the
-// lines after it run, one that fails skips a block, and a skip to the end completes the run.
-void HandleConditional() {
-    if (ConditionHolds(run.currentCommand, run.destinationRemovable)) return;
-    // The skipped lines are not expanded; the line that ends the block is consumed.
-    uint16_t end = SkippedBlockEnd(run.commandLines, run.lineCount, run.commandIndex);
-    if (!end) EndRun(Final::InstallationComplete);
-    run.commandIndex = end;
-}
 
 // CHGDRV: the disk-change prompt for the destination drive, echoed by the interpreter,
 // and a wait for any key.
@@ -64,10 +39,10 @@ void PromptDiskChange() {
 
 // The number of the command last run, right-aligned in columns 1-4 of row 1, the cursor
 // kept where the command's output left it.
-void ShowProgress() {
+void ShowProgress(uint16_t number) {
     constexpr uint16_t kWidth = 4;
     char digits[11];
-    uint16_t count = FormatUnsigned(digits, run.commandIndex);
+    uint16_t count = FormatUnsigned(digits, number);
     char field[kWidth];
     SetBytes(field, ' ', kWidth);
     MoveBytes(field + kWidth - count, digits, count);
@@ -77,11 +52,9 @@ void ShowProgress() {
     RestoreCursor(cursor);
 }
 
-// Hands run.currentCommand to the interpreter. A command whose tail would not fit is
-// refused before it runs: a wrapped count byte or a cut command must never reach DOS.
+// Hands run.currentCommand, which the walk has found to fit the DOS command tail, to the
+// interpreter; the interpreter reads its command up to the CR, and the EXIT behind it ends it.
 void RunInstallCommand() {
-    // The interpreter reads its command up to the CR; the EXIT behind it ends the shell.
-    if (!FitsShellCommand(run.currentCommand)) EndRun(Final::InvalidInstallationCommand);
     static_assert(kMaxShellCommandLength <= decltype(run.currentCommand)::capacity, "a fitting line fits");
     char* end = Put(run.currentCommand.p + run.currentCommand.n, kExitLine);
     run.currentCommand.n = static_cast<uint16_t>(end - run.currentCommand.p);
@@ -91,27 +64,6 @@ void RunInstallCommand() {
     // Without an interpreter nothing is installed: the run must not go on to report
     // "Installation Complete" (and exit code 0) for commands that never ran.
     if (!RunShellCommand(run.currentCommand)) EndRunWith(kNoInterpreter, ExitCode::Failed);
-}
-
-// One pass of the loop for command run.commandIndex.
-void HandleCommand() {
-    // A stored line longer than the command text is refused like one that expands too long.
-    if (!Assign(run.currentCommand.e(), CommandLine(run.commandIndex))) EndRun(Final::InvalidInstallationCommand);
-    ExpandCommand();
-    switch (ClassifyCommand(run.currentCommand)) {
-    case LineAction::Nothing:
-        break;
-    case LineAction::DiskChange:
-        PromptDiskChange();
-        break;
-    case LineAction::Condition:
-        HandleConditional();
-        break;
-    case LineAction::Command:
-        RunInstallCommand();
-        ShowProgress();
-        break;
-    }
 }
 
 }  // namespace
@@ -127,12 +79,26 @@ Step RunCommands() {
     Step back = PrepareDestination();
     if (back != Step::RunCommands) return back;
 
-    run.commandIndex = 1;
     ClearPlainScreen();
     MoveCursor(3, 1);  // command output starts here
+    CommandWalk walk;
+    walk.slots = run.commandLines;
+    walk.count = run.lineCount;
+    walk.source = run.sourcePath;
+    walk.destination = run.destinationPath;
+    walk.drive = letter;
+    walk.removable = run.destinationRemovable;
+    walk.expanded = run.currentCommand.e();
+    StartWalk(walk);
     for (;;) {
-        HandleCommand();
-        if (!HasNextCommand()) EndRun(Final::InstallationComplete);
-        ++run.commandIndex;
+        CommandStep step = NextCommand(walk);
+        if (step == CommandStep::Run) {
+            RunInstallCommand();
+            ShowProgress(walk.index);
+        }
+        if (step == CommandStep::DiskChange) PromptDiskChange();
+        if (step == CommandStep::Refused) EndRun(Final::InvalidInstallationCommand);
+        if (step == CommandStep::Complete) EndRun(Final::InstallationComplete);
+        // Conditions, skipped blocks and empty lines run nothing.
     }
 }

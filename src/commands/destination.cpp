@@ -2,7 +2,7 @@
 // destination directory, found as it is or made level by level and entered.
 #include <stdint.h>
 
-#include "commands/command_plan.h"
+#include "core/path_rules.h"
 #include "commands/commands.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"

@@ -1,6 +1,8 @@
 // EditPathField: the key loop over the shared path field.
 #include "dialogue/path_field_editor.h"
 
+#include "core/path_rules.h"
+
 #include "dialogue/screen_area.h"
 #include "run/wait_key.h"
 #include "platform/console.h"
@@ -8,9 +10,6 @@
 #include "run/run_state.h"
 
 namespace {
-
-constexpr char kRefused[] = "~!#$%^&*()-+=[{}];:'|/,.<>";
-static_assert(sizeof(kRefused) - 1 == 26, "26 refused characters");
 
 constexpr uint16_t kLast = kPathFieldLength;
 
@@ -25,8 +24,6 @@ ExitKey Finish(ExitKey key) {
 }
 
 }  // namespace
-
-bool IsRefusedCharacter(char c) { return FindChar(Lit(kRefused), c, 0) >= 0; }
 
 ExitKey EditPathField(uint16_t row, uint16_t column) {
     uint16_t& at = run.editPosition;

@@ -12,6 +12,3 @@ constexpr uint8_t kBlankMarker = 177;
 // returns the key that ended it. Escape and Ctrl-C end the run ("Installation Aborted").
 // The caller shows the cursor before; a return leaves it hidden.
 ExitKey EditPathField(uint16_t row, uint16_t column);
-
-// True for the 26 punctuation characters a path may not hold.
-bool IsRefusedCharacter(char c);

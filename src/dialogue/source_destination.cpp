@@ -1,7 +1,7 @@
 // The source and destination entry as steps of the run loop: check, edit, set up, edit.
 // Going back and forth between the fields returns to the loop each time, never nests.
 #include "core/package_layout.h"
-#include "dialogue/default_destination.h"
+#include "core/path_rules.h"
 #include "dialogue/dialogue_prompts.h"
 #include "dialogue/path_field_editor.h"
 #include "dialogue/screen_area.h"

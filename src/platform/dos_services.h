@@ -5,15 +5,12 @@
 #pragma once
 #include <stdint.h>
 
+#include "core/shell_command.h"
 #include "core/text.h"
 
 // Every name handed to DOS is copied with its NUL into a buffer of this size.
 constexpr uint16_t kNameBufferSize = 80;
 constexpr uint16_t kMaxNameLength = kNameBufferSize - 1;
-// The PSP command tail: count byte, at most 126 characters, CR.
-constexpr uint16_t kMaxTailLength = 126;
-// RunShellCommand passes " /C " + command, so the command itself may hold this many.
-constexpr uint16_t kMaxShellCommandLength = kMaxTailLength - 4;
 constexpr uint8_t kMaxFileNumber = 15;
 
 enum class FileMode : uint8_t { Input, Direct };

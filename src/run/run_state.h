@@ -41,7 +41,6 @@ struct RunState {
     // The command runner.
     char destinationDriveLetter;
     uint16_t destinationDriveNumber;  // A = 1
-    uint16_t commandIndex;
     Text<kCommandTextCapacity> currentCommand;
     int32_t freeBytes;
 };

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "commands/macro_expansion.h"
+#include "core/macro_expansion.h"
 
 constexpr size_t kField = 65;  // path fields are always 65 characters, space-padded
 

@@ -4,8 +4,8 @@ its two implementations; the run (state, end, package read back); the stages; st
     core <- platform <- platform/dos, platform/sim
     core, platform <- run <- builder, dialogue, commands <- startup <- host
 
-A folder may include itself and the folders its rule names; the host packaging tool may include
-the pure stages' headers and core but nothing of the run. Usage: include_layers.py REPO
+A folder may include itself and the folders its rule names; the host packaging tool includes
+nothing of the installer but its core (and the header the build generates from the linked EXE). Usage: include_layers.py REPO
 """
 import re
 import sys
@@ -21,7 +21,7 @@ ALLOWED = {
     **{stage: {"core", "platform", "run", stage} for stage in STAGES},
     "startup": {"core", "platform", "run", "startup", *STAGES},
     "host": {"core", "platform", "platform/sim", "run", "startup", *STAGES},
-    "tools/zephpack": {"core", "platform", *STAGES},
+    "tools/zephpack": {"core", "generated"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

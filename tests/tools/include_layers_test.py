@@ -25,7 +25,8 @@ class IncludeLayers(unittest.TestCase):
             cases = {"src/core/a.h": '#include "run/run_state.h"\n',
                      "src/platform/sim/a.h": '#include "startup/run_loop.h"\n',
                      "src/commands/a.h": '#include "dialogue/screen_area.h"\n',
-                     "tools/zephpack/a.h": '#include "run/run_state.h"\n'}
+                     "tools/zephpack/a.h": '#include "run/run_state.h"\n',
+                     "tools/zephpack/b.h": '#include "commands/commands.h"\n'}
             for name, text in cases.items():
                 (fake / name).write_text("// one\n" + text)
             faults = include_layers.check(fake)

@@ -333,15 +333,28 @@ TEST_F(AuthorModeTest, LimitsAreRefusedBeforeAnythingIsWritten) {
     }
 }
 
-// The example's nine lines take 133 arena bytes: each trimmed line and its spare byte.
+// The file is read into the arena whole and split there: the example's bytes must fit, and
+// so must the spare byte behind a last line that has no line end.
 TEST_F(AuthorModeTest, ConfigurationThatDoesNotFitMemoryIsRefused) {
-    for (uint32_t arena : {133u, 132u}) {
-        SCOPED_TRACE(arena);
+    const std::string file = Joined(kExample);
+    // Lines ended by a CR alone, the last by nothing: no line end's room is left over.
+    std::string unended;
+    for (const std::string& line : kExample) unended += std::string(unended.empty() ? "" : "\r") + line;
+    const struct {
+        const std::string& bytes;
+        uint32_t arena;
+        bool fits;
+    } cases[] = {{file, static_cast<uint32_t>(file.size()), true},
+                 {file, static_cast<uint32_t>(file.size() - 1), false},
+                 {unended, static_cast<uint32_t>(unended.size() + 1), true},
+                 {unended, static_cast<uint32_t>(unended.size()), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes.size()) + " bytes in " + std::to_string(c.arena));
         Fresh();
         const std::string before = Installer();
-        sim.arenaBytes = arena;
-        const int code = Configure(Joined(kExample));
-        if (arena == 133) {
+        sim.arenaBytes = c.arena;
+        const int code = Configure(c.bytes);
+        if (c.fits) {
             EXPECT_EQ(code, 0);
             EXPECT_EQ(Block(Installer()), kExampleBlock);
             continue;
@@ -387,6 +400,7 @@ TEST_F(AuthorModeTest, FailedOpenOrReadOfTheInstallerIsReported) {
     // Every read by position in turn: the record at start-up, then the two the save makes.
     std::vector<std::string> messages = FailEachInTurn(&SimPc::failReadAfter);
     EXPECT_EQ(messages, (std::vector<std::string>{"Invalid Installation File",
+                                                  "Configuration file could not be read",
                                                   "Installer file not changed: read failed",
                                                   "Installer file not changed: read failed"}));
 }
@@ -403,11 +417,24 @@ TEST_F(AuthorModeTest, SaveWhoseUndoFailsTooSaysTheFileIsDamaged) {
 }
 
 TEST_F(AuthorModeTest, ConfigurationFileReadErrorIsNeverTakenForItsEnd) {
-    // Every line read in turn fails (two reads a line: the end test, then the line); a
-    // read error looks like the end of the file, and the lines before it must not be saved.
-    // Nine lines, then the end test that finds the end.
-    EXPECT_EQ(FailEachInTurn(&SimPc::failLineReadAfter),
-              std::vector<std::string>(2 * 9 + 1, "Configuration file could not be read"));
+    // The file's read (the second read of the run, after the record's) stops at every point
+    // of its nine lines: the lines before the bad sector must never be saved as all of it.
+    const std::string file = Joined(kExample);
+    for (uint16_t got : {0, 1, 30, static_cast<int>(file.size() - 1)}) {
+        SCOPED_TRACE(got);
+        Fresh();
+        const std::string before = Installer();
+        sim.failReadAfter = 1;
+        sim.shortBytes = got;
+        EXPECT_EQ(Configure(file), 2);
+        EXPECT_EQ(sim.LastEcho(), "Configuration file could not be read");
+        EXPECT_EQ(Installer(), before);
+    }
+    // Found by the start-up's test, then not opened (locked, or gone): not "too short".
+    Fresh();
+    sim.failOpenAfter = 1;  // the record's open first
+    EXPECT_EQ(Configure(file), 2);
+    EXPECT_EQ(sim.LastEcho(), "Configuration file could not be read");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "commands/macro_expansion.h"
+#include "core/macro_expansion.h"
 #include "expansion_cases.h"
 
 namespace {

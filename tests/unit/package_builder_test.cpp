@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "builder/package_builder.h"
+#include "core/author_sequence.h"
+#include "core/size_rule.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "dialogue/path_field_editor.h"
+#include "core/path_rules.h"
 #include "dialogue_fixture.h"
 #include "run/end_run.h"
 

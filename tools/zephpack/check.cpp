@@ -3,19 +3,22 @@
 
 #include <algorithm>
 
-#include "builder/package_builder.h"
-#include "commands/command_plan.h"
+#include "core/command_walk.h"
+#include "core/config_lines.h"
 #include "core/final_messages.h"
+#include "core/header_directives.h"
+#include "core/macro_expansion.h"
 #include "core/package_layout.h"
-#include "commands/macro_expansion.h"
+#include "core/path_rules.h"
+#include "core/shell_command.h"
+#include "core/size_rule.h"
 #include "core_text.h"
-#include "dialogue/default_destination.h"
+#include "generated/dos_arena.h"
 #include "disk_walk.h"
 #include "host_files.h"
 #include "intent_checks.h"
 #include "line_ends.h"
 #include "path_fields.h"
-#include "platform/dos_services.h"
 
 namespace {
 
@@ -186,8 +189,12 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
                        "checked here as they read once converted");
         config = WithCrLf(config);
     }
-    if (config.size() > kMaxViewBytes) {
-        checker.Report(1, 1, true, AsString(kConfigTooLargeMessage));
+    // The installer's own limit on the file in memory (its arena), not a limit of the tool's.
+    if (ConfigFitsMemory(config) == ConfigRead::TooLarge) {
+        checker.Report(1, 1, true,
+                       AsString(ConfigReadMessage(ConfigRead::TooLarge)) + ": ZEPHINST /C holds the file up to its "
+                       "^Z in " + std::to_string(kDosArenaCapacity) + " bytes, with one byte more for each line, "
+                       "its blanks included");
         return checker.problems;
     }
     ConfigText text = SplitConfigLines(config);
@@ -215,7 +222,7 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
         checker.Report(line, column, false, "reading stops at this ^Z: the rest of the file is not read");
     }
     if (count > kMaxConfigLines)
-        checker.Report(kMaxConfigLines + 1, 1, true, AsString(kTooManyLinesMessage));
+        checker.Report(kMaxConfigLines + 1, 1, true, AsString(ConfigReadMessage(ConfigRead::TooManyLines)));
     if (count < kMinConfigLines)
         checker.Report(count + 1, 1, true,
                        AsString(FinalText(Final::InvalidInstallationFile)) +

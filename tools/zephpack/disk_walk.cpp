@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <set>
 
-#include "builder/package_builder.h"
-#include "commands/command_plan.h"
+#include "core/author_sequence.h"
+#include "core/size_rule.h"
+#include "core/command_walk.h"
+#include "core/shell_command.h"
 #include "core/package_layout.h"
 #include "core_text.h"
 #include "disk_paths.h"

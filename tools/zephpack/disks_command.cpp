@@ -10,10 +10,11 @@
 #include <unistd.h>
 
 #include "cli_report.h"
-#include "commands/command_plan.h"
+#include "core/command_walk.h"
+#include "core/shell_command.h"
 #include "core/path_text.h"
 #include "core_text.h"
-#include "dialogue/default_destination.h"
+#include "core/path_rules.h"
 #include "disk_set.h"
 #include "disk_walk.h"
 #include "dos_names.h"

@@ -1,10 +1,11 @@
 // The command loop walked with the installer's own decisions, recording instead of running.
 #include "dry_run.h"
 
-#include "commands/command_plan.h"
+#include "core/command_walk.h"
+#include "core/shell_command.h"
 #include "core/final_messages.h"
 #include "core/package_layout.h"
-#include "commands/macro_expansion.h"
+#include "core/macro_expansion.h"
 #include "core_text.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Whole-file reads and writes on the host, and the ConfigurationFile read line by line as DOS reads it.
 #include "host_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,10 @@
 #include <iterator>
 
 #include <sys/stat.h>
+
+#include "core/config_lines.h"
+#include "core_text.h"
+#include "generated/dos_arena.h"
 
 bool ReadHostFile(const std::string& name, std::string& bytes, std::string& error) {
     if (name == "-") {
@@ -55,26 +60,31 @@ bool WriteHostFile(const std::string& name, const std::string& bytes, std::strin
 }
 
 ConfigText SplitConfigLines(const std::string& bytes) {
-    constexpr char kCtrlZ = 0x1A;
     ConfigText text;
-    size_t at = 0;
-    // AtEndOfFile: no byte left, or a ^Z; ReadLine stops at CR (an LF after it belongs to
-    // the line end) and leaves a ^Z for the next AtEndOfFile. A lone LF is part of the line.
-    while (at < bytes.size() && bytes[at] != kCtrlZ) {
-        ConfigLine line{std::string(), at};
-        while (at < bytes.size() && bytes[at] != kCtrlZ) {
-            char c = bytes[at++];
-            if (c == '\r') {
-                if (at < bytes.size() && bytes[at] == '\n') ++at;
-                break;
-            }
-            line.text += c;
-        }
-        text.lines.push_back(std::move(line));
-    }
-    if (at < bytes.size() && at + 1 < bytes.size()) {
+    // The installer never holds more than 64 KB of the file: what lies past that is not read.
+    View all{bytes.data(), static_cast<uint16_t>(std::min<size_t>(bytes.size(), kMaxViewBytes))};
+    uint16_t at = 0;
+    View line;
+    while (NextConfigLine(all, at, line) != LineEnd::None)
+        text.lines.push_back({AsString(line), static_cast<size_t>(line.p - all.p)});
+    if (at < bytes.size() && at + 1 < bytes.size() && bytes[at] == 0x1A) {
         text.stoppedAtCtrlZ = true;
         text.ctrlZOffset = at;
     }
     return text;
+}
+
+ConfigRead ReadConfigAsInstaller(const std::string& bytes, std::string& arena, View (&lines)[kMaxConfigLines + 1],
+                                 uint16_t& count) {
+    arena.assign(kDosArenaCapacity, '\0');
+    uint16_t length = static_cast<uint16_t>(std::min(bytes.size(), arena.size()));
+    bytes.copy(arena.data(), length);
+    return SplitConfigLines(arena.data(), length, kDosArenaCapacity, bytes.size() <= arena.size(), lines, count);
+}
+
+ConfigRead ConfigFitsMemory(const std::string& bytes) {
+    std::string arena;
+    View lines[kMaxConfigLines + 1];
+    uint16_t count = 0;
+    return ReadConfigAsInstaller(bytes, arena, lines, count);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/config_lines.h"
+
 // The whole file, or standard input for "-". False with a reason in `error`.
 bool ReadHostFile(const std::string& name, std::string& bytes, std::string& error);
 // Writes or replaces the file through a temporary in the same folder, renamed over it once
@@ -23,3 +25,10 @@ struct ConfigText {
 };
 // Reads lines as author mode does: until the end of the file or the first ^Z.
 ConfigText SplitConfigLines(const std::string& bytes);
+
+// The file as ZEPHINST /C reads it: as much of it as the installer's arena holds, split there
+// by the installer's own reader; `lines` view into `arena`.
+ConfigRead ReadConfigAsInstaller(const std::string& bytes, std::string& arena, View (&lines)[kMaxConfigLines + 1],
+                                 uint16_t& count);
+// Only its verdict: Ok, TooManyLines or TooLarge.
+ConfigRead ConfigFitsMemory(const std::string& bytes);

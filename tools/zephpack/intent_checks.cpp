@@ -1,8 +1,10 @@
 // The size as stored against the size as written, a drive in @DEST@, and IF blocks without an end.
 #include "intent_checks.h"
 
-#include "builder/package_builder.h"
-#include "commands/command_plan.h"
+#include "core/author_sequence.h"
+#include "core/size_rule.h"
+#include "core/command_walk.h"
+#include "core/shell_command.h"
 #include "core_text.h"
 
 namespace {

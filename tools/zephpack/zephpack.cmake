@@ -1,20 +1,9 @@
 # zephpack, the host packaging tool: the installer's pure core plus a file layer of its own.
 # Included from the top CMakeLists.txt after the tests directory.
 
-# The parts of the installer that touch no machine: texts, the package layout and reader's
-# split and record rules, the builder's checks, the macro expansion and the command loop's
-# decisions, the final texts and the default destination.
-set(ZEPH_PURE_SOURCES
-    ${CMAKE_SOURCE_DIR}/src/core/text.cpp
-    ${CMAKE_SOURCE_DIR}/src/core/block_lines.cpp
-    ${CMAKE_SOURCE_DIR}/src/core/record_fields.cpp
-    ${CMAKE_SOURCE_DIR}/src/core/final_messages.cpp
-    ${CMAKE_SOURCE_DIR}/src/builder/header_directives.cpp
-    ${CMAKE_SOURCE_DIR}/src/builder/size_rule.cpp
-    ${CMAKE_SOURCE_DIR}/src/builder/command_block.cpp
-    ${CMAKE_SOURCE_DIR}/src/commands/macro_expansion.cpp
-    ${CMAKE_SOURCE_DIR}/src/commands/command_plan.cpp
-    ${CMAKE_SOURCE_DIR}/src/dialogue/default_destination.cpp)
+# The installer's core: everything of it that touches no machine (texts, the package layout,
+# its reader and writer, author mode's sequence, the command walk, the path rules).
+file(GLOB ZEPH_PURE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/core/*.cpp)
 add_library(zeph_pure STATIC ${ZEPH_PURE_SOURCES})
 target_include_directories(zeph_pure PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(zeph_pure PRIVATE -Wall -Wextra -O2)
@@ -24,7 +13,10 @@ target_compile_options(zeph_pure PRIVATE -Wall -Wextra -O2)
 file(GLOB ZEPHPACK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/zephpack/*.cpp)
 list(REMOVE_ITEM ZEPHPACK_SOURCES ${CMAKE_SOURCE_DIR}/tools/zephpack/main.cpp)
 add_library(zephpack_tool STATIC ${ZEPHPACK_SOURCES})
-target_include_directories(zephpack_tool PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools/zephpack)
+target_include_directories(zephpack_tool PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools/zephpack
+                                                 ${CMAKE_BINARY_DIR}/generated)
+# The installer's own arena size, read from its link (generated/dos_arena.h).
+add_dependencies(zephpack_tool zephinst_arena_header)
 target_compile_options(zephpack_tool PRIVATE -Wall -Wextra -O2)
 # Where zephpack disks --prove finds the prover and the test kit's DOS tools, unless the
 # environment says (ZEPHPACK_PROVER, TESTKIT_BIN).

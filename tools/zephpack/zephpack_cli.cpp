@@ -16,8 +16,9 @@
 #include "pack.h"
 #include "path_fields.h"
 #include "show.h"
-#include "commands/command_plan.h"
-#include "dialogue/default_destination.h"
+#include "core/command_walk.h"
+#include "core/shell_command.h"
+#include "core/path_rules.h"
 
 namespace {
 

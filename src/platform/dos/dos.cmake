@@ -65,6 +65,18 @@ set(ZEPH_DOS_INSTALLER ON)
 zeph_dos_executable(zephinst_exe ${CMAKE_BINARY_DIR}/ZEPHINST.EXE ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES})
 unset(ZEPH_DOS_INSTALLER)
 
+# The installer's arena size in author mode, for the host tools (generated/dos_arena.h).
+find_program(ZEPH_DOS_NM NAMES nm REQUIRED)
+set(ZEPH_DOS_ARENA_HEADER ${CMAKE_BINARY_DIR}/generated/generated/dos_arena.h)
+add_custom_command(
+    OUTPUT ${ZEPH_DOS_ARENA_HEADER}
+    COMMAND ${CMAKE_COMMAND} -DNM=${ZEPH_DOS_NM} -DELF=${CMAKE_BINARY_DIR}/ZEPHINST.EXE.elf
+            -DHEADER=${ZEPH_DOS_ARENA_HEADER} -P ${ZEPH_DOS_DIR}/arena_capacity.cmake
+    DEPENDS ${CMAKE_BINARY_DIR}/ZEPHINST.EXE ${ZEPH_DOS_DIR}/arena_capacity.cmake
+    COMMENT "The installer's arena size for the host tools"
+    VERBATIM)
+add_custom_target(zephinst_arena_header DEPENDS ${ZEPH_DOS_ARENA_HEADER})
+
 # The checked build: the same installer, but every register a call does not name is filled with
 # junk before the call (checked/), so a call that relies on what the last one left fails in the
 # DOSBox suite, which runs against this build too. The shipped build is not touched by it.

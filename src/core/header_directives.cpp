@@ -1,5 +1,6 @@
 // The six HeaderDirectives: keyword at the very start of its line, then the value's rule.
-#include "builder/package_builder.h"
+#include "core/header_directives.h"
+#include "core/size_rule.h"
 #include "core/bytes.h"
 
 namespace {
@@ -8,15 +9,14 @@ enum class Rule : uint8_t { Length, Choice, Size };
 
 // The value (the line after its keyword) must have a length from `least` to `most`; a
 // Choice value, upper-cased, must then be one of its two words (the index is the code),
-// a Size value must pass the number rule. The keywords are kKeywords, in line order.
+// a Size value must pass the number rule. The keywords are kHeaderKeywords, in line order.
 struct Directive {
     uint8_t least, most;
     Rule rule;
     uint8_t words;  // Choice: words 2 x words and 2 x words + 1 of kWords
 };
 
-// Lists ended by '|', one text each (see NameAt).
-constexpr View kKeywords = Lit("@AUTHOR@|@TITLE@|@TYPE@|@SIZE@|@DEST@|@BYPASS@|");
+// Ended by '|', one text each (see NameAt).
 constexpr View kWords = Lit("HD|FLP|FALSE|TRUE|");
 constexpr uint8_t kLongestWord = 5;
 
@@ -25,11 +25,12 @@ constexpr Directive kDirectives[kHeaderLines] = {
     {1, kMaxHeaderText, Rule::Length, 0},            // @TITLE@
     {1, kLongestWord, Rule::Choice, 0},              // @TYPE@
     {1, 255, Rule::Size, 0},                         // @SIZE@
-    {0, kMaxDestinationLine - 6, Rule::Length, 0},  // @DEST@: the keyword counts too
+    {0, kMaxDestinationDirectory, Rule::Length, 0},  // @DEST@: the keyword counts too
     {1, kLongestWord, Rule::Choice, 1},              // @BYPASS@
 };
-static_assert(NameCount(kKeywords) == kHeaderLines, "one keyword for every directive");
-constexpr uint8_t kTypeLine = 2, kDestinationLine = 4, kBypassLine = 5;
+constexpr uint8_t kTypeLine = static_cast<uint8_t>(HeaderLine::Type);
+constexpr uint8_t kDestinationLine = static_cast<uint8_t>(HeaderLine::Destination);
+constexpr uint8_t kBypassLine = static_cast<uint8_t>(HeaderLine::Bypass);
 
 }  // namespace
 
@@ -39,7 +40,7 @@ bool CheckHeaderDirectives(const View* header, PackageSettings& settings, Missin
     int32_t size = 0;
     for (uint8_t line = 0; line < kHeaderLines; ++line) {
         const Directive& d = kDirectives[line];
-        View keyword = NameAt(kKeywords, line);
+        View keyword = NameAt(kHeaderKeywords, line);
         View value = values[line] = From(header[line], keyword.n);
         bool ok = StartsWith(header[line], keyword) && value.n >= d.least && value.n <= d.most;
         if (ok && d.rule == Rule::Size) ok = ReadRequiredSize(value, size);
@@ -66,5 +67,6 @@ bool CheckHeaderDirectives(const View* header, PackageSettings& settings, Missin
     return true;
 }
 
-static_assert(static_cast<int>(MissingItem::Author) == 0 && static_cast<int>(MissingItem::Bypass) == 5,
+static_assert(static_cast<int>(MissingItem::Author) == static_cast<int>(HeaderLine::Author) &&
+                  static_cast<int>(MissingItem::Bypass) == static_cast<int>(HeaderLine::Bypass),
               "one item per header line, in line order");

@@ -1,5 +1,5 @@
 // The CommandBlock a save appends and the record fields that point at it.
-#include "builder/package_builder.h"
+#include "core/command_block.h"
 
 bool BuildCommandBlock(const View* lines, uint16_t count, Edit block) {
     *block.n = 0;

@@ -1,5 +1,5 @@
 // Macro expansion of one install command, as a pure function of the line and the chosen values.
-#include "commands/macro_expansion.h"
+#include "core/macro_expansion.h"
 
 #include "core/bytes.h"
 

@@ -1,5 +1,6 @@
 // The number rule of @SIZE@: decimal or "&H" hex, 32-bit wrap, the cap, and what is refused.
-#include "builder/package_builder.h"
+#include "core/size_rule.h"
+#include "core/package_layout.h"
 
 static int8_t DigitValue(char c, uint8_t base) {
     int8_t value = -1;

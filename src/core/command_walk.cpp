@@ -1,0 +1,80 @@
+// The command loop's decisions, and the walk that applies them one line after another.
+#include "core/command_walk.h"
+
+#include "core/macro_expansion.h"
+#include "core/package_layout.h"
+#include "core/shell_command.h"
+
+constexpr View kIfLine = Lit("IF ");
+
+LineAction ClassifyCommand(View expanded) {
+    if (expanded.n == 0) return LineAction::Nothing;
+    if (Equals(expanded, Lit("CHGDRV"))) return LineAction::DiskChange;
+    if (Equals(expanded, Lit("IF HD")) || Equals(expanded, Lit("IF FLP"))) return LineAction::Condition;
+    return LineAction::Command;
+}
+
+bool ConditionHolds(View condition, bool destinationRemovable) {
+    return Equals(condition, Lit("IF HD")) != destinationRemovable;
+}
+
+// Not inlined: one copy is smaller than one at every caller on DOS.
+__attribute__((noinline)) View CommandAt(const View* slots, uint16_t count, uint16_t index) {
+    uint16_t slot = static_cast<uint16_t>(index + kFirstCommandSlot - 1);
+    if (slot > count) return View{"", 0};
+    return slots[slot];
+}
+
+bool HasCommandAfter(uint16_t count, uint16_t index) { return index + kFirstCommandSlot - 1 < count; }
+
+uint16_t SkippedBlockEnd(const View* slots, uint16_t count, uint16_t index) {
+    while (HasCommandAfter(count, index)) {
+        ++index;
+        if (StartsWith(TrimBlanks(CommandAt(slots, count, index)), kIfLine)) return index;
+    }
+    return 0;
+}
+
+bool FitsShellCommand(View expanded) { return expanded.n <= kMaxInstallCommandLength; }
+
+void StartWalk(CommandWalk& walk) {
+    walk.index = 0;
+    walk.next = 1;
+}
+
+static_assert(static_cast<int>(CommandStep::Empty) == static_cast<int>(LineAction::Nothing) &&
+                  static_cast<int>(CommandStep::DiskChange) == static_cast<int>(LineAction::DiskChange) &&
+                  static_cast<int>(CommandStep::Holds) == static_cast<int>(LineAction::Condition) &&
+                  static_cast<int>(CommandStep::Run) == static_cast<int>(LineAction::Command),
+              "a line's action is its step, until a condition fails or a command does not fit");
+static_assert(static_cast<int>(CommandRefusal::BadMacro) == static_cast<int>(ExpandResult::BadMacro) &&
+                  static_cast<int>(CommandRefusal::TooLong) == static_cast<int>(ExpandResult::TooLong),
+              "an expansion's failure is the refusal");
+
+CommandStep NextCommand(CommandWalk& walk) {
+    uint16_t index = walk.next;
+    if (!index) return CommandStep::Complete;
+    walk.index = index;
+    // Expanded from the stored line itself, which never lies in `expanded`.
+    ExpandResult result = ExpandCommandText(CommandAt(walk.slots, walk.count, index), walk.source,
+                                            walk.destination, walk.drive, walk.expanded);
+    walk.refusal = static_cast<CommandRefusal>(result);
+    CommandStep step = CommandStep::Refused;
+    if (result == ExpandResult::Ok) {
+        View line = walk.expanded.v();
+        step = static_cast<CommandStep>(ClassifyCommand(line));
+        if (step == CommandStep::Holds && !ConditionHolds(line, walk.removable)) {
+            // The skipped lines are not expanded; the line that ends the block is consumed.
+            step = CommandStep::Skip;
+            index = walk.blockEnd = SkippedBlockEnd(walk.slots, walk.count, index);
+        }
+        // A wrapped count byte or a cut command must never reach DOS.
+        if (step == CommandStep::Run && !FitsShellCommand(line)) {
+            step = CommandStep::Refused;
+            walk.refusal = CommandRefusal::PastTail;
+        }
+    }
+    bool goesOn = step != CommandStep::Refused && index && HasCommandAfter(walk.count, index);
+    walk.next = goesOn ? static_cast<uint16_t>(index + 1) : 0;
+    return step;
+}
