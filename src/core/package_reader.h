@@ -9,13 +9,24 @@ struct SettingsBytes {
     char bytes[16];
 };
 
-// The same splitting, on a block already in memory (used by the reader and its tools).
-// Returns false when the block holds more non-empty lines than `capacity`.
-bool SplitBlock(View block, View* slots, uint16_t capacity, uint16_t& count);
+// Why install mode cannot take the package ("Invalid Installation File" for every one).
+enum class BlockProblem : uint8_t {
+    None,
+    NotConfigured,  // BlockLength 0: the installer as shipped
+    TooLong,        // BlockLength passes 32767
+    PastFile,       // the block would begin before the file does
+    TooManyLines,   // more non-empty lines than the CommandLines table holds
+    TooFewLines,    // fewer than the three header lines
+    NoDestination,  // block line 3 does not hold "@DEST@"
+};
 
-// Splits a block as install mode takes it: false when the lines do not fit the table,
-// there are fewer than three, or slot 3 lacks "@DEST@" ("Invalid Installation File").
-bool SplitPackageBlock(View block, View* slots, uint16_t& count);
+// The file position (1-based) of the current block: the BlockLength bytes before the
+// installer file's last byte.
+BlockProblem PlaceBlock(uint32_t fileLength, uint16_t blockLength, uint32_t& position);
+
+// Splits a block into CommandLines slots 1..count (empty lines take no slot, text after the
+// last CR is dropped) and checks it as install mode takes it.
+BlockProblem SplitPackageBlock(View block, View* slots, uint16_t& count);
 
 // The record's fields as a save wrote them; the drive type is decoded for the tools only.
 struct RecordFields {

@@ -30,18 +30,14 @@ void DecodeSettingsRecord() {
 
 void ReadPackage() {
     uint16_t length = run.blockLength;
-    if (length > kMaxInstallerLength || length > ArenaCapacity()) EndRun(Final::InvalidInstallationFile);
+    if (length > ArenaCapacity()) EndRun(Final::InvalidInstallationFile);
     char* block = ArenaBase();
-    SetBytes(block, ' ', length);
     OpenFile(run.ownProgramPath, kOwnFile, FileMode::Input);
-    uint32_t fileLength = FileLength(kOwnFile);
-    // The block ends one byte before the end of the file; a block longer than
-    // the file would start before it, and nothing is read. A block read only in
-    // part would lose its last lines without a word, so it is refused too.
-    bool whole = fileLength > length && ReadAt(kOwnFile, fileLength - length, block, length) == length;
+    uint32_t position;
+    // A block read only in part would lose its last lines without a word: refused too.
+    bool whole = PlaceBlock(FileLength(kOwnFile), length, position) == BlockProblem::None &&
+                 ReadAt(kOwnFile, position, block, length) == length;
     CloseAllFiles();
-
-    run.lineCount = 0;
-    if (!whole || !SplitPackageBlock(View{block, length}, run.commandLines, run.lineCount))
+    if (!whole || SplitPackageBlock(View{block, length}, run.commandLines, run.lineCount) != BlockProblem::None)
         EndRun(Final::InvalidInstallationFile);
 }

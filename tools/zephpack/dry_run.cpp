@@ -2,8 +2,8 @@
 #include "dry_run.h"
 
 #include "core/command_walk.h"
-#include "core/shell_command.h"
 #include "core/final_messages.h"
+#include "core/shell_command.h"
 #include "core/package_layout.h"
 #include "core/macro_expansion.h"
 #include "core_text.h"
@@ -11,6 +11,19 @@
 namespace {
 
 using CommandText = Text<kCommandTextCapacity>;
+
+// Why the installer refuses a line, in words.
+std::string RefusalText(CommandRefusal refusal) {
+    switch (refusal) {
+    case CommandRefusal::BadMacro:
+        return "an \"@\" begins no macro, or a macro lacks its closing \"@\"";
+    case CommandRefusal::TooLong:
+        return "the expanded line does not fit the installer's command text";
+    default:
+        return "with its CR and EXIT it passes the " + std::to_string(kMaxShellCommandLength) +
+               " characters of a DOS command line";
+    }
+}
 
 struct Walk {
     DryRun result;
@@ -39,56 +52,49 @@ DryRun WalkCommands(const InstallerImage& image, const PathText& source, const P
 DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, const PathText& destination,
                     bool destinationRemovable) {
     Walk walk;
-    char drive = destination.p[0];
-    for (uint16_t index = 1;; ++index) {
+    CommandText expanded;
+    expanded.n = 0;
+    CommandWalk commands{slots, count, source, destination, destination.p[0], destinationRemovable,
+                         expanded.e(), 0, 0, 0, CommandRefusal::None};
+    StartWalk(commands);
+    const char* disk = destinationRemovable ? "a removable disk" : "a fixed disk";
+    for (;;) {
+        CommandStep step = NextCommand(commands);
+        uint16_t index = commands.index;
         View stored = CommandAt(slots, count, index);
-        CommandText line;
-        line.n = 0;
-        if (!Assign(line.e(), stored))
-            return walk.Stop(index, stored, "the stored line is longer than the installer's command text");
-        CommandText expanded;
-        switch (ExpandCommandText(line, source, destination, drive, expanded.e())) {
-        case ExpandResult::Ok:
-            break;
-        case ExpandResult::BadMacro:
-            return walk.Stop(index, stored, "an \"@\" begins no macro, or a macro lacks its closing \"@\"");
-        case ExpandResult::TooLong:
-            return walk.Stop(index, stored, "the expanded line does not fit the installer's command text");
-        }
-        switch (ClassifyCommand(expanded)) {
-        case LineAction::Nothing:
+        switch (step) {
+        case CommandStep::Empty:
             if (stored.n) walk.Add(index, DryStep::Empty, stored, "expands to nothing");
             break;
-        case LineAction::DiskChange: {
-            std::string prompt = "Change disk in drive " + std::string(1, drive) + ", Press Enter when ready";
+        case CommandStep::DiskChange: {
+            std::string prompt =
+                "Change disk in drive " + std::string(1, commands.drive) + ", Press Enter when ready";
             walk.Add(index, DryStep::Prompt, AsView(prompt), "then waits for a key");
             break;
         }
-        case LineAction::Condition: {
-            const char* disk = destinationRemovable ? "a removable disk" : "a fixed disk";
-            if (ConditionHolds(expanded, destinationRemovable)) {
-                walk.Add(index, DryStep::Holds, expanded, std::string("holds on ") + disk);
-                break;
-            }
-            walk.Add(index, DryStep::Fails, expanded, std::string("fails on ") + disk + ": the block after it is skipped");
-            uint16_t end = SkippedBlockEnd(slots, count, index);
-            uint16_t lastCommand = static_cast<uint16_t>(count - kFirstCommandSlot + 1);
-            uint16_t stop = end ? end : static_cast<uint16_t>(lastCommand + 1);
-            for (uint16_t skipped = index + 1; skipped < stop; ++skipped)
+        case CommandStep::Holds:
+            walk.Add(index, DryStep::Holds, expanded, std::string("holds on ") + disk);
+            break;
+        case CommandStep::Skip: {
+            walk.Add(index, DryStep::Fails, expanded,
+                     std::string("fails on ") + disk + ": the block after it is skipped");
+            uint16_t end = commands.blockEnd;
+            uint16_t stop = end ? end : static_cast<uint16_t>(count - kFirstCommandSlot + 2);
+            for (uint16_t skipped = static_cast<uint16_t>(index + 1); skipped < stop; ++skipped)
                 walk.Add(skipped, DryStep::Skipped, CommandAt(slots, count, skipped));
-            if (!end) return walk.End(Final::InstallationComplete);
-            walk.Add(end, DryStep::EndsBlock, TrimBlanks(CommandAt(slots, count, end)),
-                     "ends the skipped block, not evaluated");
-            index = end;
+            if (end)
+                walk.Add(end, DryStep::EndsBlock, TrimBlanks(CommandAt(slots, count, end)),
+                         "ends the skipped block, not evaluated");
             break;
         }
-        case LineAction::Command:
-            if (!FitsShellCommand(expanded))
-                return walk.Stop(index, expanded,
-                                 "with its CR and EXIT it passes the 122 characters of a DOS command line");
+        case CommandStep::Run:
             walk.Add(index, DryStep::Run, expanded);
             break;
+        case CommandStep::Refused:
+            return walk.Stop(index, commands.refusal == CommandRefusal::PastTail ? expanded.v() : stored,
+                             RefusalText(commands.refusal));
+        case CommandStep::Complete:
+            return walk.End(Final::InstallationComplete);
         }
-        if (!HasCommandAfter(count, index)) return walk.End(Final::InstallationComplete);
     }
 }

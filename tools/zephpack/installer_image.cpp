@@ -17,6 +17,28 @@ bool ShippedLength(const std::string& bytes, size_t& length) {
     return true;
 }
 
+// Install mode's reason in words.
+std::string ProblemText(BlockProblem problem, uint16_t length, size_t fileLength) {
+    switch (problem) {
+    case BlockProblem::None:
+        return "";
+    case BlockProblem::NotConfigured:
+        return "not configured yet (block length 0): run zephpack pack or ZEPHINST /C";
+    case BlockProblem::TooLong:
+        return "block length " + std::to_string(length) + " passes 32767";
+    case BlockProblem::PastFile:
+        return "block length " + std::to_string(length) + " does not fit a file of " + std::to_string(fileLength) +
+               " bytes";
+    case BlockProblem::TooManyLines:
+        return "the block holds more than " + std::to_string(kMaxCommandLines) + " non-empty lines";
+    case BlockProblem::TooFewLines:
+        return "the block holds fewer than three lines";
+    case BlockProblem::NoDestination:
+        return "block line 3 does not hold @DEST@";
+    }
+    return "";
+}
+
 }  // namespace
 
 bool ShippedProgram(const std::string& bytes, std::string& shipped, std::string& error) {
@@ -50,35 +72,17 @@ void ReadInstallerImage(const std::string& bytes, InstallerImage& image) {
     image.knowsShippedLength = ShippedLength(bytes, image.shippedLength);
 
     uint16_t length = image.fields.blockLength;
-    if (length == 0) {
-        image.problem = "not configured yet (block length 0): run zephpack pack or ZEPHINST /C";
-        return;
+    uint32_t position = 0;
+    BlockProblem problem = PlaceBlock(static_cast<uint32_t>(bytes.size()), length, position);
+    if (problem == BlockProblem::None) {
+        image.blockOffset = position - 1;
+        image.block = bytes.substr(image.blockOffset, length);
+        for (size_t start = 0, cr; (cr = image.block.find('\r', start)) != std::string::npos; start = cr + 1)
+            image.blockLines.push_back(image.block.substr(start, cr - start));
+        if (image.knowsShippedLength && image.blockOffset + 1 > image.shippedLength)
+            image.staleBytes = image.blockOffset + 1 - image.shippedLength;
+        problem = SplitPackageBlock(View{image.block.data(), length}, image.slots, image.count);
     }
-    if (length > kMaxInstallerLength) {
-        image.problem = "block length " + std::to_string(length) + " passes 32767";
-        return;
-    }
-    // The block ends one byte before the end of the file; one longer than that is not read.
-    if (bytes.size() <= length) {
-        image.problem = "block length " + std::to_string(length) + " does not fit a file of " +
-                        std::to_string(bytes.size()) + " bytes";
-        return;
-    }
-    image.blockOffset = bytes.size() - 1 - length;
-    image.block = bytes.substr(image.blockOffset, length);
-    for (size_t start = 0, cr; (cr = image.block.find('\r', start)) != std::string::npos; start = cr + 1)
-        image.blockLines.push_back(image.block.substr(start, cr - start));
-    if (image.knowsShippedLength && image.blockOffset + 1 > image.shippedLength)
-        image.staleBytes = image.blockOffset + 1 - image.shippedLength;
-
-    View block{image.block.data(), length};
-    if (!SplitPackageBlock(block, image.slots, image.count)) {
-        // The same split again, to say which of install mode's checks refused it.
-        bool fits = SplitBlock(block, image.slots, kMaxCommandLines, image.count);
-        image.problem = !fits                             ? "the block holds more than 100 non-empty lines"
-                        : image.count < kDestinationSlot ? "the block holds fewer than three lines"
-                                                         : "block line 3 does not hold @DEST@";
-        return;
-    }
-    image.usable = true;
+    image.usable = problem == BlockProblem::None;
+    image.problem = ProblemText(problem, length, bytes.size());
 }
