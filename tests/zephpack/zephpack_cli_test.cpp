@@ -29,6 +29,32 @@ TEST_F(ZephpackCliTest, PackFromStandardInputEqualsPackFromAFile) {
     EXPECT_GT(Slurp(a).size(), Shipped().size());
 }
 
+// Packing in place keeps every earlier block: each pack after the first says how much, and
+// the pack that no longer fits names --fresh, which packs onto the installer as shipped.
+TEST_F(ZephpackCliTest, PackInPlaceCountsTheEarlierBlocksAndNamesFresh) {
+    std::string installer = Put("I.EXE", Shipped());
+    std::string config = Put("Z.CFG", ExampleConfiguration());
+    ToolRun first = Tool("pack " + installer + " " + config);
+    ASSERT_EQ(first.code, 0);
+    EXPECT_EQ(first.err.find("earlier blocks"), std::string::npos) << first.err;
+    const size_t block = Slurp(installer).size() - Shipped().size() + 1;  // the block and its TailByte, less the byte it covers
+    ToolRun second = Tool("pack " + installer + " " + config);
+    ASSERT_EQ(second.code, 0);
+    EXPECT_NE(second.err.find("zephpack: " + std::to_string(block - 1) + " bytes of earlier blocks stay in " +
+                              installer),
+              std::string::npos)
+        << second.err;
+    EXPECT_NE(second.err.find("--fresh"), std::string::npos);
+    ToolRun refused{};
+    for (int save = 2; save < 200 && refused.code == 0; ++save) refused = Tool("pack " + installer + " " + config);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("Installer file would pass 32767 bytes"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("earlier saves' blocks are in " + installer + "; --fresh"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Tool("pack --fresh " + installer + " " + config).code, 0);
+    EXPECT_EQ(Slurp(installer).size(), Shipped().size() + block - 1);
+}
+
 TEST_F(ZephpackCliTest, ExitCodesAndErrorsOnStandardError) {
     std::string installer = Put("I.EXE", Shipped());
     std::string bad = Put("BAD.CFG", "@AUTHOR@A\r\n");
@@ -50,6 +76,7 @@ TEST_F(ZephpackCliTest, ExitCodesAndErrorsOnStandardError) {
         {"run " + installer, 1, "zephpack: " + installer + ": install mode ends with \"Invalid Installation File\""},
         {"check " + (root / "MISSING.CFG").string(), 3, "zephpack: cannot open"},
         {"check " + bad, 1, ""},
+        {"pack " + bad + " " + installer, 2, "zephpack: " + bad + " and " + installer + " look swapped"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.args);

@@ -16,7 +16,10 @@
 #include "pack.h"
 #include "path_fields.h"
 #include "show.h"
+#include "core/author_sequence.h"
 #include "core/command_walk.h"
+#include "core/package_layout.h"
+#include "core_text.h"
 #include "core/shell_command.h"
 #include "core/path_rules.h"
 
@@ -34,6 +37,13 @@ int Pack(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.output == "-") return Usage(err, "-o needs a file name: the installer does not go to standard output");
     std::string installer, config;
     if (!ReadInput(o.operands[0], installer, err) || !ReadInput(o.operands[1], config, err)) return kToolFileError;
+    // A ConfigurationFile given first would be checked as the installer's bytes and the other way round.
+    InstallerImage first, second;
+    ReadInstallerImage(installer, first);
+    ReadInstallerImage(config, second);
+    if (!first.hasRecord && second.hasRecord)
+        return Usage(err, o.operands[0] + " and " + o.operands[1] + " look swapped: " + o.operands[1] +
+                              " is an installer; the installer comes first (zephpack pack INSTALLER CONFIG)");
     if (o.crlf) config = WithCrLf(config);
     if (o.fresh) {
         std::string shipped, error;
@@ -53,10 +63,21 @@ int Pack(const Options& o, std::ostream& out, std::ostream& err) {
     }
     PackResult result = PackInstaller(installer, config);
     for (const std::string& line : result.progress) out << line << "\n";
+    // Every save in place adds its block behind the earlier ones, which are never read again.
+    InstallerImage packed;
+    ReadInstallerImage(result.saved ? result.installer : installer, packed);
     if (!result.saved) {
         err << "zephpack: " << result.message << "\n";
+        if (result.message == AsString(kTooLargeMessage) && packed.knowsShippedLength &&
+            installer.size() > packed.shippedLength)
+            err << "zephpack: " << installer.size() - packed.shippedLength << " bytes of earlier saves' blocks are in "
+                << o.operands[0] << "; --fresh packs onto the installer as shipped and drops them\n";
         return kToolRefused;
     }
+    if (packed.staleBytes)
+        err << "zephpack: " << packed.staleBytes << " bytes of earlier blocks stay in " << target << " ("
+            << kMaxInstallerLength - result.installer.size() << " of 32767 bytes left); --fresh packs onto the "
+            << "installer as shipped and drops them\n";
     std::string error;
     if (!WriteHostFile(target, result.installer, error)) {
         err << "zephpack: " << error << (o.output.empty() ? " (the installer is unchanged)\n" : "\n");
