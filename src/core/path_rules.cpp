@@ -9,6 +9,10 @@ static_assert(sizeof(kRefused) - 1 == 26, "26 refused characters");
 
 bool IsRefusedCharacter(char c) { return FindChar(Lit(kRefused), c, 0) >= 0; }
 
+bool FieldTakes(char c, uint16_t position) {
+    return static_cast<uint8_t>(c) >= 32 && !IsRefusedCharacter(c) && position < kPathFieldLength;
+}
+
 bool DefaultDestination(View destinationLine, char drive, Edit field) {
     View directory = From(TrimBlanks(destinationLine), HeaderKeywordLength(HeaderLine::Destination));
     if (directory.n == 0 || directory.n > kPathFieldLength - 2) return false;

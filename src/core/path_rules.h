@@ -5,6 +5,9 @@
 
 // True for the 26 punctuation characters a path field refuses (with a bell).
 bool IsRefusedCharacter(char c);
+// Whether the editor lets `c` be typed at `position` (1 to 65) of a path field: no control
+// character, none of the refused 26, and nothing at the last position, where the field ends.
+bool FieldTakes(char c, uint16_t position);
 
 // Fills `field` (a 65-character path field) with drive, colon and the directory after the
 // @DEST@ keyword of `destinationLine`, space-padded. False when that directory is empty or

@@ -65,7 +65,7 @@ ExitKey EditPathField(uint16_t row, uint16_t column) {
                 run.pathField.p[at - 1] = ' ';
                 break;
             }
-            if (static_cast<uint8_t>(c) < 32 || IsRefusedCharacter(c) || at == kLast) {
+            if (!FieldTakes(c, at)) {
                 Beep();
                 continue;
             }

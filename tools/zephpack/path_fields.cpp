@@ -1,6 +1,7 @@
 // Typed paths made into the dialogue's path fields, with the checks the dialogue makes on them.
 #include "path_fields.h"
 
+#include "core/path_rules.h"
 #include "core_text.h"
 
 namespace {
@@ -8,6 +9,18 @@ namespace {
 bool TypedField(const std::string& typed, PathText& field, std::string& error) {
     if (typed.size() > kPathFieldLength) {
         error = "the path field holds 65 characters";
+        return false;
+    }
+    // Every character as the field editor takes it; the colon after the drive is the field's own.
+    for (size_t i = 0; i < typed.size(); ++i) {
+        uint16_t position = static_cast<uint16_t>(i + 1);
+        if (position == 2 || FieldTakes(typed[i], position)) continue;
+        error = position == kPathFieldLength
+                    ? "the path field takes 64 characters: its last position cannot be typed"
+                    : "the path field refuses \"" + std::string(1, typed[i]) + "\" (position " +
+                          std::to_string(position) + "): it takes no control character and none of " +
+                          "~!#$%^&*()-+=[{}];:'|/,.<>" +
+                          " (the destination the screen offers may hold one: leave --dest out to take it)";
         return false;
     }
     std::string padded = typed + std::string(kPathFieldLength - typed.size(), ' ');
