@@ -1,4 +1,5 @@
 // ShowNotice: the readme, the author's notice or the built-in warning, then one key.
+#include "core/notice_files.h"
 #include "run/wait_key.h"
 #include "platform/dos_services.h"
 #include "run/end_run.h"
@@ -20,8 +21,8 @@ constexpr uint16_t kWarningLines = NameCount(kWarning);
 
 // The lister is started from the installer's directory on the current drive.
 void ShowReadme() {
-    bool lister = FileExists(Lit("L.COM"));
-    lister = FileExists(Lit("L.EXE")) || lister;  // both are always tested
+    bool lister = FileExists(kListerCom);
+    lister = FileExists(kListerExe) || lister;  // both are always tested
     if (!lister) return;
     constexpr View kList = Lit("L README.SIF\rEXIT");
     char command[decltype(run.ownDirectory)::capacity + kList.n];  // the directory, then the lister
@@ -34,8 +35,8 @@ void ShowReadme() {
 
 Step ShowNotice() {
     if (run.bypassNotice) return Step::ShowInstallationScreen;
-    if (FileExists(Lit("README.SIF"))) ShowReadme();
-    if (FileExists(Lit("ZEPHREAD"))) {
+    if (FileExists(kReadmeFile)) ShowReadme();
+    if (FileExists(kNoticeFile)) {
         RunShellCommand(Lit("COPY ZEPHREAD CON>NUL"));
     } else {
         for (uint16_t i = 0; i < kWarningLines; ++i) EchoThroughShell(NameAt(kWarning, i));

@@ -11,6 +11,7 @@
 
 #include "cli_report.h"
 #include "core/command_walk.h"
+#include "core/notice_files.h"
 #include "core/shell_command.h"
 #include "core/path_text.h"
 #include "core_text.h"
@@ -67,9 +68,9 @@ std::vector<std::string> Emulators(const std::string& list, std::string& problem
 
 // The lister install mode would start for README.SIF on disk 1, if it would.
 std::string Lister(const DiskSet& set) {
-    if (!set.Find(1, "README.SIF")) return "";
-    for (const char* name : {"L.COM", "L.EXE"})
-        if (set.Find(1, name)) return name;
+    if (!set.Find(1, AsString(kReadmeFile))) return "";
+    for (View name : {kListerCom, kListerExe})
+        if (set.Find(1, AsString(name))) return AsString(name);
     return "";
 }
 

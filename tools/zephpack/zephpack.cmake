@@ -16,7 +16,7 @@ add_library(zephpack_tool STATIC ${ZEPHPACK_SOURCES})
 target_include_directories(zephpack_tool PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools/zephpack
                                                  ${CMAKE_BINARY_DIR}/generated)
 # The installer's own arena size, read from its link (generated/dos_arena.h).
-add_dependencies(zephpack_tool zephinst_arena_header)
+add_dependencies(zephpack_tool zephinst_exe)
 target_compile_options(zephpack_tool PRIVATE -Wall -Wextra -O2)
 # Where zephpack disks --prove finds the prover and the test kit's DOS tools, unless the
 # environment says (ZEPHPACK_PROVER, TESTKIT_BIN).

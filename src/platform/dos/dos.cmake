@@ -40,7 +40,19 @@ set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Oz -ffreestanding -f
 # zeph_dos_executable(<target> <output file> <sources...>): one real-mode program.
 # With ZEPH_DOS_INSTALLER set the size report also gives the room left for packages;
 # ZEPH_DOS_DEFINES (-D options) go to every source of the program.
+# The installer's link also writes its arena size in author mode for the host tools
+# (generated/dos_arena.h), in the same command, so that no second rule builds the EXE.
+find_program(ZEPH_DOS_NM NAMES nm REQUIRED)
+set(ZEPH_DOS_ARENA_HEADER ${CMAKE_BINARY_DIR}/generated/generated/dos_arena.h)
+
 function(zeph_dos_executable target output)
+    set(arena_header_command "")
+    set(arena_header "")
+    if(ZEPH_DOS_INSTALLER)
+        set(arena_header ${ZEPH_DOS_ARENA_HEADER})
+        set(arena_header_command COMMAND ${CMAKE_COMMAND} -DNM=${ZEPH_DOS_NM} -DELF=${output}.elf
+                                 -DHEADER=${arena_header} -P ${ZEPH_DOS_DIR}/arena_capacity.cmake)
+    endif()
     set(dos_asm_flags ${ZEPH_DOS_COMMON_FLAGS} ${ZEPH_DOS_DEFINES})
     set(dos_cxx_flags ${ZEPH_DOS_CXX_FLAGS} ${ZEPH_DOS_DEFINES})
     real_mode_objects(objects ${CMAKE_CURRENT_BINARY_DIR}/${target}.dos dos_asm_flags dos_cxx_flags ${ARGN})
@@ -53,7 +65,9 @@ function(zeph_dos_executable target output)
         COMMAND ${Python3_EXECUTABLE} ${ZEPH_DOS_DIR}/near_calls/check_calls.py ${ZEPH_DOS_OBJDUMP} ${output}.elf
         COMMAND ${ZEPH_DOS_OBJCOPY} -O binary ${output}.elf ${output}
         COMMAND ${CMAKE_COMMAND} -DEXE=${output} -DINSTALLER=${ZEPH_DOS_INSTALLER} -P ${ZEPH_DOS_DIR}/report_size.cmake
-        DEPENDS ${objects} ${ZEPH_DOS_LINKER_SCRIPT} ${ZEPH_DOS_DIR}/report_size.cmake
+        ${arena_header_command}
+        BYPRODUCTS ${arena_header}
+        DEPENDS ${objects} ${ZEPH_DOS_DIR}/arena_capacity.cmake ${ZEPH_DOS_LINKER_SCRIPT} ${ZEPH_DOS_DIR}/report_size.cmake
                 ${ZEPH_DOS_DIR}/near_calls/as ${ZEPH_DOS_DIR}/near_calls/near_calls.py
                 ${ZEPH_DOS_DIR}/near_calls/check_calls.py
         COMMENT "Linking real-mode ${output}"
@@ -65,17 +79,6 @@ set(ZEPH_DOS_INSTALLER ON)
 zeph_dos_executable(zephinst_exe ${CMAKE_BINARY_DIR}/ZEPHINST.EXE ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES})
 unset(ZEPH_DOS_INSTALLER)
 
-# The installer's arena size in author mode, for the host tools (generated/dos_arena.h).
-find_program(ZEPH_DOS_NM NAMES nm REQUIRED)
-set(ZEPH_DOS_ARENA_HEADER ${CMAKE_BINARY_DIR}/generated/generated/dos_arena.h)
-add_custom_command(
-    OUTPUT ${ZEPH_DOS_ARENA_HEADER}
-    COMMAND ${CMAKE_COMMAND} -DNM=${ZEPH_DOS_NM} -DELF=${CMAKE_BINARY_DIR}/ZEPHINST.EXE.elf
-            -DHEADER=${ZEPH_DOS_ARENA_HEADER} -P ${ZEPH_DOS_DIR}/arena_capacity.cmake
-    DEPENDS ${CMAKE_BINARY_DIR}/ZEPHINST.EXE ${ZEPH_DOS_DIR}/arena_capacity.cmake
-    COMMENT "The installer's arena size for the host tools"
-    VERBATIM)
-add_custom_target(zephinst_arena_header DEPENDS ${ZEPH_DOS_ARENA_HEADER})
 
 # The checked build: the same installer, but every register a call does not name is filled with
 # junk before the call (checked/), so a call that relies on what the last one left fails in the
