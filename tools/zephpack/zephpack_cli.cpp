@@ -1,4 +1,4 @@
-// zephpack's subcommands: pack, show, check, run, each with --help, and --version.
+// zephpack's command line: pack, show, check, run and disks (each with --help), and --version.
 #include "zephpack_cli.h"
 
 #include <cstdio>

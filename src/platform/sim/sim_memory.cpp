@@ -1,5 +1,6 @@
 // The arena on the simulated PC: a static buffer; a run starts with sim.arenaBytes of it
-// (40,000 by default, about what the DOS build has behind its code, data and stack) and
+// (40,000 by default, some kilobytes below the DOS build's own, which the build writes into
+// generated/dos_arena.h for zephpack; tests that need its limit set it themselves) and
 // ReserveArena only ever shrinks it, as the DOS build gives the rest back and cannot grow.
 #include "platform/memory.h"
 #include "platform/sim/sim_internal.h"
