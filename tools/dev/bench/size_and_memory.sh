@@ -6,8 +6,7 @@ set -euo pipefail
 build=${1:-build}
 arena=${2:-4000}
 exe=$build/ZEPHINST.EXE
-probe=$build/tests/dosbox/PROBE.EXE
-[ -f "$probe" ] || probe=$build/tests/PROBE.EXE
+probe=$build/tests/PROBE.EXE
 for f in "$exe" "$probe"; do [ -f "$f" ] || { echo "missing $f: build first" >&2; exit 1; }; done
 command -v dosbox >/dev/null || { echo "dosbox is not installed" >&2; exit 1; }
 
