@@ -86,21 +86,22 @@ inline uint16_t Offset(const void* p) { return static_cast<uint16_t>(reinterpret
 // A NUL-terminated copy of a name for DOS; false (nothing to hand over) when it does not fit.
 bool ToDosName(View name, char (&buffer)[kNameBufferSize]);
 
-// Far memory: FS is loaded for each access, DS is never touched.
+// Far memory: FS is loaded for each access, DS is never touched. The offset goes in BX and is
+// used as a 16-bit address: no address-size prefix, and no widening of the offset first.
 inline uint8_t FarByte(uint16_t segment, uint16_t offset) {
     uint8_t value;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%w2), %0"
                  : "=q"(value)
-                 : "r"(segment), "r"(static_cast<uint32_t>(offset))
+                 : "r"(segment), "b"(offset)
                  : "memory");
     return value;
 }
 
 inline uint16_t FarWord(uint16_t segment, uint16_t offset) {
     uint16_t value;
-    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0"
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%w2), %0"
                  : "=r"(value)
-                 : "r"(segment), "r"(static_cast<uint32_t>(offset))
+                 : "r"(segment), "b"(offset)
                  : "memory");
     return value;
 }
@@ -115,9 +116,9 @@ inline void CopyFar(uint16_t segment, uint16_t offset, char* to, uint16_t count)
 }
 
 inline void FarStoreWord(uint16_t segment, uint16_t offset, uint16_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%2)"
+    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%w2)"
                  :
-                 : "r"(segment), "r"(value), "r"(static_cast<uint32_t>(offset))
+                 : "r"(segment), "r"(value), "b"(offset)
                  : "memory");
 }
 
