@@ -17,7 +17,7 @@ constexpr uint16_t kClearedWidth = 60;
 
 void AskRetry() {
     WriteOnScreen(Lit("[Enter] to retry, [Escape] to abort"), kPromptRow, kLeftColumn,
-                  run.titleAttribute);
+                  Ink::Title);
     for (;;) {
         CursorOff();
         Beep();
@@ -32,14 +32,14 @@ void AskRetry() {
         Beep();
     }
     // The message and the prompt stay; the destination label and field go.
-    BlankOnScreen(kLabelRow, kLeftColumn, kClearedWidth, run.normalAttribute);
-    BlankOnScreen(kFieldRow, kLeftColumn, kClearedWidth, run.normalAttribute);
+    BlankOnScreen(kLabelRow, kLeftColumn, kClearedWidth, Ink::Normal);
+    BlankOnScreen(kFieldRow, kLeftColumn, kClearedWidth, Ink::Normal);
 }
 
 bool AskFloppy(char drive) {
     char question[] = "Is ' ' a floppy drive ? (Y/N)";
     question[4] = drive;
-    WriteOnScreen(View{question, sizeof question - 1}, kLabelRow, kLeftColumn, run.titleAttribute);
+    WriteOnScreen(View{question, sizeof question - 1}, kLabelRow, kLeftColumn, Ink::Title);
     int16_t answer;
     for (;;) {
         KeyText key = WaitKey();
@@ -48,6 +48,6 @@ bool AskFloppy(char drive) {
         if (answer >= 0) break;
         Beep();
     }
-    BlankOnScreen(kLabelRow, kLeftColumn, kClearedWidth, run.normalAttribute);
+    BlankOnScreen(kLabelRow, kLeftColumn, kClearedWidth, Ink::Normal);
     return answer == 0;
 }

@@ -20,23 +20,23 @@ void DrawDateLine() {
     DateText(date);
     DateLineText line;
     BuildDateLine(Weekday(), date, line);
-    WriteOnScreen(line, kDateRow, kDateColumn, run.normalAttribute);
+    WriteOnScreen(line, kDateRow, kDateColumn, Ink::Normal);
 }
 
 // The author text centred by integer division; where that would start left of
 // column 1 (a screen not much wider than the text) it starts at column 1, cut at the edge.
 void DrawTitleBar() {
-    BlankOnScreen(1, 1, run.screenColumns, run.titleAttribute);
+    BlankOnScreen(1, 1, run.screenColumns, Ink::Title);
     int16_t start = static_cast<int16_t>((static_cast<int16_t>(run.screenColumns) -
                                           static_cast<int16_t>(run.bannerText.n)) / 2);
     if (start < 1) start = 1;
-    WriteOnScreen(run.bannerText, 1, static_cast<uint16_t>(start), run.titleAttribute);
+    WriteOnScreen(run.bannerText, 1, static_cast<uint16_t>(start), Ink::Title);
 }
 
 }  // namespace
 
 Step ShowInstallationScreen() {
-    BlankScreen(run.normalAttribute);
+    BlankScreen(Ink::Normal);
     run.titleAttribute = run.monochromeDisplay ? kMonochromeTitle : kColourTitle;
     DrawDateLine();
 
@@ -46,10 +46,10 @@ Step ShowInstallationScreen() {
     DrawTitleBar();
 
     View installing = Lit("Installing ");
-    WriteOnScreen(installing, kTitleRow, kLeftColumn, run.normalAttribute);
+    WriteOnScreen(installing, kTitleRow, kLeftColumn, Ink::Normal);
     WriteOnScreen(run.commandLines[kTitleSlot], kTitleRow,
-                  static_cast<uint16_t>(kLeftColumn + installing.n), run.normalAttribute);
-    WriteOnScreen(Lit("Source Drive and Path"), kSourceLabelRow, kLeftColumn, run.titleAttribute);
+                  static_cast<uint16_t>(kLeftColumn + installing.n), Ink::Normal);
+    WriteOnScreen(Lit("Source Drive and Path"), kSourceLabelRow, kLeftColumn, Ink::Title);
 
     // The default source: the installer's own drive and directory, blanks behind.
     // The field is fixed at 65 characters: a longer directory shows its first 63.
@@ -57,6 +57,6 @@ Step ShowInstallationScreen() {
     Fill(field, ' ', kPathFieldLength);
     Overlay(field, 0, run.ownDrive);
     Overlay(field, 2, run.ownDirectory);
-    WriteOnScreen(run.pathField, kSourceRow, kLeftColumn, run.fieldAttribute);
+    WriteOnScreen(run.pathField, kSourceRow, kLeftColumn, Ink::Field);
     return Step::CheckSource;
 }

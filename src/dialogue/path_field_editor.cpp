@@ -28,7 +28,7 @@ ExitKey Finish(ExitKey key) {
 ExitKey EditPathField(uint16_t row, uint16_t column) {
     uint16_t& at = run.editPosition;
     for (;;) {
-        WriteOnScreen(run.pathField, row, column, run.fieldAttribute);
+        WriteOnScreen(run.pathField, row, column, Ink::Field);
         MoveCursor(row, static_cast<uint16_t>(column + at - 1));
         // After the drawing, so the first drawing shows blanks as blanks.
         ReplaceChar(run.pathField.e(), ' ', kBlankMarker);

@@ -1,8 +1,20 @@
 // Clipped writing: the layout is fixed for 80x25, the screen may be smaller.
 #include "dialogue/screen_area.h"
 
+#include <stddef.h>
+
 #include "platform/console.h"
 #include "run/run_state.h"
+
+static_assert(offsetof(RunState, fieldAttribute) == offsetof(RunState, normalAttribute) + 1 &&
+                  offsetof(RunState, titleAttribute) == offsetof(RunState, normalAttribute) + 2,
+              "the run's attributes side by side in the order of Ink");
+
+static uint8_t AttributeOf(Ink ink) {
+    if (ink == Ink::Hint) return kHintAttribute;
+    // Read through the run's bytes: the three attributes are one small table.
+    return reinterpret_cast<const uint8_t*>(&run)[offsetof(RunState, normalAttribute) + static_cast<uint8_t>(ink)];
+}
 
 // Cells left on the row from `column` to the right edge (0 when off the screen).
 static uint16_t RoomFrom(uint16_t row, uint16_t column) {
@@ -12,20 +24,19 @@ static uint16_t RoomFrom(uint16_t row, uint16_t column) {
 
 void WriteAtPlace(View text, uint32_t place) {
     uint16_t row = (place >> 16) & 0xFF, column = (place >> 8) & 0xFF;
-    uint8_t attribute = static_cast<uint8_t>(place);
     uint16_t room = RoomFrom(row, column);
     if (text.n > room) text.n = room;
-    if (text.n) WriteText(text, row, column, attribute);
+    if (text.n) WriteText(text, row, column, AttributeOf(static_cast<Ink>(place & 0xFF)));
 }
 
-void BlankAtPlace(uint16_t place, uint16_t count, uint8_t attribute) {
+void BlankAtPlace(uint16_t place, uint16_t count, Ink ink) {
     uint16_t row = place >> 8, column = place & 0xFF;
     uint16_t room = RoomFrom(row, column);
     if (count > room) count = room;
-    if (count) ClearWindow(row, column, row, static_cast<uint16_t>(column + count - 1), attribute);
+    if (count) ClearWindow(row, column, row, static_cast<uint16_t>(column + count - 1), AttributeOf(ink));
 }
 
-void BlankScreen(uint8_t attribute) {
+void BlankScreen(Ink ink) {
     if (run.screenRows && run.screenColumns)
-        ClearWindow(1, 1, run.screenRows, run.screenColumns, attribute);
+        ClearWindow(1, 1, run.screenRows, run.screenColumns, AttributeOf(ink));
 }

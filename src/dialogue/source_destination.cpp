@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint16_t kSourceRow = 7, kLabelRow = 9, kDestinationRow = 10, kMessageRow = 13;
 constexpr uint16_t kLeftColumn = 5;
-constexpr uint8_t kHintAttribute = 7;  // on every display
 
 // Drive numbers count from 1 for A; 0 when the character is no drive letter.
 uint16_t DriveNumber(char letter) {
@@ -26,7 +25,7 @@ uint16_t DriveNumber(char letter) {
 // The refusal message, then the retry prompt (which blanks rows 9 and 10). No message is
 // longer than "Invalid Destination", the one that can follow another on the same screen.
 void Refuse(View message) {
-    WriteOnScreen(message, kMessageRow, kLeftColumn, run.titleAttribute);
+    WriteOnScreen(message, kMessageRow, kLeftColumn, Ink::Title);
     AskRetry();
 }
 
@@ -74,12 +73,12 @@ Step EditSource() {
 
 // The keys of the destination field on the bottom row.
 static void DrawDestinationHint() {
-    BlankOnScreen(run.screenRows, 1, run.screenColumns, kHintAttribute);
-    WriteOnScreen(Lit("ENTER=Accept, UP=Edit Source"), run.screenRows, kLeftColumn, kHintAttribute);
+    BlankOnScreen(run.screenRows, 1, run.screenColumns, Ink::Hint);
+    WriteOnScreen(Lit("ENTER=Accept, UP=Edit Source"), run.screenRows, kLeftColumn, Ink::Hint);
 }
 
 Step SetUpDestination() {
-    WriteOnScreen(Lit("Destination Drive and Path"), kLabelRow, kLeftColumn, run.titleAttribute);
+    WriteOnScreen(Lit("Destination Drive and Path"), kLabelRow, kLeftColumn, Ink::Title);
     DrawDestinationHint();
 
     // The package's directory behind the source drive; it must fit behind "X:".
@@ -106,7 +105,7 @@ Step EditDestination() {
 // cleared it), the refusal and the retry prompt, then the destination field with its text.
 Step ReportDestinationNotMade() {
     ShowInstallationScreen();
-    WriteOnScreen(run.sourcePath, kSourceRow, kLeftColumn, run.fieldAttribute);
+    WriteOnScreen(run.sourcePath, kSourceRow, kLeftColumn, Ink::Field);
     DrawDestinationHint();
     run.pathField = run.destinationPath;
     Refuse(Lit("Directory Not Made"));

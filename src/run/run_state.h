@@ -16,7 +16,7 @@ struct RunState {
     Text<2> ownDrive;
     Text<78> ownDirectory;  // begins and ends with a backslash
     bool monochromeDisplay;
-    uint8_t normalAttribute, fieldAttribute, titleAttribute;
+    uint8_t normalAttribute, fieldAttribute, titleAttribute;  // in this order: the dialogue's Ink
     uint16_t screenRows, screenColumns;
 
     // Decoded from the SettingsRecord.

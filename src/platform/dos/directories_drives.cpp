@@ -7,33 +7,37 @@ char searchArea[43];  // the program's own disk transfer area for find-first
 
 constexpr uint16_t kVectorOffset = 0x24 * 4;  // INT 24h in the interrupt table
 
-struct SavedVector {
-    uint16_t offset, segment;  // segment 0: the trap is not installed
-} savedVector;
+// The vector that is not in the table: the trap's own while it is out, DOS's while it is in.
+struct Vector {
+    uint16_t offset, segment;
+} kept;
+bool trapInstalled;
 
-// The INT 24h vector is read and written in the interrupt table at 0000:0090.
-void SetVector(uint16_t offset, uint16_t segment) {
-    asm volatile("cli" ::: "memory");
-    FarStoreWord(0, kVectorOffset, offset);
-    FarStoreWord(0, kVectorOffset + 2, segment);
-    asm volatile("sti" ::: "memory");
+// Exchanges the INT 24h vector in the interrupt table at 0000:0090 with the kept one, with
+// interrupts off: XCHG reads and writes each word of the table in one instruction.
+void SwapVector() {
+    asm volatile(
+        "cli\n\tmovw %w2, %%fs\n\txchgw %%fs:%c3, %w0\n\txchgw %%fs:%c3+2, %w1\n\tsti"
+        : "+r"(kept.offset), "+r"(kept.segment)
+        : "r"(0), "i"(kVectorOffset)
+        : "memory");
 }
 
 void InstallTrap() {
-    if (!savedVector.segment) {
-        savedVector = SavedVector{FarWord(0, kVectorOffset), FarWord(0, kVectorOffset + 2)};
-        SetVector(Offset(reinterpret_cast<const void*>(&CriticalErrorHandler)), programSegment);
+    if (!trapInstalled) {
+        kept = Vector{Offset(reinterpret_cast<const void*>(&CriticalErrorHandler)), programSegment};
+        SwapVector();
+        trapInstalled = true;
     }
     criticalErrorCell = 0;
 }
 
 void RemoveTrap() {
-    if (!savedVector.segment) return;
-    SetVector(savedVector.offset, savedVector.segment);
-    savedVector.segment = 0;
+    if (!trapInstalled) return;
+    SwapVector();
+    trapInstalled = false;
 }
 
-// 256 + DOS error when the call failed, else the critical-error code (0: success).
 // After a DOS call: 256 + DOS error when it failed, else the critical-error code (0: success).
 uint16_t TrapResult() {
     if (Carry()) return static_cast<uint16_t>(256 + (regs.ax & 0xFF));

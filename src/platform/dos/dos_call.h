@@ -46,17 +46,19 @@ extern RegisterRecord regs;
 // them. Three arguments travel in registers; a fourth would go on the stack at every call,
 // so the inline parts are always inlined. A call that names only AX (and BX) leaves CX and
 // DX as the last call left them: every such call below is to a function that reads neither.
-void CallAxBx(uint8_t number, uint16_t ax, uint16_t bx);
-bool DosAxBx(uint16_t ax, uint16_t bx);
-void VideoAxBx(uint16_t ax, uint16_t bx);
+// AX and BX come first, so they stay in the registers they arrive in, and they travel as full
+// 32-bit values: gcc widens a 16-bit argument at every call, which a 32-bit one needs only once.
+void CallAxBx(uint32_t ax, uint32_t bx, uint8_t number);
+bool DosAxBx(uint32_t ax, uint32_t bx);
+void VideoAxBx(uint32_t ax, uint32_t bx);
 __attribute__((always_inline)) inline void Call(uint8_t number, uint16_t ax, uint16_t bx = 0) {
-    CallAxBx(number, ax, bx);
+    CallAxBx(ax, bx, number);
 }
 __attribute__((always_inline)) inline void Call(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx,
                                                 uint16_t dx) {
     regs.cx = cx;
     regs.dx = dx;
-    CallAxBx(number, ax, bx);
+    CallAxBx(ax, bx, number);
 }
 // INT 21h through Call; true when DOS returned with carry clear.
 __attribute__((always_inline)) inline bool Dos(uint16_t ax, uint16_t bx = 0) { return DosAxBx(ax, bx); }
@@ -66,7 +68,7 @@ __attribute__((always_inline)) inline bool Dos(uint16_t ax, uint16_t bx, uint16_
     return DosAxBx(ax, bx);
 }
 // INT 21h with a name, buffer or drive in DX and BX 0 (CX as the last call left it).
-bool DosDx(uint16_t ax, uint16_t dx);
+bool DosDx(uint32_t ax, uint16_t dx);
 // INT 10h, the video BIOS, through Call: the interrupt number is not loaded at every caller.
 __attribute__((always_inline)) inline void Video(uint16_t ax, uint16_t bx = 0) { VideoAxBx(ax, bx); }
 __attribute__((always_inline)) inline void Video(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
@@ -84,21 +86,22 @@ inline uint16_t Offset(const void* p) { return static_cast<uint16_t>(reinterpret
 // A NUL-terminated copy of a name for DOS; false (nothing to hand over) when it does not fit.
 bool ToDosName(View name, char (&buffer)[kNameBufferSize]);
 
-// Far memory: FS is loaded for each access, DS is never touched.
+// Far memory: FS is loaded for each access, DS is never touched. The offset goes in BX and is
+// used as a 16-bit address: no address-size prefix, and no widening of the offset first.
 inline uint8_t FarByte(uint16_t segment, uint16_t offset) {
     uint8_t value;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%w2), %0"
                  : "=q"(value)
-                 : "r"(segment), "r"(static_cast<uint32_t>(offset))
+                 : "r"(segment), "b"(offset)
                  : "memory");
     return value;
 }
 
 inline uint16_t FarWord(uint16_t segment, uint16_t offset) {
     uint16_t value;
-    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0"
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%w2), %0"
                  : "=r"(value)
-                 : "r"(segment), "r"(static_cast<uint32_t>(offset))
+                 : "r"(segment), "b"(offset)
                  : "memory");
     return value;
 }
@@ -113,9 +116,9 @@ inline void CopyFar(uint16_t segment, uint16_t offset, char* to, uint16_t count)
 }
 
 inline void FarStoreWord(uint16_t segment, uint16_t offset, uint16_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%2)"
+    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%w2)"
                  :
-                 : "r"(segment), "r"(value), "r"(static_cast<uint32_t>(offset))
+                 : "r"(segment), "r"(value), "b"(offset)
                  : "memory");
 }
 

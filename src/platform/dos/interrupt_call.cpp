@@ -13,21 +13,21 @@ volatile uint16_t criticalErrorCell;
 RegisterRecord regs;
 
 // Not inlined, like ToDosName: Call, Video and Dos all end here.
-__attribute__((noinline)) void CallAxBx(uint8_t number, uint16_t ax, uint16_t bx) {
-    regs.ax = ax;
-    regs.bx = bx;
+__attribute__((noinline)) void CallAxBx(uint32_t ax, uint32_t bx, uint8_t number) {
+    regs.ax = static_cast<uint16_t>(ax);
+    regs.bx = static_cast<uint16_t>(bx);
     DosInterrupt(number, &regs, 0);
 }
 
-void VideoAxBx(uint16_t ax, uint16_t bx) { CallAxBx(0x10, ax, bx); }
+void VideoAxBx(uint32_t ax, uint32_t bx) { CallAxBx(ax, bx, 0x10); }
 
-bool DosDx(uint16_t ax, uint16_t dx) {
+bool DosDx(uint32_t ax, uint16_t dx) {
     regs.dx = dx;
     return DosAxBx(ax, 0);
 }
 
-bool DosAxBx(uint16_t ax, uint16_t bx) {
-    CallAxBx(0x21, ax, bx);
+bool DosAxBx(uint32_t ax, uint32_t bx) {
+    CallAxBx(ax, bx, 0x21);
     return !Carry();
 }
 
