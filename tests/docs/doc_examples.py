@@ -11,10 +11,11 @@ KIND is one of
                      every line (blank lines and "# ..." comments aside, a trailing "  # ..."
                      dropped) runs in bash in the work folder and must end with exit code N (0)
     output           the block equals what the shell block before it printed (stdout and stderr)
-    python           the block runs as a Python program in the work folder and must exit with 0
-    dos [keys=NAME] [cwd=DIR]
-                     the lines run as DOS commands in DOSBox with the work folder as drive C:,
-                     and must finish (each line's standard output is on the screen)
+    python NAME      the block is written to NAME as it stands (a Python program); a later shell
+                     block of the document must run it, by NAME
+    dos [keys=NAME] [cwd=DIR] [folder=DIR]
+                     the lines run as DOS commands in DOSBox with the folder DIR (the work folder)
+                     as drive C:, and must finish (each line's standard output is on the screen)
     batch NAME [press=KEY,...] [expect=TEXT]
                      the block is written to NAME as a batch file and run in DOSBox from its folder
                      (the work folder is drive C:), with the keys named pressed; what it prints
@@ -25,7 +26,10 @@ KIND is one of
     commands         the first word of every line names an executable file of the repository
 
 A document's blocks run in order in one work folder of its own, which holds `build` (the build
-folder), `examples`, `tools` and `docs` of the repository; `zephpack` is on the PATH.
+folder), `examples`, `tools` and `docs` of the repository, as the repository's folder does after a
+build. The shell and Python steps get nothing the reader would not have: the build is not on the
+PATH, and the settings the test kit and zephpack read from the environment (PYTHONPATH,
+TESTKIT_BIN, ...) are taken away, so a step that needs one must set it as written.
 
 Usage: doc_examples.py BUILD_DIR DOCUMENT...
 """
@@ -43,6 +47,8 @@ REPO = Path(__file__).resolve().parents[2]
 FENCE = re.compile(r"^```")
 MARKER = re.compile(r"^<!-- example: (.+?) -->\s*$")
 ANNOTATION = re.compile(r"\s{2,}\S.*$")
+# What the ctest environment gives the kit's own tests, and a reader's shell does not have.
+KIT_SETTINGS = ("PYTHONPATH", "TESTKIT_BIN", "ZEPHINST_EXE", "ZEPHPACK")
 
 
 class Block:
@@ -102,9 +108,10 @@ class DocumentRun:
         for name, target in (("build", build), ("examples", REPO / "examples"), ("tools", REPO / "tools"),
                              ("docs", REPO / "docs")):
             (self.folder / name).symlink_to(target)
-        self.env = dict(os.environ, PATH=f"{build}{os.pathsep}{os.environ.get('PATH', '')}",
-                        PYTHONPATH=str(REPO / "tools" / "testkit"), PYTHONDONTWRITEBYTECODE="1")
+        self.env = {name: value for name, value in os.environ.items() if name not in KIT_SETTINGS}
+        self.env["PYTHONDONTWRITEBYTECODE"] = "1"  # no __pycache__ in the repository's tools
         self.last_output = None
+        self.programs_not_run = {}  # Python programs written, by name, until a shell line runs them
 
     def close(self):
         shutil.rmtree(self.folder, ignore_errors=True)
@@ -122,6 +129,8 @@ class DocumentRun:
         cwd = self.folder / block.option("cwd", ".")
         output = []
         for command in command_lines(block):
+            for name in command.split():
+                self.programs_not_run.pop(name, None)
             done = subprocess.run(["bash", "-c", command], cwd=cwd, env=self.env, capture_output=True)
             said = (done.stdout + done.stderr).decode("utf-8", "replace")
             output.append(said)
@@ -137,12 +146,14 @@ class DocumentRun:
             raise AssertionError(f"{block.where()}: the commands printed\n{self.last_output}\nnot\n{block.text}")
 
     def run_python(self, block):
-        script = self.folder / f"example_{block.line}.py"
-        script.write_text(block.text)
-        done = subprocess.run([sys.executable, str(script)], cwd=self.folder, env=self.env, capture_output=True)
-        if done.returncode != 0:
-            said = (done.stdout + done.stderr).decode("utf-8", "replace")
-            raise AssertionError(f"{block.where()}: the example failed:\n{said}")
+        if len(block.args) != 1:
+            raise AssertionError(f"{block.where()}: a python block names the file it is saved as")
+        (self.folder / block.args[0]).write_text(block.text)
+        self.programs_not_run[block.args[0]] = block
+
+    def finish(self):
+        for name, block in self.programs_not_run.items():
+            raise AssertionError(f"{block.where()}: {name} is written but no shell step of the document runs it")
 
     def run_dos(self, block):
         sys.path.insert(0, str(REPO / "tools" / "testkit"))
@@ -151,7 +162,7 @@ class DocumentRun:
         keys = Keys((self.folder / keys_file).read_bytes().decode("cp437")) if keys_file else None
         commands = [OnScreen(line) for line in command_lines(block)]
         result = run_dos(commands, keys=keys, cwd=block.option("cwd", "C:\\"),
-                         drives=[Drive("c", folder=str(self.folder))])
+                         drives=[Drive("c", folder=str(self.folder / block.option("folder", ".")))])
         if not result.finished or result.timed_out:
             raise AssertionError(f"{block.where()}: the DOS commands did not finish:\n{result.describe()}")
 
@@ -203,6 +214,7 @@ def document_test(build: Path, document: Path):
             for block in blocks_of(document):
                 with self.subTest(block=block.where(), kind=block.kind):
                     run.check(block)
+            run.finish()
         finally:
             if os.environ.get("DOC_EXAMPLES_KEEP") != "1":
                 run.close()

@@ -80,6 +80,26 @@ class DiskChanges(unittest.TestCase):
         self.assertTrue(result.timed_out)
         self.assertEqual(result.events, ["KEY 1E61"])
 
+    def test_images_in_two_drives_are_refused_and_a_host_folder_floppy_takes_the_copy(self):
+        # DOSBox 0.74-3 cuts this copy short between two images (33,280 of its 184,320 bytes arrive, and
+        # COPY says it was copied): the kit refuses such a run, whether the second image is mounted
+        # from the start or swapped in, and names what works instead.
+        big = bytes(i * 7 % 251 for i in range(184320))
+        source = floppy(Path(self.folder.name) / "big.img", {"BIG.DAT": big}, "BIG")
+        copy = ["COPY A:\\SUB\\BIG.DAT B:\\"]
+        for drives, keys in (([Drive("a", image=source), Drive("b", image=self.disk2)], None),
+                             ([Drive("a", image=source)], Keys().swap("disk2", drive="b"))):
+            with self.assertRaises(ValueError) as raised:
+                run_dos(copy, keys=keys, drives=drives + [Drive("c")], floppies={"disk2": self.disk2})
+            said = str(raised.exception)
+            self.assertIn("floppy images in A: and B:", said)
+            self.assertIn("33,280 bytes", said)
+            self.assertIn('Drive("b", floppy=True)', said)
+            self.assertIn("run_freedos", said)
+        result = run_dos(copy, drives=[Drive("a", image=source), Drive("b", floppy=True), Drive("c")])
+        result.require_finished()
+        self.assertEqual(result.files["b"], {"BIG.DAT": big})
+
     def test_a_swap_names_a_floppy_that_is_given(self):
         with self.assertRaises(ValueError) as raised:
             self.install(Keys().swap("disk3"))

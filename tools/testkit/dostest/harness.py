@@ -34,8 +34,15 @@ Keys(): the key script. snap() asks for a snapshot at the program's next key wai
 Drive(letter, files=None, folder=None, floppy=False, freesize=None, image=None): a host folder
     mounted as a drive: `folder` (an existing one) or a new one filled from `files` (name -> bytes,
     or a str or Path naming a host file to copy); floppy mounts it "-t floppy" (removable),
-    freesize (MB) makes a small disk. Or `image`, a floppy image (360 to 1440 KB) mounted with
-    IMGMOUNT; the run works on a copy, so the image stays as it was.
+    freesize=N makes DOSBox report about N MB free (1: 1,040,384 bytes; 0: none), which is what a
+    free-space check reads; it neither fills the folder nor refuses a write: the drive takes
+    whatever is copied and goes on reporting the same figure. Or `image`, a floppy image (360 to
+    1440 KB) mounted with IMGMOUNT; the run works on a copy, so the image stays as it was. Images
+    in two drives at once (an image drive, or swap(), in A: and in B:) are refused with a
+    ValueError before anything runs: DOSBox 0.74-3 loses data copying from one floppy image to
+    another (a 184,320-byte file from a 1.44 MB image in A: arrives in B: as 33,280 bytes, while
+    COPY says it was copied). A host folder as the floppy (floppy=True) takes such a copy whole,
+    and so does a floppy image on FreeDOS (dostest.freedos).
 run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\", floppies=None): each
     command runs from cwd with standard output redirected, its exit code recorded. machine is
     svga_s3 (VGA colour), ega, cga or hercules (monochrome, text at B000h). The run is bounded
@@ -251,6 +258,18 @@ def _script(keys, images: dict, kit: Path) -> str:
     return "\r\n".join(lines)
 
 
+def _refuse_images_in_two_drives(drives, keys):
+    letters = {drive.letter.lower().rstrip(":") for drive in drives if drive.image}
+    letters |= {line.split()[1] for line in str(keys or Keys()).split("\r\n") if line.startswith("SWAP ")}
+    if len(letters) > 1:
+        named = " and ".join(f"{letter.upper()}:" for letter in sorted(letters))
+        raise ValueError(
+            f"floppy images in {named}: DOSBox 0.74 cuts short what is copied from one floppy image to another "
+            "(a 184,320-byte file arrives as 33,280 bytes, and COPY says it was copied), so an installation "
+            "between them would leave wrong files unnoticed. Mount the destination floppy as a host folder "
+            "(Drive(\"b\", floppy=True)), or install onto floppy images on FreeDOS (dostest.freedos.run_freedos)")
+
+
 def read_image(image) -> dict:
     """Every file on a floppy image, by its DOS name (mtools' mcopy into a folder)."""
     mcopy = shutil.which("mcopy")
@@ -270,6 +289,7 @@ def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="
         raise ValueError(f"machine {machine!r}: expected one of {MACHINES}")
     if isinstance(commands, str):
         commands = [commands]
+    _refuse_images_in_two_drives(drives, keys)
     dosbox, bin_folder = _dosbox(), kit_bin()
     keep = os.environ.get("TESTKIT_KEEP") == "1"
     run_folder = Path(tempfile.mkdtemp(prefix="dostest-"))
