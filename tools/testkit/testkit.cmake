@@ -43,18 +43,12 @@ testkit_com(testkit_keywait ${TESTKIT_BIN}/KEYWAIT.COM ${TESTKIT_COMMON} ${TESTK
 testkit_com(testkit_scrshot ${TESTKIT_BIN}/SCRSHOT.COM ${TESTKIT_COMMON} ${TESTKIT_DIR}/screenshot/screenshot.cpp)
 testkit_com(testkit_lister ${TESTKIT_BIN}/L.COM ${TESTKIT_COMMON} ${TESTKIT_DIR}/lister/lister.cpp)
 
-# DOSBox tests of the kit (and of the installer once it is built). A missing dosbox fails them.
+# The environment of the DOSBox tests of the kit and of the installer. A missing dosbox fails them.
 set(TESTKIT_TEST_ENV TESTKIT_BIN=${TESTKIT_BIN} PYTHONPATH=${TESTKIT_DIR} PYTHONDONTWRITEBYTECODE=1)
 if(TARGET zephinst_exe)
     list(APPEND TESTKIT_TEST_ENV ZEPHINST_EXE=${CMAKE_BINARY_DIR}/ZEPHINST.EXE)
 endif()
-file(GLOB TESTKIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dosbox/testkit_*.py)
-foreach(test ${TESTKIT_TESTS})
-    get_filename_component(name ${test} NAME_WE)
-    add_test(NAME dosbox.${name} COMMAND ${Python3_EXECUTABLE} -m unittest -v ${name}
-             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/dosbox)
-    set_tests_properties(dosbox.${name} PROPERTIES ENVIRONMENT "${TESTKIT_TEST_ENV}" TIMEOUT 300)
-endforeach()
+# The kit's DOSBox tests (tests/dosbox/testkit_*.py) are in the table of tests/e2e/e2e.cmake.
 foreach(name render sendkeys)
     add_test(NAME testkit.${name} COMMAND ${Python3_EXECUTABLE} -m unittest -v dostest.test_${name}
              WORKING_DIRECTORY ${TESTKIT_DIR})

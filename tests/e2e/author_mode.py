@@ -1,14 +1,19 @@
-"""Author mode with the real ZEPHINST.EXE in DOSBox: ZEPHINST /C on the worked example, the bytes
+"""Author mode with the real ZEPHINST.EXE. In DOSBox: ZEPHINST /C on the worked example, the bytes
 it leaves, the configured installer run without arguments, three saves in a row, and the refusals
-that leave the installer as it was. The expected bytes follow the package layout, as the
-simulated PC's tests hold its saves to the same bytes."""
+that leave the installer as it was; the expected bytes follow the package layout, as the simulated
+PC's tests hold its saves to the same bytes. On FreeDOS: ZEPHINST /C on examples/widget leaves the
+same bytes as in DOSBox and as zephpack pack; a refused ConfigurationFile leaves the installer as
+it was. The progress lines are the installer's own standard output, so a redirected run keeps them
+on FreeDOS too; a refusal's message is echoed through FreeCOM and read from the screen."""
 import os
 import unittest
 
-from dostest import Drive, Keys, run_dos
+from dostest import Drive, Keys, OnScreen, run_dos
+from dostest.freedos import run_freedos, skip_without_freedos
+from freedos_package import lines as shown_lines, packed_installer
+from widget_package import BANNER, WIDGET, configured_installer, installer_bytes
 
 EXE = os.environ.get("ZEPHINST_EXE", "")
-BANNER = "ZEPH INSTALL version 1.1  Software installer for DOS"
 SAVED_OUTPUT = ["Getting Configuration File", "Installation File Retrieved", "Saving Installation Commands",
                 "Installation Commands Saved", BANNER, ""]
 FIELDS_AT = 2884  # file offset of the record fields a save writes
@@ -36,7 +41,9 @@ def fields(block, bypass, drive_type, size):
     return [len(block) >> 8, len(block) & 0xFF, bypass, drive_type, size >> 16 & 0xFF, size >> 8 & 0xFF, size & 0xFF]
 
 
-class AuthorMode(unittest.TestCase):
+class AuthorModeInDosBox(unittest.TestCase):
+    BACKEND = "dosbox"
+
     def setUp(self):
         if not os.path.isfile(EXE):
             raise RuntimeError(f"ZEPHINST.EXE not found: set ZEPHINST_EXE (now {EXE!r})")
@@ -101,5 +108,31 @@ class AuthorMode(unittest.TestCase):
         self.assertEqual(result.files["c"]["ZEPHINST.EXE"], self.shipped)
 
 
-if __name__ == "__main__":
-    unittest.main()
+TOO_MANY = config(["@AUTHOR@ A", "@TITLE@T", "@TYPE@HD", "@SIZE@1", "@DEST@\\X\\", "@BYPASS@FALSE"] + ["MD X"] * 95)
+
+
+class AuthorModeOnFreeDos(unittest.TestCase):
+    BACKEND = "freedos"
+
+    @classmethod
+    def setUpClass(cls):
+        skip_without_freedos()
+        files = {"ZEPHINST.EXE": installer_bytes(), "ZEPHINST.CFG": WIDGET / "ZEPHINST.CFG", "LINES.CFG": TOO_MANY}
+        cls.result = run_freedos(["ZEPHINST /C", OnScreen("ZEPHINST /CLINES.CFG")], drives=[Drive("c", files=files)])
+        cls.result.require_finished()
+
+    def test_the_saved_installer_is_byte_for_byte_that_of_dosbox_and_zephpack(self):
+        self.assertEqual(self.result.outputs[0].split("\r\n"), SAVED_OUTPUT, self.result.describe())
+        self.assertEqual(self.result.exit_codes[0], 0)
+        saved = self.result.files["c"]["ZEPHINST.EXE"]
+        self.assertEqual(saved, configured_installer())  # ZEPHINST /C in DOSBox
+        self.assertEqual(saved, packed_installer((WIDGET / "ZEPHINST.CFG").read_bytes()))
+
+    def test_a_refusal_names_its_limit_and_leaves_the_saved_installer_as_it_was(self):
+        self.assertEqual(self.result.exit_codes[1], 2)
+        shown = shown_lines(self.result.end_screens[1])
+        self.assertIn("Configuration file has more than 100 lines", shown)
+        self.assertEqual(shown[-1], BANNER)
+        self.assertNotIn("Installation Commands Saved", shown)
+        self.assertEqual(self.result.files["c"]["ZEPHINST.EXE"], configured_installer())
+        self.result.require_sound_disks()
