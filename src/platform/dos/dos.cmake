@@ -89,7 +89,7 @@ zeph_dos_executable(zephinst_checked_exe ${CMAKE_BINARY_DIR}/ZEPHINST_CHECKED.EX
                     ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES} ${ZEPH_DOS_CHECKED_SOURCES})
 
 # The painted build: the shipped code, with the stack painted at start and the deepest use
-# printed on standard output at the exit call, for the stack test in DOSBox (tests/dosbox/stack.cmake).
+# printed on standard output at the exit call, for the stack test in DOSBox (the painted row of tests/e2e/e2e.cmake).
 set(ZEPH_DOS_DEFINES -DZEPH_PAINTED_STACK)
 zeph_dos_executable(zephinst_painted_exe ${CMAKE_BINARY_DIR}/ZEPHINST_PAINTED.EXE
                     ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES} ${ZEPH_DOS_DIR}/checked/stack_report.cpp)
