@@ -1,6 +1,8 @@
 // Author mode: the configuration read, core's sequence run on it, the package saved, every
 // step reported on standard output.
-#include "builder/author_mode.h"
+#include "builder/build_package.h"
+#include "builder/config_reader.h"
+#include "builder/package_save.h"
 #include "core/author_sequence.h"
 #include "platform/console.h"
 #include "platform/memory.h"

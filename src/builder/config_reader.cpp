@@ -1,5 +1,5 @@
 // Reads the ConfigurationFile named on the command line into the arena and splits it there.
-#include "builder/author_mode.h"
+#include "builder/config_reader.h"
 #include "platform/dos_services.h"
 #include "platform/memory.h"
 #include "run/run_state.h"

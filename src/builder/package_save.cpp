@@ -1,5 +1,6 @@
 // Writes the package into the installer's own file so that a failed save leaves it as it was.
-#include "builder/author_mode.h"
+#include "builder/package_save.h"
+#include "core/command_block.h"
 #include "platform/dos_services.h"
 #include "run/run_state.h"
 

@@ -1,7 +1,7 @@
 // The installer's entry point: start-up, then one stage after another until a stage ends the run.
 #include "startup/run_loop.h"
 
-#include "builder/author_mode.h"
+#include "builder/build_package.h"
 #include "commands/commands.h"
 #include "dialogue/dialogue_steps.h"
 

@@ -1,5 +1,5 @@
-// The CommandBlock found in the installer file and split into CommandLines slots, with the
-// checks install mode makes.
+// The stored package read back: the SettingsRecord's fields, and the CommandBlock found in the
+// installer file and split into CommandLines slots, with the checks install mode makes.
 #include "core/package_layout.h"
 #include "core/package_reader.h"
 
@@ -27,4 +27,16 @@ BlockProblem SplitPackageBlock(View block, View* slots, uint16_t& count) {
     if (count < kDestinationSlot) return BlockProblem::TooFewLines;
     if (FindText(slots[kDestinationSlot], Lit("@DEST@")) < 0) return BlockProblem::NoDestination;
     return BlockProblem::None;
+}
+
+bool DecodeRecord(const SettingsBytes& record, RecordFields& fields) {
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(record.bytes);
+    if (b[kSignatureAt] != kSignature0 || b[kSignatureAt + 1] != kSignature1) return false;
+    fields.blockLength = static_cast<uint16_t>(b[kBlockLengthAt] << 8 | b[kBlockLengthAt + 1]);
+    fields.bypassNotice = b[kBypassAt] != 0;  // the save writes 1; any other value counts too
+    fields.driveType = b[kDriveTypeAt];
+    // Each byte unsigned, so every size a save writes reads back unchanged.
+    fields.requiredSize = static_cast<int32_t>(static_cast<uint32_t>(b[kSizeAt]) << 16 |
+                                               static_cast<uint32_t>(b[kSizeAt + 1]) << 8 | b[kSizeAt + 2]);
+    return true;
 }
