@@ -1,6 +1,8 @@
 // The zephpack test fixture: shipped installers, the example configuration, simulated /C runs.
 #include "zephpack_fixture.h"
 
+#include "generated/dos_arena.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -37,6 +39,7 @@ std::string ZephpackTest::SimConfigure(const std::string& installer, const std::
     WriteFile("A:\\ZEPHINST.CFG", config);
     sim.commandTail = "/C";
     sim.shell.clear();
+    sim.arenaBytes = kDosArenaCapacity;  // the DOS build's own, as zephpack applies it
     simExit = SimRun();
     return ReadFile(sim.programPath);
 }

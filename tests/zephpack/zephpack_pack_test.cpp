@@ -2,8 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "pack.h"
 #include "zephpack_fixture.h"
+#include "generated/dos_arena.h"
 
 namespace {
 
@@ -37,6 +39,10 @@ std::vector<PackCase> SavingCases() {
         {"size above the cap", Joined(capped)},
         {"^Z ends the reading", Joined(worked) + "\x1A" + "ECHO not read\r\n"},
         {"last line without a line end", Joined(worked) + "ECHO last"},
+        // The installer's own memory limit, not a limit of the tool's: a line of blanks that
+        // leaves the rest of the arena to the other lines.
+        {"a line of blanks nearly as long as the arena", Joined(header) + std::string(kDosArenaCapacity - 200, ' ') +
+                                                             "VER\r\n"},
     };
 }
 
@@ -103,6 +109,9 @@ TEST_F(ZephpackTest, PackRefusesWhatZephinstCRefusesWithTheSameMessage) {
         {"101 lines", Joined(tooMany), Shipped()},
         {"installer would pass 32767 bytes", Joined(good), Shipped(32767 - 10)},
         {"installer without its signature", Joined(good), std::string(6000, 'x')},
+        // ZEPHINST /C holds the file in its arena: a line 7 of blanks as long as the arena.
+        {"line 7 of blanks past the arena", Joined(Strings(good.begin(), good.begin() + 6)) +
+                                                std::string(kDosArenaCapacity, ' ') + "VER\r\n", Shipped()},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +122,27 @@ TEST_F(ZephpackTest, PackRefusesWhatZephinstCRefusesWithTheSameMessage) {
         PackResult packed = PackInstaller(c.installer, c.config);
         EXPECT_FALSE(packed.saved);
         EXPECT_EQ(packed.message, sim.LastEcho());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// check answers for the installer's memory as pack and /C do: the same file is an error there
+// exactly when author mode refuses it, and a line of blanks that still fits is none.
+TEST_F(ZephpackTest, CheckFindsTheInstallersMemoryLimit) {
+    Strings header = {"@AUTHOR@A", "@TITLE@T", "@TYPE@HD", "@SIZE@1", "@DEST@\\X\\", "@BYPASS@FALSE"};
+    for (size_t blanks : {static_cast<size_t>(kDosArenaCapacity - 200), static_cast<size_t>(kDosArenaCapacity)}) {
+        SCOPED_TRACE(blanks);
+        const std::string config = Joined(header) + std::string(blanks, ' ') + "VER\r\n";
+        bool refused = false;
+        for (const Problem& p : CheckConfiguration(config, CheckOptions{}))
+            refused = refused || (p.error && p.text.rfind("Configuration file too large for memory", 0) == 0);
+        Fresh();
+        SimConfigure(Shipped(), config);
+        EXPECT_EQ(refused, simExit != 0) << sim.LastEcho();
+        EXPECT_EQ(refused, blanks == kDosArenaCapacity);
     }
 }
 
