@@ -54,7 +54,8 @@ Step ShowInstallationScreen() {
     // The default source: the installer's own drive and directory, blanks behind.
     // The field is fixed at 65 characters: a longer directory shows its first 63.
     Edit field = run.pathField.e();
-    Fill(field, ' ', kPathFieldLength);
+    static_assert(decltype(run.pathField)::capacity == kPathFieldLength, "the field holds its length");
+    (void)Fill(field, ' ', kPathFieldLength);  // cannot fail: exactly the field's capacity
     Overlay(field, 0, run.ownDrive);
     Overlay(field, 2, run.ownDirectory);
     WriteOnScreen(run.pathField, kSourceRow, kLeftColumn, Ink::Field);

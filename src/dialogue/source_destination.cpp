@@ -16,6 +16,9 @@ namespace {
 constexpr uint16_t kSourceRow = 7, kLabelRow = 9, kDestinationRow = 10, kMessageRow = 13;
 constexpr uint16_t kLeftColumn = 5;
 
+// The moves between the field and the accepted paths: one copy, called from four places.
+__attribute__((noinline)) void CopyPath(PathText& to, const PathText& from) { to = from; }
+
 // Drive numbers count from 1 for A; 0 when the character is no drive letter.
 uint16_t DriveNumber(char letter) {
     uint16_t n = static_cast<uint16_t>(static_cast<uint8_t>(letter) - 64);
@@ -54,7 +57,7 @@ bool ClassifyDestination() {
 }  // namespace
 
 Step CheckSource() {
-    run.sourcePath = run.pathField;  // both PathText: the whole text is copied
+    CopyPath(run.sourcePath, run.pathField);  // the whole text is copied
     // Only the colon is tested: neither the drive letter nor the directory.
     if (run.sourcePath.p[1] != ':') {
         Refuse(Lit("Invalid Source"));
@@ -90,10 +93,10 @@ Step SetUpDestination() {
 Step EditDestination() {
     if (EditField(kDestinationRow) == ExitKey::Up) {
         // What was typed here is dropped; the set-up builds it anew from the source.
-        run.pathField = run.sourcePath;
+        CopyPath(run.pathField, run.sourcePath);
         return Step::EditSource;
     }
-    run.destinationPath = run.pathField;
+    CopyPath(run.destinationPath, run.pathField);
     if (!ClassifyDestination()) {
         Refuse(Lit("Invalid Destination"));  // the field keeps the text typed
         return Step::EditDestination;
@@ -107,7 +110,7 @@ Step ReportDestinationNotMade() {
     ShowInstallationScreen();
     WriteOnScreen(run.sourcePath, kSourceRow, kLeftColumn, Ink::Field);
     DrawDestinationHint();
-    run.pathField = run.destinationPath;
+    CopyPath(run.pathField, run.destinationPath);
     Refuse(Lit("Directory Not Made"));
     return Step::EditDestination;
 }

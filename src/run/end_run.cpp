@@ -41,7 +41,9 @@ void EndRun(Final message) { EndRunWith(FinalText(message), FinalCode(message));
 
 void EndRunMissing(MissingItem item) {
     Text<kMissingMessageSize> message;
-    MissingMessage(item, message.e());
+    // Cannot fail: kMissingMessageSize holds the longest, "Missing Bypass Option in Installation
+    // File" (startup_test checks it).
+    (void)MissingMessage(item, message.e());
     EndRunWith(message, ExitCode::Failed);
 }
 

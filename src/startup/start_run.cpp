@@ -16,15 +16,20 @@ constexpr uint8_t kBlankAttribute = 7;
 
 static void TakeOwnPath() {
     static_assert(decltype(run.ownProgramPath)::capacity == kNameBufferSize, "DOS fills the whole text");
+    static_assert(decltype(run.ownDrive)::capacity == 2 &&
+                      decltype(run.ownDirectory)::capacity >= decltype(run.ownProgramPath)::capacity - 2,
+                  "the drive and the directory always fit");
     run.ownProgramPath.n = GetOwnProgramPath(run.ownProgramPath.p, kNameBufferSize);  // at most 78
     UpperCase(run.ownProgramPath.p, run.ownProgramPath.n);
 
     View path = run.ownProgramPath;
     int16_t lastBackslash = static_cast<int16_t>(path.n - 1);
     while (lastBackslash >= 0 && path[static_cast<uint16_t>(lastBackslash)] != '\\') --lastBackslash;
-    Assign(run.ownDrive.e(), Slice(path, 0, 2));
+    // Neither can fail: the drive is at most 2 characters, the directory at most the path's
+    // length less 2 (the static_asserts above).
+    (void)Assign(run.ownDrive.e(), Slice(path, 0, 2));
     if (lastBackslash >= 2)
-        Assign(run.ownDirectory.e(), Slice(path, 2, static_cast<uint16_t>(lastBackslash - 1)));
+        (void)Assign(run.ownDirectory.e(), Slice(path, 2, static_cast<uint16_t>(lastBackslash - 1)));
 }
 
 static void TakeDisplay() {
@@ -51,7 +56,8 @@ Step StartRun() {
     run.dosMajor = static_cast<uint16_t>(DosVersion() / 100);
     if (run.dosMajor < 2) EndRun(Final::RequiresDos2);
     CursorOff();
-    Assign(run.bannerText.e(), kBanner);
+    static_assert(kBanner.n <= decltype(run.bannerText)::capacity, "the banner fits its text");
+    (void)Assign(run.bannerText.e(), kBanner);
     TakeOwnPath();
     TakeDisplay();
     DecodeSettingsRecord();

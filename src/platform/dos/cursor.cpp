@@ -2,8 +2,9 @@
 #include "platform/dos/dos_call.h"
 
 namespace {
-// BH = the active page (INT 10h AH=0Fh), ready for the cursor calls.
-uint16_t PageBx() {
+// BH = the active page (INT 10h AH=0Fh), ready for the cursor calls. Not inlined: saving and
+// moving the cursor both ask.
+__attribute__((noinline)) uint16_t PageBx() {
     Video(0x0F00);
     return regs.bx & 0xFF00;
 }

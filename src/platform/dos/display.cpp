@@ -7,9 +7,6 @@ uint8_t adapterCode;  // 0 until the first DisplayAdapterType
 
 constexpr uint16_t kMonoStatusPort = 0x3BA;
 
-bool MonochromeCrt() { return FarByte(0x40, 0x63) == 0xB4; }
-
-
 // A Hercules card toggles bit 7 of its status port with the vertical retrace.
 bool HerculesRetrace() {
     uint8_t first = InPort(kMonoStatusPort) & 0x80;
@@ -38,6 +35,8 @@ uint8_t DetectAdapter() {
     return display == 0x0B ? 8 : 9;
 }
 }  // namespace
+
+__attribute__((noinline)) bool MonochromeCrt() { return FarByte(0x40, 0x63) == 0xB4; }
 
 bool EgaPresent() {
     Video(0x1200, 0x0010);

@@ -79,6 +79,9 @@ __attribute__((always_inline)) inline void Video(uint16_t ax, uint16_t bx, uint1
 // INT 10h AH=12h BL=10h: BL comes back changed when an EGA or VGA BIOS answers
 // (BH colour 0 / mono 1, CL the switch setting, in `regs`).
 bool EgaPresent();
+// The BIOS's CRT controller port (0040:0063) is the monochrome one, 3B4h. Not inlined: the
+// adapter detection and the choice of video memory both ask.
+bool MonochromeCrt();
 inline bool Carry() { return regs.flags & kCarryFlag; }
 // The 16-bit offset of a buffer in the program's segment, as DOS takes it in DX, SI or DI.
 inline uint16_t Offset(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }

@@ -72,8 +72,8 @@ void DateText(Text<10>& out) {
     out.p[2] = '-';
     TwoDigits(out.p + 3, regs.dx & 0xFF);
     out.p[5] = '-';
-    TwoDigits(out.p + 6, year < 2000 ? 19 : 20);
-    TwoDigits(out.p + 8, year % 100);
+    TwoDigits(out.p + 6, year / 100);  // DOS keeps 1980 to 2099: 19 or 20
+    TwoDigits(out.p + 8, year);
     out.n = 10;
 }
 

@@ -9,7 +9,7 @@ constexpr uint16_t kStatusPort = 0x3DA;
 constexpr uint16_t kRowBytes = 160;
 
 void ChooseVideoOutput() {
-    if (FarByte(0x40, 0x63) == 0xB4) {
+    if (MonochromeCrt()) {
         videoSegment = 0xB000;
         return;
     }
