@@ -41,7 +41,7 @@ bool ShowDiskTooSmall() {
 bool EnsureFreeSpace() {
     for (;;) {
         Text<kPathFieldLength> directory;  // DriveInfo's scratch; not used
-        Fill(directory.e(), ' ', kPathFieldLength);
+        (void)Fill(directory.e(), ' ', kPathFieldLength);  // exactly its capacity
         uint32_t freeBytes = 0, totalBytes = 0;  // written only when the query succeeds
         // "Enter if corrected" may follow a change of disk: the query and the directory
         // made after it must reach the disk now in the drive.

@@ -24,8 +24,9 @@ PackageVerdict DraftPackage(View* lines, uint16_t count, Edit ending, PackageDra
     return PackageVerdict::Ready;
 }
 
-void PackageRefusal(PackageVerdict verdict, const PackageDraft& draft, Edit out) {
-    if (verdict == PackageVerdict::MissingDirective) MissingMessage(draft.missing, out);
-    else Assign(out, verdict == PackageVerdict::TooLarge ? kTooLargeMessage
-                                                         : FinalText(Final::InvalidInstallationFile));
+static_assert(kTooLargeMessage.n <= kMissingMessageSize, "every refusal fits the missing-directive message's room");
+
+bool PackageRefusal(PackageVerdict verdict, const PackageDraft& draft, Edit out) {
+    if (verdict == PackageVerdict::MissingDirective) return MissingMessage(draft.missing, out);
+    return Assign(out, verdict == PackageVerdict::TooLarge ? kTooLargeMessage : FinalText(Final::InvalidInstallationFile));
 }

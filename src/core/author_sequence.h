@@ -42,5 +42,6 @@ inline bool PrintsSaving(PackageVerdict verdict) {
 }
 
 constexpr View kTooLargeMessage = Lit("Installer file would pass 32767 bytes");
-// The refusal a verdict ends the run with (not for Ready), into `out` (kMissingMessageSize).
-void PackageRefusal(PackageVerdict verdict, const PackageDraft& draft, Edit out);
+// The refusal a verdict ends the run with (not for Ready), into `out`; every one fits
+// kMissingMessageSize, so false only for a smaller `out`.
+[[nodiscard]] bool PackageRefusal(PackageVerdict verdict, const PackageDraft& draft, Edit out);

@@ -27,4 +27,4 @@ ExitCode FinalCode(Final message);
 View MissingItemText(MissingItem item);
 // "Missing " + item + "in Installation File"; false when `out` is too small.
 constexpr uint16_t kMissingMessageSize = 48;
-bool MissingMessage(MissingItem item, Edit out);
+[[nodiscard]] bool MissingMessage(MissingItem item, Edit out);

@@ -40,11 +40,11 @@ struct Text {
     void Clear() { n = 0; }
 };
 
-bool Assign(Edit to, View from);
-bool Append(Edit to, View from);
-bool AppendChar(Edit to, char c);
+[[nodiscard]] bool Assign(Edit to, View from);
+[[nodiscard]] bool Append(Edit to, View from);
+[[nodiscard]] bool AppendChar(Edit to, char c);
 // Makes the text `count` copies of c.
-bool Fill(Edit to, char c, uint16_t count);
+[[nodiscard]] bool Fill(Edit to, char c, uint16_t count);
 // Every `oldChar` in the text becomes `newChar`, in place.
 void ReplaceChar(Edit text, uint8_t oldChar, uint8_t newChar);
 // Writes `from` over the text starting at index `at`, as far as the text's

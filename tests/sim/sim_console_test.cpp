@@ -142,7 +142,7 @@ TEST_F(SimConsoleTest, PauseTicksCountsTheAbsoluteValue) {
 
 TEST_F(SimConsoleTest, ReplaceCharWorksInPlace) {
     Text<65> field;
-    Fill(field.e(), ' ', 65);
+    EXPECT_TRUE(Fill(field.e(), ' ', 65));
     ReplaceChar(field.e(), 0x20, 0xB1);
     EXPECT_EQ(std::string(field.p, field.n), Repeat('\xB1', 65));
     ReplaceChar(field.e(), 0xB1, 0x20);

@@ -85,7 +85,7 @@ TEST_F(SimDrivesTest, DriveInfoCodesAndOutputs) {
     sim.drives['C'].freeBytes = 1'040'384;
     sim.drives['C'].totalBytes = 2'000'000;
     Text<65> directory;
-    Fill(directory.e(), ' ', 65);
+    EXPECT_TRUE(Fill(directory.e(), ' ', 65));
     uint32_t freeBytes = 7, totalBytes = 8;
     EXPECT_EQ(DriveInfo(3, directory.e(), freeBytes, totalBytes), 0);
     EXPECT_EQ(std::string(directory.p, 6), std::string("ACME\0 ", 6));
@@ -103,7 +103,7 @@ TEST_F(SimDrivesTest, DriveInfoCodesAndOutputs) {
         SCOPED_TRACE(c.drive);
         freeBytes = 7;
         totalBytes = 8;
-        Fill(directory.e(), ' ', 65);
+        EXPECT_TRUE(Fill(directory.e(), ' ', 65));
         EXPECT_EQ(DriveInfo(c.drive, directory.e(), freeBytes, totalBytes), c.code);
         EXPECT_EQ(freeBytes, 7u);
         EXPECT_EQ(totalBytes, 8u);

@@ -156,7 +156,7 @@ TEST_F(AuthorModeTest, SecondSaveLandsBehindTheFirstAndOnlyItIsRead) {
 
     // Install mode reads the second block only.
     ResetRunState();
-    Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE"));
+    EXPECT_TRUE(Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE")));
     DecodeSettingsRecord();
     ReadPackage();
     ASSERT_EQ(run.lineCount, 4);

@@ -22,7 +22,7 @@ protected:
         ResetRunState();
         run.screenRows = 25;
         run.screenColumns = 80;
-        Assign(run.bannerText.e(), Lit("ACME Tools"));
+        EXPECT_TRUE(Assign(run.bannerText.e(), Lit("ACME Tools")));
         SetPath(run.sourcePath, "A:\\");
         SetPath(run.destinationPath, "C:\\ACME\\");
         SetRequiredSize(0);
@@ -31,12 +31,12 @@ protected:
 
     static void SetPath(PathText& field, const std::string& text) {
         std::string padded = text + std::string(kPathFieldLength - text.size(), ' ');
-        Assign(field.e(), View{padded.data(), kPathFieldLength});
+        EXPECT_TRUE(Assign(field.e(), View{padded.data(), kPathFieldLength}));
     }
     static void SetRequiredSize(int32_t size) {
         run.requiredSize = size;
         std::string text = std::to_string(size);
-        Assign(run.requiredSizeText.e(), View{text.data(), static_cast<uint16_t>(text.size())});
+        EXPECT_TRUE(Assign(run.requiredSizeText.e(), View{text.data(), static_cast<uint16_t>(text.size())}));
     }
     // The three header slots, then the install commands as slots 4 onward.
     void Package(const std::vector<std::string>& commands) {

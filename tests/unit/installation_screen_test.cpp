@@ -203,7 +203,7 @@ TEST_F(InstallationScreenTest, NarrowOrShortScreensAreClippedNeverOverrun) {
 
 TEST_F(InstallationScreenTest, EveryEntryRedrawsTheDefaultSource) {
     ASSERT_EQ(Run("\r"), kHung);  // start-up has filled the run state
-    Assign(run.pathField.e(), Lit("C:\\ELSEWHERE\\"));
+    EXPECT_TRUE(Assign(run.pathField.e(), Lit("C:\\ELSEWHERE\\")));
     run.titleAttribute = 0;
     std::string block = kBlock;
     Package(block.replace(0, 11, " Other Tool"));  // same length: the record is not read again

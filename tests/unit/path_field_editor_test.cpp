@@ -17,7 +17,7 @@ protected:
     // The destination field at row 10, column 5, holding `text`, position 1.
     static ExitKey Edit(const std::string& text, const std::string& keys) {
         StepState();
-        Assign(run.pathField.e(), View{Field(text).data(), 65});
+        EXPECT_TRUE(Assign(run.pathField.e(), View{Field(text).data(), 65}));
         run.editPosition = 1;
         PushKeys(keys);
         return EditPathField(10, 5);

@@ -39,8 +39,8 @@ protected:
         run.dosMajor = dosMajor;
         run.commandLines[3] = View{destinationLine, static_cast<uint16_t>(strlen(destinationLine))};
         run.lineCount = 3;
-        Assign(run.sourcePath.e(), View{Field("A:\\SETUP\\").data(), 65});
-        Assign(run.pathField.e(), View{Field(field).data(), 65});
+        EXPECT_TRUE(Assign(run.sourcePath.e(), View{Field("A:\\SETUP\\").data(), 65}));
+        EXPECT_TRUE(Assign(run.pathField.e(), View{Field(field).data(), 65}));
         PushKeys(keys);
         static constexpr Step (*kSteps[])() = {CheckSource, EditSource, SetUpDestination, EditDestination};
         try {

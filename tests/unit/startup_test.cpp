@@ -190,7 +190,7 @@ TEST_F(StartupTest, ReadPackageSplitsTheCurrentBlock) {
         Fresh();
         InstallInstaller(Installer(c.block));
         ResetRunState();
-        Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE"));
+        EXPECT_TRUE(Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE")));
         run.blockLength = static_cast<uint16_t>(c.block.size() + c.declaredExtra);
         int code = ExitCodeOf([&] { ReadPackage(); });
         if (c.lines < 0) {
@@ -210,7 +210,7 @@ TEST_F(StartupTest, ReadPackageRefusesMoreLinesThanTheTableHolds) {
     for (int i = 0; i < 98; ++i) block += "C\r";
     InstallInstaller(Installer(block));
     ResetRunState();
-    Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE"));
+    EXPECT_TRUE(Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE")));
     run.blockLength = static_cast<uint16_t>(block.size());
     int code = ExitCodeOf([&] { ReadPackage(); });
     EXPECT_EQ(code, 2);
@@ -237,7 +237,7 @@ TEST_F(StartupTest, EndRunMissingSpellsTheItem) {
 
 TEST_F(StartupTest, EndRunQuietPrintsOnlyTheBanner) {
     ResetRunState();
-    Assign(run.bannerText.e(), Lit("ACME"));
+    EXPECT_TRUE(Assign(run.bannerText.e(), Lit("ACME")));
     int code = ExitCodeOf([&] { EndRunQuiet(); });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(sim.stdoutText, "ACME\r\n");

@@ -68,7 +68,7 @@ struct Checker {
         size_t line = index + 1u;
         if (HeaderLineAccepted(index, trimmed)) return;
         Text<kMissingMessageSize> message;
-        MissingMessage(static_cast<MissingItem>(index), message.e());
+        (void)MissingMessage(static_cast<MissingItem>(index), message.e());  // kMissingMessageSize holds every one
         std::string text = AsString(message) + ": ";
         const DirectiveHelp& help = kHelp[index];
         std::string keyword = help.keyword;

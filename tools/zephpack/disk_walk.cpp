@@ -273,7 +273,7 @@ PathText Field(const std::string& text) {
     PathText field{};
     std::string padded = text;
     padded.resize(kPathFieldLength, ' ');
-    Assign(field.e(), AsView(padded));
+    (void)Assign(field.e(), AsView(padded));  // exactly the field's length
     return field;
 }
 

@@ -41,7 +41,7 @@ PackResult PackInstaller(const std::string& installer, const std::string& config
         verdict = PackageVerdict::TooLarge;
     if (verdict != PackageVerdict::Ready) {
         Text<kMissingMessageSize> message;
-        PackageRefusal(verdict, draft, message.e());
+        (void)PackageRefusal(verdict, draft, message.e());  // its room is kMissingMessageSize
         return Refused(result, message);
     }
     ending.resize(endingLength);

@@ -25,7 +25,7 @@ bool TypedField(const std::string& typed, PathText& field, std::string& error) {
     }
     std::string padded = typed + std::string(kPathFieldLength - typed.size(), ' ');
     UpperCase(padded.data(), kPathFieldLength);
-    Assign(field.e(), AsView(padded));
+    (void)Assign(field.e(), AsView(padded));  // exactly the field's length
     return true;
 }
 

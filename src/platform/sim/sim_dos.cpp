@@ -25,7 +25,7 @@ void CommandTail(Text<127>& out) {
     size_t first = tail.find_first_not_of(" \t");
     tail = first == std::string::npos ? "" : tail.substr(first);
     out.n = 0;
-    Assign(out.e(), View{tail.data(), static_cast<uint16_t>(tail.size())});
+    (void)Assign(out.e(), View{tail.data(), static_cast<uint16_t>(tail.size())});  // cut to the tail above
 }
 
 // The environment block as DOS 3 and later lay it out: the strings, an empty one, a

@@ -76,7 +76,7 @@ LineResult ReadLine(uint8_t number, Edit line) {
     }
     file->offset = static_cast<uint32_t>(std::max<uint64_t>(at, file->offset));
     if (text.size() > line.cap) return LineResult::TooLong;  // consumed whole, nothing kept
-    Assign(line, View{text.data(), static_cast<uint16_t>(text.size())});
+    (void)Assign(line, View{text.data(), static_cast<uint16_t>(text.size())});  // fits: tested above
     return LineResult::Ok;
 }
 

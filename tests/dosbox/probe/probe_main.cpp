@@ -10,27 +10,28 @@
 namespace {
 Text<400> out;
 
-void Put(View v) { Append(out.e(), v); }
+// A line cut short here fails the host's comparison of the whole output.
+void Put(View v) { (void)Append(out.e(), v); }
 void PutNumber(uint32_t value) {
     char digits[11];
     Put(View{digits, FormatUnsigned(digits, value)});
 }
 void PutHex(uint16_t value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4) AppendChar(out.e(), kHex[(value >> shift) & 15]);
+    for (int shift = 12; shift >= 0; shift -= 4) (void)AppendChar(out.e(), kHex[(value >> shift) & 15]);
 }
 // Bytes below 20h and above 7Eh as \xx, so line ends show in the output.
 void PutEscaped(View v) {
     for (uint16_t i = 0; i < v.n; ++i) {
         uint8_t c = static_cast<uint8_t>(v.p[i]);
         if (c >= 0x20 && c < 0x7F && c != '\\') {
-            AppendChar(out.e(), static_cast<char>(c));
+            (void)AppendChar(out.e(), static_cast<char>(c));
             continue;
         }
-        AppendChar(out.e(), '\\');
+        (void)AppendChar(out.e(), '\\');
         static constexpr char kHex[] = "0123456789ABCDEF";
-        AppendChar(out.e(), kHex[c >> 4]);
-        AppendChar(out.e(), kHex[c & 15]);
+        (void)AppendChar(out.e(), kHex[c >> 4]);
+        (void)AppendChar(out.e(), kHex[c & 15]);
     }
 }
 void Line() {
@@ -133,7 +134,7 @@ void InfoGroup() {
     static constexpr uint16_t kDrives[] = {3, 10};
     for (uint16_t drive : kDrives) {
         Text<65> directory{};
-        Fill(directory.e(), ' ', 65);
+        (void)Fill(directory.e(), ' ', 65);  // exactly its capacity
         uint32_t freeBytes = 7, totalBytes = 7;
         uint16_t error = DriveInfo(drive, directory.e(), freeBytes, totalBytes);
         Put(Lit("drive="));
@@ -161,7 +162,7 @@ void InfoGroup() {
     Named(Lit("made"), ProbeDirectory(Lit("C:\\MADE")));
     ChangeDirectory(Lit("C:\\MADE"));
     Text<65> directory{};
-    Fill(directory.e(), ' ', 65);
+    (void)Fill(directory.e(), ' ', 65);  // exactly its capacity
     uint32_t freeBytes = 0, totalBytes = 0;
     DriveInfo(0, directory.e(), freeBytes, totalBytes);
     Put(Lit("current="));
@@ -173,10 +174,10 @@ void ShellGroup() {
     Named(Lit("shell"), RunShellCommand(Lit("ECHO shell-ok")));
     Named(Lit("after_shell"), 1);
     Text<123> tooLong{};
-    Fill(tooLong.e(), 'X', 123);
+    (void)Fill(tooLong.e(), 'X', 123);  // exactly its capacity
     Named(Lit("too_long"), RunShellCommand(tooLong));
     Text<122> longest{};
-    Fill(longest.e(), 'Y', 122);
+    (void)Fill(longest.e(), 'Y', 122);
     Overlay(longest.e(), 0, Lit("ECHO "));
     Named(Lit("longest"), RunShellCommand(longest));
 }

@@ -17,13 +17,13 @@ void PrintSeen(View label, const uint16_t (&words)[7]) {
     static constexpr char kNames[] = "axbxcxdxbpsidi";
     static constexpr char kHex[] = "0123456789ABCDEF";
     line.Clear();
-    Append(line.e(), label);
+    (void)Append(line.e(), label);  // the host compares the whole line
     for (uint16_t i = 0; i < 7; ++i) {
         char field[] = " ..=....";
         field[1] = kNames[2 * i];
         field[2] = kNames[2 * i + 1];
         for (uint16_t d = 0; d < 4; ++d) field[4 + d] = kHex[(words[i] >> (12 - 4 * d)) & 15];
-        Append(line.e(), View{field, 8});
+        (void)Append(line.e(), View{field, 8});
     }
     PrintLine(line);
 }
