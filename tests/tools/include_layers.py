@@ -2,7 +2,7 @@
 its two implementations; the run (state, end, package read back); the stages; start-up on top.
 
     core <- platform <- platform/dos, platform/sim
-    core, platform <- run <- builder, dialogue, commands <- startup <- host
+    core, platform <- run <- builder, dialogue, commands <- startup <- host <- host/screens
 
 A folder may include itself and the folders its rule names; the host packaging tool may include
 the pure stages' headers and core but nothing of the run. Usage: include_layers.py REPO
@@ -21,6 +21,7 @@ ALLOWED = {
     **{stage: {"core", "platform", "run", stage} for stage in STAGES},
     "startup": {"core", "platform", "run", "startup", *STAGES},
     "host": {"core", "platform", "platform/sim", "run", "startup", *STAGES},
+    "host/screens": {"core", "platform", "platform/sim", "run", "startup", "host", *STAGES},
     "tools/zephpack": {"core", "platform", *STAGES},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
