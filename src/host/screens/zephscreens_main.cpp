@@ -47,7 +47,7 @@ struct Arguments {
 };
 
 int Usage(const std::string& problem) {
-    std::cerr << "zephscreens: " << problem << "\n" << kUsageText;
+    std::cerr << "zephscreens: " << problem << " (--help: the options)\n";
     return kUsage;
 }
 
