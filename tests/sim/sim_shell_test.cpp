@@ -58,4 +58,19 @@ TEST_F(SimShellTest, PlaysEchoClsAndCopyBeforeTheFirstCr) {
     EXPECT_EQ(others, std::vector<std::string>{"L README.SIF"});
 }
 
+TEST_F(SimShellTest, EchoRedirectedGoesToTheFileNotTheScreen) {
+    WriteFile("C:\\WIDGET\\KEEP.TXT", "old\r\n");
+    ASSERT_TRUE(Shell("ECHO C >C:\\WIDGET\\DRIVE.TXT\rEXIT"));
+    ASSERT_TRUE(Shell("ECHO more>>C:\\WIDGET\\KEEP.TXT"));
+    ASSERT_TRUE(Shell("ECHO gone >NUL"));
+    ASSERT_TRUE(Shell("ECHO lost >C:\\NOWHERE\\X.TXT"));  // no such directory
+    EXPECT_EQ(ReadFile("C:\\WIDGET\\DRIVE.TXT"), "C \r\n");  // the blank before > stays in the text
+    EXPECT_EQ(ReadFile("C:\\WIDGET\\KEEP.TXT"), "old\r\nmore\r\n");
+    EXPECT_FALSE(HostExists("C:\\NOWHERE\\X.TXT"));
+    EXPECT_EQ(sim.stdoutText, "");
+    EXPECT_EQ(sim.Row(1), std::string(80, ' '));
+    ASSERT_TRUE(Shell("ECHO C >C:\\WIDGET\\DRIVE.TXT"));
+    EXPECT_EQ(ReadFile("C:\\WIDGET\\DRIVE.TXT"), "C \r\n");  // replaced, not added to
+}
+
 }  // namespace

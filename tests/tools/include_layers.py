@@ -2,7 +2,7 @@
 its two implementations; the run (state, end, package read back); the stages; start-up on top.
 
     core <- platform <- platform/dos, platform/sim
-    core, platform <- run <- builder, dialogue, commands <- startup <- host
+    core, platform <- run <- builder, dialogue, commands <- startup <- host <- host/screens
 
 A folder may include itself and the folders its rule names; the host packaging tool includes
 nothing of the installer but its core (and the header the build generates from the linked EXE). Usage: include_layers.py REPO
@@ -21,6 +21,7 @@ ALLOWED = {
     **{stage: {"core", "platform", "run", stage} for stage in STAGES},
     "startup": {"core", "platform", "run", "startup", *STAGES},
     "host": {"core", "platform", "platform/sim", "run", "startup", *STAGES},
+    "host/screens": {"core", "platform", "platform/sim", "run", "startup", "host", *STAGES},
     "tools/zephpack": {"core", "generated"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -52,6 +52,24 @@ const Subcommand kSubcommands[] = {
      "  --source PATH  the source as typed into the installer's field (A:\\ unless given)\n"
      "  --dest PATH    the destination (the source drive and the @DEST@ directory unless given)\n"
      "  --floppy       the destination is a removable disk: IF FLP blocks run, IF HD blocks are skipped\n"},
+    {"screens", "--dest --floppy --free --notice --date --png ", 1,
+     "screens INSTALLER [--dest PATH] [--floppy] [--png DIR] [options]",
+     "the package's own screens, drawn by the installer itself on a simulated PC: no DOS needed",
+     "  one installation from A:\\ZEPHINST.EXE, each screen as the user sees it at a key wait: the\n"
+     "  notice, the installation screen, every prompt (\"Disk requires ...\", \"Change disk in drive\n"
+     "  ...\", PAUSE, a refused path) and the screen it ends on; 80x25 rows of text, then the same\n"
+     "  rows as attribute letters with their legend, and the cursor. The keys: Enter at the notice\n"
+     "  and in the field, Escape at a refusal. The install commands are not run (as for run):\n"
+     "  only ECHO, CLS, COPY FILE CON and PAUSE show what they would. README.SIF, ZEPHREAD,\n"
+     "  L.COM and L.EXE beside INSTALLER go beside it on A: (a lister's own screens are not drawn).\n"
+     "  --dest PATH     typed over the destination the installer offers (taken as offered unless given)\n"
+     "  --floppy        the destination drive is removable: IF FLP blocks and CHGDRV prompts run\n"
+     "  --free BYTES    free bytes on the destination drive (100000000 unless given); less than\n"
+     "                  @SIZE@ shows the free-space prompt, answered once the disk has the room\n"
+     "  --notice FILE   FILE is shown as the ZEPHREAD notice, whatever lies beside INSTALLER\n"
+     "  --date DATE     YYYY-MM-DD, the date of the installation screen (today unless given)\n"
+     "  --png DIR       each screen also as DIR/NN-NAME.png, 640x400 in the VGA font\n"
+     "  exit code 0 when the installation completes, 1 when it ends otherwise\n"},
 };
 
 constexpr const char* kNotes =
@@ -102,11 +120,15 @@ bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcom
             return false;
         }
         bool takesValue = a == "--source" || a == "--dest" || a == "-o" || a == "--disks" || a == "--installer" ||
-                          a == "--size" || a == "--label" || a == "--prove-on";
+                          a == "--size" || a == "--label" || a == "--prove-on" || a == "--free" ||
+                          a == "--notice" || a == "--date" || a == "--png";
         if (takesValue && i + 1 >= args.size()) {
             problem = a + (a == "-o"                                     ? " needs a file name"
                            : a == "--size"                               ? " needs a size in KB"
-                           : a == "--label" || a == "--prove-on"         ? " needs a value"
+                           : a == "--label" || a == "--prove-on" || a == "--free" || a == "--date"
+                                                                         ? " needs a value"
+                           : a == "--notice"                             ? " needs a file name"
+                           : a == "--png"                                ? " needs a folder"
                            : a == "--disks"                              ? " needs a folder"
                                                                          : " needs a path");
             return false;
@@ -119,6 +141,10 @@ bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcom
         if (a == "--size") options.size = args[++i];
         if (a == "--label") options.label = args[++i];
         if (a == "--prove-on") options.proveOn = args[++i], options.prove = true;
+        if (a == "--free") options.free = args[++i];
+        if (a == "--notice") options.notice = args[++i];
+        if (a == "--date") options.date = args[++i];
+        if (a == "--png") options.png = args[++i];
         options.prove |= a == "--prove";
         options.floppy |= a == "--floppy";
         options.config |= a == "--config";

@@ -21,6 +21,7 @@ struct Options {
     std::string label = "DISK";    // disks --label: the volume labels' first part
     bool prove = false;            // disks --prove (or --prove-on)
     std::string proveOn = "dosbox,freedos";
+    std::string free, notice, date, png;  // screens: --free BYTES, --notice FILE, --date DATE, --png DIR
 };
 
 struct Subcommand {

@@ -27,6 +27,8 @@ target_compile_definitions(zephpack_tool PRIVATE
 add_executable(zephpack ${CMAKE_SOURCE_DIR}/tools/zephpack/main.cpp)
 target_link_libraries(zephpack PRIVATE zephpack_tool zeph_pure)
 target_compile_options(zephpack PRIVATE -Wall -Wextra -O2)
+# zephpack screens runs the renderer built beside it.
+add_dependencies(zephpack zephscreens)
 
 # Tests: the tool against whole runs of the installer on the simulated PC.
 find_package(GTest REQUIRED)

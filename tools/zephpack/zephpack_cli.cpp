@@ -1,4 +1,4 @@
-// zephpack's command line: pack, show, check, run and disks (each with --help), and --version.
+// zephpack's command line: pack, show, check, run, disks and screens (each with --help), and --version.
 #include "zephpack_cli.h"
 
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "line_ends.h"
 #include "pack.h"
 #include "path_fields.h"
+#include "screens_command.h"
 #include "show.h"
 #include "core/author_sequence.h"
 #include "core/command_walk.h"
@@ -194,7 +195,7 @@ int RunZephpack(const std::vector<std::string>& args, std::ostream& out, std::os
         int (*run)(const Options&, std::ostream&, std::ostream&);
     };
     static const Handler kHandlers[] = {{"pack", Pack}, {"show", Show}, {"check", Check}, {"run", Run},
-                                        {"disks", RunDisks}};
+                                        {"disks", RunDisks}, {"screens", RunScreens}};
     const Subcommand* subcommand = FindSubcommand(command);
     if (!subcommand) return Usage(err, "unknown command " + command);
     Options options;

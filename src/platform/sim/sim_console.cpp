@@ -95,6 +95,7 @@ void Beep() { Bios(0x0E07); }
 KeyText PollKey() {
     KeyText key;
     key.n = 0;
+    if (sim.keys.empty() && sim.onWait) sim.onWait();
     if (sim.keys.empty()) {
         if (++simRun.idlePolls > sim.idleLimit) throw SimHang{};
         return key;

@@ -50,6 +50,9 @@ struct SimPc {
     std::deque<std::string> keys;
     // PollKey calls in a row that found no key before the run counts as hung.
     uint32_t idleLimit = 100000;
+    // Called when the program polls an empty keyboard, before the poll is counted: where a
+    // driver looks at the screen the run waits at and gives it the next keys.
+    std::function<void()> onWait;
 
     // Sound, time and what happened, in order ("bell", "shell:<command>", "key:<hex>").
     uint32_t bells = 0;
@@ -76,7 +79,7 @@ struct SimPc {
     // Called as each key is taken, with its text: where a test changes a disk at a prompt.
     std::function<void(const std::string& key)> onKey;
 
-    // The command interpreter: every call, in order. Plays ECHO, CLS and
+    // The command interpreter: every call, in order. Plays ECHO (into a file after > or >>), CLS and
     // COPY <file> CON on the screen and standard output; anything else runs onShell.
     std::vector<SimShellCall> shell;
     std::function<void(const std::string& command)> onShell;

@@ -1,5 +1,6 @@
 // The command interpreter on the simulated PC: COMSPEC lookup, the child's command tail, and
-// a small COMMAND.COM that plays ECHO, CLS and COPY <file> CON; the rest goes to sim.onShell.
+// a small COMMAND.COM that plays ECHO (to a file too), CLS and COPY <file> CON; the rest goes to
+// sim.onShell.
 #include "platform/console.h"
 #include "platform/dos_services.h"
 #include "platform/sim/sim_internal.h"
@@ -42,6 +43,24 @@ static bool PlayCopy(std::string arguments) {
     return true;
 }
 
+// ECHO TEXT >FILE or >>FILE: the redirection is taken out of the line and the rest, with its line
+// end, goes to the file (made, replaced or added to; NUL takes it away); the screen gets nothing.
+static bool PlayRedirectedEcho(std::string_view rest) {
+    size_t redirect = rest.find('>');
+    if (redirect == std::string_view::npos) return false;
+    bool append = rest.substr(redirect, 2) == ">>";
+    std::string name = Trim(std::string(rest.substr(redirect + (append ? 2 : 1))));
+    std::string text = std::string(rest.substr(1, redirect - 1)) + "\r\n";  // after ECHO's delimiter
+    if (Upper(name) == "NUL") return true;
+    std::filesystem::path path = sim.HostPath(name);
+    SimHostKind kind = path.empty() ? SimHostKind::Directory : SimHostKindOf(path);
+    // A name that is a directory, or in none: nothing is written.
+    if (kind == SimHostKind::Directory || (kind == SimHostKind::None && !SimHostCreateFile(path))) return true;
+    if (!append) SimHostResize(path, 0);
+    SimHostWrite(path, append ? SimHostSize(path) : 0, text.data(), text.size());
+    return true;
+}
+
 // A command reaches the disk of every drive it names ("B:"); false when one of them had
 // been changed behind DOS's buffers.
 static bool ReachNamedDrives(std::string_view command) {
@@ -65,6 +84,7 @@ static void Play(std::string_view line) {
     std::string_view rest = verbEnd == std::string_view::npos ? "" : command.substr(verbEnd);
     if (verb == "ECHO") {
         // One delimiter after ECHO is eaten; "ECHO" alone reports the echo state.
+        if (PlayRedirectedEcho(rest)) return;
         if (rest.empty()) {
             SimConsoleOut("ECHO is on\r\n");
         } else {
