@@ -73,7 +73,7 @@ TEST_F(ZephpackTest, CheckReportsEveryProblemAtOnceInLineOrder) {
     std::vector<std::pair<size_t, bool>> found;
     for (const Problem& p : problems) found.push_back({p.line, p.error});
     const std::vector<std::pair<size_t, bool>> expected = {{1, true}, {2, true},  {4, true},  {6, true},
-                                                           {7, true}, {8, false}, {9, false}, {10, true}};
+                                                           {7, true}, {8, true},  {9, false}, {10, true}};
     EXPECT_EQ(found, expected);
 }
 

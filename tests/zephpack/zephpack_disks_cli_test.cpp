@@ -236,7 +236,7 @@ TEST_F(DisksCliTest, CheckWithTheDisksReportsLinesAndFolders) {
                   "start); it is on DISK2, which no prompt before this line asks for\n" +
                   (folder / "DISK2").string() +
                   ": warning: no prompt asks for disk 2, so its files are never read: ask for it with an ECHO "
-                  "line that names it (\"Insert disk 2 ...\") and a PAUSE line\n" +
+                  "line that names it (\"Insert disk 2 ...\") and a PAUSE line [unasked-disk]\n" +
                   config + ": 1 error, 1 warning\n");
     // Without --disks none of that is known.
     EXPECT_EQ(Tool("check " + config).out, config + ": 0 errors, 0 warnings\n");
