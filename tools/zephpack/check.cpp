@@ -165,7 +165,7 @@ struct Checker {
             Report(line, lead + 1, true,
                    AsString(expanded) + " is run as a DOS command: IF HD and IF FLP are recognised in capitals "
                    "only, so the condition is lost and the lines after it run on every kind of disk" +
-                       (endsSkip ? "" : " (nor does it end a skipped block)") + "; write " + upper);
+                       (endsSkip ? "" : ", and it ends no skipped block") + "; write " + upper);
         } else if (upper.rfind("IF HD", 0) == 0 || upper.rfind("IF FLP", 0) == 0 || upper.rfind("IF  ", 0) == 0) {
             Report(line, lead + 1, false,
                    "not a condition line (IF HD and IF FLP stand alone, one blank between the words): it is run "
@@ -173,10 +173,10 @@ struct Checker {
                    warning::kNotCondition);
         } else if (IsBlockEndLookAlike(upper)) {
             Report(line, lead + 1, false,
-                   AsString(expanded) + " ends no block: a block skipped after a failing IF HD or IF FLP ends at "
-                   "the next line that begins with \"IF \", and one that runs goes on to the next condition line; "
-                   "this line goes to COMMAND.COM as a command. Leave it out: begin the other kind of disk's "
-                   "lines with their own IF HD or IF FLP, and put the lines meant for every disk before the first",
+                   AsString(expanded) + " ends no block: a skipped block ends at the next line that begins with "
+                   "\"IF \", a block that runs at the next condition line, and this line goes to COMMAND.COM as a "
+                   "command; leave it out (each kind of disk's lines begin with their own IF HD or IF FLP, and "
+                   "the lines for every disk come before the first)",
                    warning::kBlockEnd);
         }
         CheckHeadroom(line, stored, lead, source, destination);
@@ -205,7 +205,7 @@ struct Checker {
         bool whole = ExpandCommandText(stored, source, Destination(destination.p[0], most), destination.p[0],
                                        expanded.e()) == ExpandResult::Ok;
         std::string text = "with a destination of " + std::to_string(most) +
-                           " characters, the longest the field takes, this command expands to " +
+                           " characters, the longest a user can type in the field, this command expands to " +
                            (whole ? std::to_string(expanded.n) : "more than " + std::to_string(expanded.capacity)) +
                            " characters, past the " + std::to_string(kMaxShellCommandLength - kExitLine.n) +
                            " a command may have: ";

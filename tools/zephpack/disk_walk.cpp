@@ -311,41 +311,51 @@ void WeighSize(DiskAnalysis& analysis, bool floppies, int64_t requiredSize, int 
                               ? Figure(fixed) + " bytes"
                               : Figure(fixed) + " bytes to a fixed disk, " + Figure(removable) +
                                     " to a removable one" + (split ? " before its first CHGDRV" : "");
+    // The free space is checked on the first destination floppy only: the next ones in figures.
+    std::string later;
+    const std::vector<DestinationDisk>& onto = analysis.removable.destinationDisks;
+    for (size_t k = 1; k < onto.size(); ++k)
+        later += std::string(later.empty() ? "" : ", ") + "the one the CHGDRV of line " + std::to_string(onto[k].from) +
+                 " asks for gets " + Figure(onto[k].bytes);
+    if (!later.empty())
+        later = " (the free space is checked on the first destination floppy only; " + later + ")";
     auto warn = [&](const std::string& text, const char* code) {
-        analysis.problems.push_back({4, column, false, text, "", code});
+        analysis.problems.push_back({4, column, false, text + later, "", code});
     };
     auto stops = [&](int64_t size) {
         return "an installation onto such a floppy stops at \"Disk requires " + Figure(size) + ", but has " +
                Figure(room) + ",\"";
     };
     const bool bothCannot = floppies && removable <= room && needed > room;
-    if (requiredSize >= 0 && bothCannot && (static_cast<uint64_t>(requiredSize) > room ||
-                                            static_cast<uint64_t>(requiredSize) < removable)) {
-        // No size covers the fixed disk and still lets a floppy installation start.
+    const uint64_t size = static_cast<uint64_t>(requiredSize);
+    if (requiredSize < 0) {
+        // refused, or not known: nothing to weigh
+    } else if (bothCannot) {
+        // No size covers the fixed disk and still lets an installation onto the floppy start.
         std::string text = "@SIZE@ is checked on either kind of destination, and the commands copy " + figures +
                            ": no size covers the fixed disk and fits the " + floppy + empty + ". ";
-        text += static_cast<uint64_t>(requiredSize) > room
-                    ? "With @SIZE@" + Figure(static_cast<uint64_t>(requiredSize)) + ", " + stops(requiredSize)
-                    : "@SIZE@" + Figure(static_cast<uint64_t>(requiredSize)) + " is below what the removable one takes";
-        warn(text + ". Give @SIZE@" + Figure(removable) + " to " + Figure(room) +
-                 " (a fixed disk is then checked for less than it takes), or copy less on the fixed-disk branch",
-             warning::kSizeFloppy);
-    } else if (requiredSize >= 0 && static_cast<uint64_t>(requiredSize) < needed) {
-        warn("@SIZE@ asks for " + Figure(static_cast<uint64_t>(requiredSize)) +
-                 " bytes, fewer than the commands copy to the destination: " + figures +
+        text += size > room      ? "With @SIZE@" + Figure(size) + ", " + stops(requiredSize)
+                : size < removable ? "@SIZE@" + Figure(size) + " is below what the removable one takes"
+                                   : "@SIZE@" + Figure(size) + " lets both start, and a fixed disk is checked for "
+                                     "less than it takes";
+        text += ". Give @SIZE@" + (removable ? Figure(removable) + " to " : std::string("at most ")) + Figure(room) +
+                " (a fixed disk is then checked for less than it takes), or copy less on the fixed-disk branch";
+        warn(text, warning::kSizeFloppy);
+    } else if (size < needed) {
+        warn("@SIZE@ asks for " + Figure(size) + " bytes, fewer than the commands copy to the destination: " +
+                 figures +
                  ". An estimate: the sizes of the files that COPY and XCOPY take from @SRC@, added up; the "
                  "destination needs somewhat more (whole clusters), and files that other commands make are not "
                  "counted. Give @SIZE@" +
                  Figure(needed) + " or more",
              warning::kSizeShort);
-    } else if (requiredSize >= 0 && floppies && removable <= room && static_cast<uint64_t>(requiredSize) > room) {
-        warn("@SIZE@" + Figure(static_cast<uint64_t>(requiredSize)) + " is more than the " + floppy + " has" +
-                 empty + ": " + stops(requiredSize) + ", though the commands copy " + figures + ". Give @SIZE@" +
-                 Figure(needed),
+    } else if (floppies && removable <= room && size > room) {
+        warn("@SIZE@" + Figure(size) + " is more than the " + floppy + " has" + empty + ": " + stops(requiredSize) +
+                 ", though the commands copy " + figures + ". Give @SIZE@" + Figure(needed),
              warning::kSizeFloppy);
     }
     if (!floppies) return;
-    const std::vector<DestinationDisk>& disks = analysis.removable.destinationDisks;
+    const std::vector<DestinationDisk>& disks = onto;
     for (size_t k = 0; k < disks.size(); ++k)
         if (disks[k].full)
             analysis.problems.push_back(

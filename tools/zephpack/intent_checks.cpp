@@ -122,7 +122,7 @@ void CheckDestination(const std::string& line, size_t lead, char sourceDrive, st
         report(0, "@DEST@ names a drive without its colon: the installation screen offers " + offered +
                       ", a folder " + directory.substr(0, 1) + " in whatever directory is current on drive " +
                       std::string(1, sourceDrive) + ", not drive " + directory.substr(0, 1) +
-                      "; leave the drive to the user" + write);
+                      "; leave the drive to the user and write @DEST@" + fixed);
         return;
     }
     if (directory[0] != '\\') {
@@ -149,7 +149,8 @@ void CheckDestination(const std::string& line, size_t lead, char sourceDrive, st
                        "@DEST@'s name " + name + " is longer than DOS's 8.3 names (8 characters, a dot, 3 "
                        "more): DOS cuts it to " + cut + ", so the package goes into " +
                            std::string(1, sourceDrive) + ":" + directory.substr(0, start) + cut +
-                           " while the installation screen offers " + offered + write);
+                           (end < directory.size() ? "\\" : "") + " while the installation screen offers " +
+                           offered + write);
             } else {
                 report(start, "@DEST@'s name " + name + " is no DOS name (" + why + "): MD cannot make " + offered +
                                   " and the commands do not reach it; use letters, digits and _");
