@@ -225,6 +225,22 @@ TEST_F(DisksCliTest, WarningsDoNotStopTheImagesAndForceMakesThemInSpiteOfErrors)
               PackInstaller(Shipped(), Config({"COPY @SRC@HELP.TXT @DEST@", "ECHO Insert disk 2", "PAUSE"})).installer);
 }
 
+TEST_F(DisksCliTest, StrictMakesNoImagesOnAWarningUnlessItIsAccepted) {
+    // The size is short of what the commands copy: a warning, which --strict makes a refusal.
+    fs::path folder = Package(Config(kCommands, "100"));
+    EarlierBuild();
+    ToolRun run = Tool(Disks(folder, "--strict"));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("ZEPHINST.CFG:4:7: warning: @SIZE@ asks for 100 bytes"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("zephpack: no disk images made: 1 warning (--strict) in "), std::string::npos) << run.err;
+    ExpectEarlierBuild();
+    // The package folder's side file accepts it; check reads the same file.
+    Put("PKG/ZEPHINST.ACK", "4:size-short\r\n");
+    ToolRun check = Tool("check --strict --disks " + folder.string() + " " + (folder / "ZEPHINST.CFG").string());
+    EXPECT_EQ(check.code, 0) << check.out;
+    EXPECT_EQ(check.out, (folder / "ZEPHINST.CFG").string() + ": 0 errors, 0 warnings (1 accepted)\n");
+}
+
 TEST_F(DisksCliTest, CheckWithTheDisksReportsLinesAndFolders) {
     fs::path folder = Package(Config({"COPY @SRC@HELP.TXT @DEST@"}, "1"));
     ToolRun run = Tool("check --disks " + folder.string() + " " + (folder / "ZEPHINST.CFG").string());

@@ -83,7 +83,7 @@ void ReadAcceptFile(const std::string& path, std::vector<Acceptance>& entries, s
         Acceptance acceptance;
         acceptance.from = path + ":" + std::to_string(number);
         if (!ParseAcceptance(entry, acceptance, why)) {
-            problems.push_back({0, 0, true, entry + ": " + why, acceptance.from});
+            problems.push_back({0, 0, true, line.substr(first) + ": " + why, acceptance.from});
             continue;
         }
         entries.push_back(acceptance);
