@@ -19,7 +19,8 @@ const Subcommand kSubcommands[] = {
      "the settings and the stored lines, numbered as in the ConfigurationFile",
      "  --config       print the stored package as a ConfigurationFile instead\n"},
     {"check", "--source --dest --crlf --disks --size --strict --accept ", 1,
-     "check [--source PATH] [--dest PATH] [--crlf] [--disks FOLDER [--size KB]] [--strict] CONFIG",
+     "check [--source PATH] [--dest PATH] [--crlf] [--disks FOLDER [--size KB]] [--strict] [--accept LINE:CODE]\n"
+     "                CONFIG",
      "every problem in CONFIG (\"-\": standard input) at once, with line and column",
      "  --source PATH  the source the macros expand to (A:\\ unless given)\n"
      "  --dest PATH    the destination (the source drive and the @DEST@ directory unless given)\n"
@@ -66,8 +67,8 @@ const Subcommand kSubcommands[] = {
 constexpr const char* kNotes =
     "\n"
     "PATH is a path as typed into the installer's fields (A:\\, C:\\WIDGET\\).\n"
-    "exit codes: 0 done, 1 refused (or errors found, or the installation would fail),\n"
-    "            2 wrong command line, 3 a file could not be read or written\n";
+    "exit codes: 0 done, 1 refused (or errors found, warnings with --strict, or the installation\n"
+    "            would fail), 2 wrong command line, 3 a file could not be read or written\n";
 
 bool Takes(const Subcommand& subcommand, const std::string& option) {
     return (" " + std::string(subcommand.options)).find(" " + option + " ") != std::string::npos;
