@@ -28,6 +28,9 @@ CONFIGS = {
     "^Z ends the reading": lines("@AUTHOR@A", "@TITLE@T", "@TYPE@HD", "@SIZE@20000000", "@DEST@\\X\\",
                                  "@BYPASS@FALSE", "ECHO @DRV@") + b"\x1aECHO not read\r\n",
 }
+# check refuses the blank in that @DEST@ (every command would read it as the end of the path):
+# packed in spite of it, the bytes are still those of ZEPHINST /C.
+PACK_OPTIONS = {"cr-only, blanks, hex size, empty lines": ("--force",)}
 
 
 def zephpack_pack(installer: bytes, config: bytes, *options):
@@ -65,7 +68,7 @@ class ZephpackPack(unittest.TestCase):
             with self.subTest(name):
                 result = self.zephinst_c(self.shipped, [config])
                 self.assertEqual(result.exit_codes, [0], result.describe())
-                code, packed, err = zephpack_pack(self.shipped, config)
+                code, packed, err = zephpack_pack(self.shipped, config, *PACK_OPTIONS.get(name, ()))
                 self.assertEqual(code, 0, err)
                 self.assertEqual(packed, result.files["c"]["ZEPHINST.EXE"])
 

@@ -73,7 +73,7 @@ TEST_F(ZephpackTest, CheckReportsEveryProblemAtOnceInLineOrder) {
     std::vector<std::pair<size_t, bool>> found;
     for (const Problem& p : problems) found.push_back({p.line, p.error});
     const std::vector<std::pair<size_t, bool>> expected = {{1, true}, {2, true},  {4, true},  {6, true},
-                                                           {7, true}, {8, false}, {9, false}, {10, true}};
+                                                           {7, true}, {8, true},  {9, false}, {10, true}};
     EXPECT_EQ(found, expected);
 }
 
@@ -159,6 +159,186 @@ TEST_F(ZephpackTest, CheckNamesWhatTheInstallerReadsOtherwiseThanMeant) {
             std::string screen;
             for (const std::string& row : sim.Screen()) screen += row + "\n";
             EXPECT_NE(screen.find(c.offered + " "), std::string::npos) << screen;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A ConfigurationFile with these values on lines 4 to 6 and these commands from line 7 on.
+std::string Package(const std::string& dest, const Strings& commands, const std::string& size = "100",
+                    const std::string& bypass = "TRUE") {
+    Strings lines = {"@AUTHOR@ Zeph", "@TITLE@Test", "@TYPE@HD", "@SIZE@" + size, "@DEST@" + dest, "@BYPASS@" + bypass};
+    lines.insert(lines.end(), commands.begin(), commands.end());
+    return Joined(lines);
+}
+
+struct Finding {
+    size_t line, column;  // 0 and 0: a finding of a file (an acceptance's, a disk's), not of a line
+    bool error;
+    std::string says;  // a part of the text
+    std::string code;  // printed behind a warning as [code]
+};
+
+// check's findings as printed: "FILE:LINE:COLUMN: warning: text [code]", or "FILE: error: text".
+std::vector<Finding> Printed(const std::string& out, const std::string& config) {
+    std::vector<Finding> found;
+    for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = out.substr(start, end - start);
+        size_t kind = line.find(": error: "), warning = line.find(": warning: ");
+        bool error = kind != std::string::npos && (warning == std::string::npos || kind < warning);
+        if (!error) kind = warning;
+        if (kind == std::string::npos) continue;
+        Finding f{0, 0, error, line.substr(kind + (error ? 9 : 11)), ""};
+        if (line.compare(0, config.size() + 1, config + ":") == 0 && kind > config.size())
+            std::sscanf(line.c_str() + config.size() + 1, "%zu:%zu", &f.line, &f.column);
+        if (!error && f.says.back() == ']') {
+            size_t open = f.says.rfind(" [");
+            f.code = f.says.substr(open + 2, f.says.size() - open - 3);
+            f.says.resize(open);
+        }
+        found.push_back(f);
+    }
+    return found;
+}
+
+const std::string kLongEcho = "ECHO " + std::string(80, 'x') + " @DEST@";  // 31 characters of destination fit
+// Typed into the destination field over the offered one: the drive letter, then from position 3.
+const std::string kTyped64 = "C\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDD\r";
+const std::string kTyped31 = "C\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\D\r";
+const Strings kBranches = {"IF HD", "COPY @SRC@HARD\\*.* @DEST@ >NUL", "IF FLP", "COPY @SRC@FLOPPY\\SMALL.DAT @DEST@ >NUL"};
+
+TEST_F(ZephpackCliTest, CheckCatchesTheAuthorsUsualMistakes) {
+    const struct {
+        const char* name;
+        std::string config;
+        std::string args;  // before the file; PKG is the package folder beside it
+        std::vector<Finding> findings;
+        int exit;
+        std::string ran = "";   // a command the installer hands to COMMAND.COM, installing with `keys`
+        std::string keys = "\r";  // into the destination field: Enter accepts the one offered
+        std::string ends = "";  // the FinalMessage of that installation, when it matters
+        Strings disk1 = {};     // more files on DISK1
+        std::string accepted = "";  // the side file beside the ConfigurationFile
+    } kCases[] = {
+        {"no leading backslash", Package("STARFALL", {"MD @DEST@DATA"}), "",
+         {{5, 7, true, "lacks its leading backslash: the installation screen offers A:STARFALL", ""}}, 1,
+         "MD A:STARFALLDATA"},
+        {"a drive without its colon", Package("C\\STARFALL\\", {"MD @DEST@DATA"}), "",
+         {{5, 7, true, "names a drive without its colon: the installation screen offers A:C\\STARFALL\\", ""}}, 1,
+         "MD A:C\\STARFALL\\DATA"},
+        {"a blank", Package("\\STAR FALL\\", {"MD @DEST@DATA"}), "",
+         {{5, 12, true, "holds a blank", ""}}, 1, "MD A:\\STAR FALL\\DATA"},
+        {"slashes", Package("/STARFALL/", {"MD @DEST@DATA"}), "",
+         {{5, 7, true, "separates its names with \"/\"", ""}}, 1},
+        {"a name longer than 8.3", Package("\\STARFALLGAME\\", {"MD @DEST@DATA"}), "",
+         {{5, 16, true, "DOS cuts it to STARFALL", ""}}, 1, "MD A:\\STARFALLGAME\\DATA"},
+        {"the root is a destination", Package("\\", {"MD @DEST@DATA"}), "", {}, 0, "MD A:\\DATA"},
+        {"a block-end look-alike", Package("\\W\\", {"ECHO a", "END IF"}), "",
+         {{8, 1, false, "ends no block", "block-end"}}, 0, "END IF"},
+        {"--strict fails on it", Package("\\W\\", {"ECHO a", "else"}), "--strict",
+         {{8, 1, false, "else ends no block", "block-end"}}, 1, "else"},
+        {"chgdrv in lower case", Package("\\W\\", {"chgdrv"}), "",
+         {{7, 1, true, "the disk-change prompt is never shown", ""}}, 1, "chgdrv"},
+        {"if hd in lower case", Package("\\W\\", {"if hd", "ECHO hard"}), "",
+         {{7, 1, true, "the condition is lost", ""}}, 1, "if hd"},
+        {"IF in mixed case", Package("\\W\\", {"ECHO a", "If Flp"}), "",
+         {{8, 1, true, "write IF FLP", ""}}, 1, "If Flp"},
+        {"a command that fits only a short destination: the longest typed",
+         Package("\\W\\", {"ECHO one", "ECHO two", kLongEcho}), "",
+         {{9, 1, false, "the longest destination it fits has 31 characters (A:\\W\\ has 5)", "long-dest"}}, 0,
+         "ECHO two", kTyped64, "Invalid Installation Command"},
+        {"... and the longest that fits", Package("\\W\\", {"ECHO one", "ECHO two", kLongEcho}), "",
+         {{9, 1, false, "the longest destination it fits has 31 characters", "long-dest"}}, 0,
+         "ECHO " + std::string(80, 'x') + " C:\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\D", kTyped31, "Installation Complete"},
+        {"README.SIF without a lister", Package("\\W\\", {"ECHO a"}, "100", "FALSE"), "--disks PKG",
+         {{6, 9, false, "neither L.COM nor L.EXE is beside it", "readme-unseen"}}, 0, "", "\r", "", {"README.SIF"}},
+        {"README.SIF with its lister", Package("\\W\\", {"ECHO a"}, "100", "FALSE"), "--disks PKG", {}, 0, "",
+         "\r", "", {"README.SIF", "L.EXE"}},
+        {"@SIZE@ for the fixed-disk branch, which the floppy cannot give", Package("\\W\\", kBranches, "891057"),
+         "--disks PKG --size 720",
+         {{4, 7, false,
+           "891057 bytes to a fixed disk, 300000 to a removable one: no size covers the fixed disk and fits the "
+           "720 KB floppy the set is made for (730112 bytes free when empty). With @SIZE@891057, an installation "
+           "onto such a floppy stops at \"Disk requires 891057, but has 730112,\". Give @SIZE@300000 to 730112",
+           "size-floppy"},
+          {9, 1, false, "on a fixed disk, where it fails, line 10 is skipped", "if-to-end"}},
+         0},
+        {"@SIZE@ below both branches", Package("\\W\\", kBranches, "100"), "--disks PKG",
+         {{4, 7, false, "891057 bytes to a fixed disk, 300000 to a removable one. An estimate", "size-short"},
+          {9, 1, false, "runs to the end of the list", "if-to-end"}},
+         0},
+        {"a CHGDRV that splits the floppy branch",
+         Package("\\W\\", {"IF HD", "COPY @SRC@HARD\\*.* @DEST@ >NUL", "IF FLP", "COPY @SRC@FLOPPY\\SMALL.DAT @DEST@",
+                           "CHGDRV", "MD @DEST@ >NUL", "COPY @SRC@HARD\\BIG.DAT @DEST@ >NUL"},
+                 "300000"),
+         "--disks PKG --size 720",
+         {{4, 7, false,
+           "@SIZE@300000 lets both start, and a fixed disk is checked for less than it takes. Give @SIZE@300000 to "
+           "730112 (a fixed disk is then checked for less than it takes), or copy less on the fixed-disk branch (the "
+           "free space is checked on the first destination floppy only; the one the CHGDRV of line 11 asks for gets "
+           "891057)",
+           "size-floppy"},
+          {9, 1, false, "runs to the end of the list", "if-to-end"},
+          {13, 1, false,
+           "891057 bytes onto the destination floppy that the CHGDRV of line 11 asks for, more than the 720 KB "
+           "floppy the set is made for holds",
+           "dest-disk-full"}},
+         0},
+        {"a disk no prompt asks for", Package("\\W\\", {"ECHO a"}), "--disks PKG",
+         {{0, 0, false, "no prompt asks for disk 2", "unasked-disk"}}, 0, "", "\r", "", {"../DISK2/DATA.DAT"}},
+        {"... accepted by the folder's name", Package("\\W\\", {"ECHO a"}), "--disks PKG --accept DISK2:unasked-disk",
+         {}, 0, "", "\r", "", {"../DISK2/DATA.DAT"}},
+        {"the guide's IF FLP pattern, accepted", ExampleConfiguration(), "--strict --accept 13:if-to-end", {}, 0},
+        {"... or in the side file", ExampleConfiguration(), "--strict", {}, 0, "", "\r", "", {},
+         "; the floppy branch ends the list on purpose\r\n13:if-to-end  IF FLP is the last block\r\n"},
+        {"an acceptance of a line without that warning", ExampleConfiguration(), "--accept 12:if-to-end",
+         {{13, 1, false, "the block after IF FLP runs to the end", "if-to-end"},
+          {0, 0, false, "accepts nothing: line 12 has no if-to-end warning", "accept-unused"}},
+         0},
+        {"a side file line that is no acceptance", ExampleConfiguration(), "", {{13, 1, false, "", "if-to-end"},
+                                                                                 {0, 0, true, "13 if-to-end: an acceptance is LINE:CODE", ""}},
+         1, "", "\r", "", {}, "13 if-to-end\r\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        const std::string folder = (root / "PKG").string(), config = folder + "/ZEPHINST.CFG";
+        Put("PKG/ZEPHINST.CFG", c.config);
+        Put("PKG/DISK1/HARD/BIG.DAT", std::string(891057, 'h'));
+        Put("PKG/DISK1/FLOPPY/SMALL.DAT", std::string(300000, 'f'));
+        for (const std::string& name : c.disk1) Put("PKG/DISK1/" + name, "x");
+        if (!c.accepted.empty()) Put("PKG/ZEPHINST.ACK", c.accepted);
+        std::string args = c.args;
+        if (size_t at = args.find("PKG"); at != std::string::npos) args.replace(at, 3, folder);
+        ToolRun run = Tool("check " + args + " " + config);
+        EXPECT_EQ(run.code, c.exit) << run.out << run.err;
+        std::vector<Finding> found = Printed(run.out, config);
+        ASSERT_EQ(found.size(), c.findings.size()) << run.out;
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].line, c.findings[i].line) << found[i].says;
+            EXPECT_EQ(found[i].column, c.findings[i].column) << found[i].says;
+            EXPECT_EQ(found[i].error, c.findings[i].error) << found[i].says;
+            EXPECT_NE(found[i].says.find(c.findings[i].says), std::string::npos) << found[i].says;
+            EXPECT_EQ(found[i].code, c.findings[i].code) << found[i].says;
+        }
+        if (c.ran.empty()) continue;
+        // The installer does what the finding says: the command it hands over, the end it comes to.
+        InstallInstaller(PackInstaller(Shipped(), c.config).installer);
+        sim.PushKeys(c.keys);
+        int code = -1;
+        try {
+            code = SimRun();
+        } catch (const SimHang&) {
+        }
+        bool handed = false;
+        for (const SimShellCall& call : sim.shell) handed |= call.command == c.ran + "\rEXIT";
+        EXPECT_TRUE(handed) << c.ran;
+        if (!c.ends.empty()) {
+            EXPECT_EQ(sim.LastEcho(), c.ends);
+            EXPECT_EQ(code, c.ends == "Installation Complete" ? 0 : 2);
         }
     }
 }

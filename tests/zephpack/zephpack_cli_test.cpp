@@ -233,3 +233,40 @@ TEST_F(ZephpackCliTest, CrlfReadsLfLinesAsZephinstCReadsTheConvertedFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// --strict refuses a pack on a warning; an accepted warning, by option or side file, changes
+// nothing that is packed: the installer gets the same bytes as without it.
+TEST_F(ZephpackCliTest, StrictRefusesOnAWarningAndAnAcceptanceChangesNothingPacked) {
+    std::string installer = Put("I.EXE", Shipped());
+    std::string config = Put("Z.CFG", ExampleConfiguration());  // its one warning: line 13, if-to-end
+    const std::string out = (root / "OUT.EXE").string();
+    ToolRun strict = Tool("pack --strict -o " + out + " " + installer + " " + config);
+    EXPECT_EQ(strict.code, 1);
+    EXPECT_NE(strict.err.find(config + ":13:1: warning: the block after IF FLP"), std::string::npos) << strict.err;
+    EXPECT_NE(strict.err.find("zephpack: not packed: 1 warning (--strict) in " + config), std::string::npos)
+        << strict.err;
+    EXPECT_FALSE(fs::exists(out));
+
+    ASSERT_EQ(Tool("pack -o " + out + " " + installer + " " + config).code, 0);
+    const std::string plain = Slurp(out);
+    fs::remove(out);
+    ToolRun accepted = Tool("pack --strict --accept 13:if-to-end -o " + out + " " + installer + " " + config);
+    EXPECT_EQ(accepted.code, 0) << accepted.err;
+    EXPECT_TRUE(accepted.err.empty()) << accepted.err;
+    EXPECT_TRUE(Slurp(out) == plain);
+    fs::remove(out);
+    Put("Z.ACK", "13:if-to-end  the floppy branch ends the list on purpose\r\n");
+    EXPECT_EQ(Tool("pack --strict -o " + out + " " + installer + " " + config).code, 0);
+    EXPECT_TRUE(Slurp(out) == plain);
+    EXPECT_EQ(Tool("check --strict " + config).out, config + ": 0 errors, 0 warnings (1 accepted)\n");
+
+    // An acceptance that names no warning is a mistake of the command line.
+    ToolRun unknown = Tool("check --accept 13:if-to-the-end " + config);
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.err.find("zephpack: --accept 13:if-to-the-end: no warning has the code if-to-the-end"), 0u)
+        << unknown.err;
+}
+
+}  // namespace

@@ -225,6 +225,22 @@ TEST_F(DisksCliTest, WarningsDoNotStopTheImagesAndForceMakesThemInSpiteOfErrors)
               PackInstaller(Shipped(), Config({"COPY @SRC@HELP.TXT @DEST@", "ECHO Insert disk 2", "PAUSE"})).installer);
 }
 
+TEST_F(DisksCliTest, StrictMakesNoImagesOnAWarningUnlessItIsAccepted) {
+    // The size is short of what the commands copy: a warning, which --strict makes a refusal.
+    fs::path folder = Package(Config(kCommands, "100"));
+    EarlierBuild();
+    ToolRun run = Tool(Disks(folder, "--strict"));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("ZEPHINST.CFG:4:7: warning: @SIZE@ asks for 100 bytes"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("zephpack: no disk images made: 1 warning (--strict) in "), std::string::npos) << run.err;
+    ExpectEarlierBuild();
+    // The package folder's side file accepts it; check reads the same file.
+    Put("PKG/ZEPHINST.ACK", "4:size-short\r\n");
+    ToolRun check = Tool("check --strict --disks " + folder.string() + " " + (folder / "ZEPHINST.CFG").string());
+    EXPECT_EQ(check.code, 0) << check.out;
+    EXPECT_EQ(check.out, (folder / "ZEPHINST.CFG").string() + ": 0 errors, 0 warnings (1 accepted)\n");
+}
+
 TEST_F(DisksCliTest, CheckWithTheDisksReportsLinesAndFolders) {
     fs::path folder = Package(Config({"COPY @SRC@HELP.TXT @DEST@"}, "1"));
     ToolRun run = Tool("check --disks " + folder.string() + " " + (folder / "ZEPHINST.CFG").string());
@@ -236,7 +252,7 @@ TEST_F(DisksCliTest, CheckWithTheDisksReportsLinesAndFolders) {
                   "start); it is on DISK2, which no prompt before this line asks for\n" +
                   (folder / "DISK2").string() +
                   ": warning: no prompt asks for disk 2, so its files are never read: ask for it with an ECHO "
-                  "line that names it (\"Insert disk 2 ...\") and a PAUSE line\n" +
+                  "line that names it (\"Insert disk 2 ...\") and a PAUSE line [unasked-disk]\n" +
                   config + ": 1 error, 1 warning\n");
     // Without --disks none of that is known.
     EXPECT_EQ(Tool("check " + config).out, config + ": 0 errors, 0 warnings\n");

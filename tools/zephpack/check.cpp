@@ -18,7 +18,9 @@
 #include "host_files.h"
 #include "intent_checks.h"
 #include "line_ends.h"
+#include "notice_check.h"
 #include "path_fields.h"
+#include "warning_codes.h"
 
 namespace {
 
@@ -43,13 +45,15 @@ constexpr DirectiveHelp kHelp[kHeaderLines] = {
 constexpr View kAcceptedHeader[kHeaderLines] = {Lit("@AUTHOR@A"), Lit("@TITLE@T"), Lit("@TYPE@HD"),
                                                 Lit("@SIZE@0"),   Lit("@DEST@"),   Lit("@BYPASS@FALSE")};
 
-bool HeaderLineAccepted(uint16_t index, View line) {
+bool HeaderLineAccepted(uint16_t index, View line, PackageSettings* accepted = nullptr) {
     View header[kHeaderLines];
     std::copy(std::begin(kAcceptedHeader), std::end(kAcceptedHeader), header);
     header[index] = line;
     PackageSettings settings;
     MissingItem missing;
-    return CheckHeaderDirectives(header, settings, missing);
+    if (!CheckHeaderDirectives(header, settings, missing)) return false;
+    if (accepted) *accepted = settings;
+    return true;
 }
 
 std::string Upper(std::string s) {
@@ -60,8 +64,8 @@ std::string Upper(std::string s) {
 struct Checker {
     std::vector<Problem> problems;
 
-    void Report(size_t line, size_t column, bool error, std::string text) {
-        problems.push_back({line, column, error, std::move(text)});
+    void Report(size_t line, size_t column, bool error, std::string text, const char* code = "") {
+        problems.push_back({line, column, error, std::move(text), "", code});
     }
 
     void CheckHeader(uint16_t index, View trimmed, size_t lead) {
@@ -154,15 +158,93 @@ struct Checker {
         if (action != LineAction::Command) return;
         // Look-alikes of the special lines go to DOS as commands.
         std::string upper = Upper(AsString(expanded));
-        bool special = upper == "CHGDRV" || upper == "IF HD" || upper == "IF FLP";
-        if (special) {
-            Report(line, lead + 1, false,
-                   "run as a DOS command: CHGDRV, IF HD and IF FLP are recognised in capitals only");
+        bool endsSkip = StartsWith(stored, Lit("IF "));  // how a skipped block finds its end
+        if (upper == "CHGDRV") {
+            Report(line, lead + 1, true,
+                   AsString(expanded) + " is run as a DOS command: CHGDRV is recognised in capitals only, so the "
+                   "disk-change prompt is never shown and the installation goes straight on with the disk "
+                   "that is in the drive; write CHGDRV");
+        } else if (upper == "IF HD" || upper == "IF FLP") {
+            Report(line, lead + 1, true,
+                   AsString(expanded) + " is run as a DOS command: IF HD and IF FLP are recognised in capitals "
+                   "only, so the condition is lost and the lines after it run on every kind of disk" +
+                       (endsSkip ? "" : ", and it ends no skipped block") + "; write " + upper);
         } else if (upper.rfind("IF HD", 0) == 0 || upper.rfind("IF FLP", 0) == 0 || upper.rfind("IF  ", 0) == 0) {
             Report(line, lead + 1, false,
                    "not a condition line (IF HD and IF FLP stand alone, one blank between the words): it is run "
-                   "as a DOS command, and it ends a skipped block");
+                   "as a DOS command, and it ends a skipped block",
+                   warning::kNotCondition);
+        } else if (IsBlockEndLookAlike(upper)) {
+            Report(line, lead + 1, false,
+                   AsString(expanded) + " ends no block: a skipped block ends at the next line that begins with "
+                   "\"IF \", a block that runs at the next condition line, and this line goes to COMMAND.COM as a "
+                   "command; leave it out (each kind of disk's lines begin with their own IF HD or IF FLP, and "
+                   "the lines for every disk come before the first)",
+                   warning::kBlockEnd);
         }
+        CheckHeadroom(line, stored, lead, source, destination);
+    }
+
+    // ENDIF, END IF, ELSE (upper-cased; blanks between the words as written).
+    static bool IsBlockEndLookAlike(const std::string& upper) {
+        std::string words;
+        for (char c : upper)
+            if (c == ' ' || c == '\t') {
+                if (!words.empty() && words.back() != ' ') words += ' ';
+            } else {
+                words += c;
+            }
+        return words == "ENDIF" || words == "END IF" || words == "ELSE";
+    }
+
+    // A command that fits the destination checked may not fit the longest one a user can type.
+    void CheckHeadroom(size_t line, View stored, size_t lead, const PathText& source, const PathText& destination) {
+        std::string offered = FieldText(destination);
+        const uint16_t most = static_cast<uint16_t>(std::max<size_t>(kLongestTyped, offered.size()));
+        if (FitsWith(stored, source, destination.p[0], most)) return;
+        uint16_t longest = most;
+        while (longest > kShortestDestination && !FitsWith(stored, source, destination.p[0], longest)) --longest;
+        CommandText expanded;
+        bool whole = ExpandCommandText(stored, source, Destination(destination.p[0], most), destination.p[0],
+                                       expanded.e()) == ExpandResult::Ok;
+        std::string text = "with a destination of " + std::to_string(most) +
+                           " characters, the longest a user can type in the field, this command expands to " +
+                           (whole ? std::to_string(expanded.n) : "more than " + std::to_string(expanded.capacity)) +
+                           " characters, past the " + std::to_string(kMaxShellCommandLength - kExitLine.n) +
+                           " a command may have: ";
+        if (FitsWith(stored, source, destination.p[0], longest))
+            text += "the longest destination it fits has " + std::to_string(longest) + " characters (" +
+                    offered + " has " + std::to_string(offered.size()) + ")";
+        else
+            text += "it fits no destination longer than " + offered;
+        text += ". With a longer one typed, the installation ends here with \"" +
+                AsString(FinalText(Final::InvalidInstallationCommand)) +
+                "\" after the commands before it have run; shorten the line or split it in two";
+        Report(line, lead + 1, false, text, warning::kLongDestination);
+    }
+
+    static constexpr uint16_t kShortestDestination = 3;  // "C:\\"
+    // The field editor takes no key at the field's last place: a user types at most this much
+    // (a longer destination is only the one offered).
+    static constexpr uint16_t kLongestTyped = kPathFieldLength - 1;
+
+    // A destination of `length` characters as the user could type it, without the trailing
+    // backslash that the expansion rules may drop, so that nothing shortens it.
+    static PathText Destination(char drive, uint16_t length) {
+        std::string typed = std::string(1, drive) + ":\\";
+        typed.resize(length, 'D');
+        typed.resize(kPathFieldLength, ' ');
+        PathText field{};
+        (void)Assign(field.e(), AsView(typed));  // exactly the field's length
+        return field;
+    }
+
+    // Whether the line reaches the interpreter whole, or is no command, with such a destination.
+    static bool FitsWith(View stored, const PathText& source, char drive, uint16_t length) {
+        CommandText expanded;
+        if (ExpandCommandText(stored, source, Destination(drive, length), drive, expanded.e()) != ExpandResult::Ok)
+            return false;
+        return ClassifyCommand(expanded) != LineAction::Command || FitsShellCommand(expanded);
     }
 };
 
@@ -212,14 +294,16 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
         if (lf != std::string::npos)
             checker.Report(i + 1, lf + 1, false,
                            "a line feed without a carriage return does not end a line: DOS reads the lines "
-                           "around it as one (--crlf reads it as a line end)");
+                           "around it as one (--crlf reads it as a line end)",
+                           warning::kLineFeed);
     }
     if (text.stoppedAtCtrlZ) {
         size_t line = count + 1, column = 1;
         // Inside the last line when that line ends at the ^Z rather than at a CR.
         if (count && text.lines.back().offset + text.lines.back().text.size() == text.ctrlZOffset)
             line = count, column = text.ctrlZOffset - text.lines.back().offset + 1;
-        checker.Report(line, column, false, "reading stops at this ^Z: the rest of the file is not read");
+        checker.Report(line, column, false, "reading stops at this ^Z: the rest of the file is not read",
+                       warning::kCtrlZ);
     }
     if (count > kMaxConfigLines)
         checker.Report(kMaxConfigLines + 1, 1, true, AsString(ConfigReadMessage(ConfigRead::TooManyLines)));
@@ -256,8 +340,8 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
                                    ": the installation screen finds no directory after @DEST@ to offer as the "
                                    "destination");
             else
-                CheckDestinationDrive(trimmed[kDestinationLine], leads[kDestinationLine], source.p[0],
-                                      checker.problems);
+                CheckDestination(trimmed[kDestinationLine], leads[kDestinationLine], source.p[0],
+                                 checker.problems);
         }
     }
     if (destination.n == 0) {
@@ -281,8 +365,13 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
         if (!HeaderLineAccepted(kSizeLine, AsView(trimmed[kSizeLine])) ||
             !ReadRequiredSize(AsView(trimmed[kSizeLine].substr(6)), size))
             size = -1;
-        DiskAnalysis analysis = AnalyseDisks(trimmed, leads, last, directory, size, *options.disks);
+        DiskAnalysis analysis =
+            AnalyseDisks(trimmed, leads, last, directory, size, *options.disks, options.floppyKb);
         checker.problems.insert(checker.problems.end(), analysis.problems.begin(), analysis.problems.end());
+        constexpr uint16_t kBypassLine = 5;
+        PackageSettings settings;
+        if (count > kBypassLine && HeaderLineAccepted(kBypassLine, AsView(trimmed[kBypassLine]), &settings))
+            CheckNoticeFiles(*options.disks, settings.bypass, leads[kBypassLine], checker.problems);
         if (options.analysis) *options.analysis = std::move(analysis);
     }
     // In line order; a disk folder's problems after every line's.

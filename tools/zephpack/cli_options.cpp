@@ -4,7 +4,7 @@
 namespace {
 
 const Subcommand kSubcommands[] = {
-    {"pack", "-o --fresh --crlf --force --source --dest ", 2, "pack [options] INSTALLER CONFIG",
+    {"pack", "-o --fresh --crlf --force --source --dest --strict --accept ", 2, "pack [options] INSTALLER CONFIG",
      "store CONFIG (\"-\": standard input) into INSTALLER as ZEPHINST /C does, unless check finds errors",
      "  the checks of zephpack check run first: an error refuses the pack and writes nothing;\n"
      "  errors and warnings go to standard error as FILE:LINE:COLUMN: error: ...\n"
@@ -13,13 +13,14 @@ const Subcommand kSubcommands[] = {
      "                 blocks of earlier saves are dropped\n"
      "  --crlf         read lines that end in LF alone as lines that end in CR LF\n"
      "  --force        pack in spite of errors: the bytes ZEPHINST /C would write\n"
-     "  --source PATH, --dest PATH\n"
-     "                 the paths the checks expand the macros to, as for check\n"},
+     "  --source PATH, --dest PATH, --strict, --accept LINE:CODE\n"
+     "                 as for check (--strict: a warning refuses the pack too)\n"},
     {"show", "--config ", 1, "show [--config] INSTALLER",
      "the settings and the stored lines, numbered as in the ConfigurationFile",
      "  --config       print the stored package as a ConfigurationFile instead\n"},
-    {"check", "--source --dest --crlf --disks ", 1,
-     "check [--source PATH] [--dest PATH] [--crlf] [--disks FOLDER] CONFIG",
+    {"check", "--source --dest --crlf --disks --size --strict --accept ", 1,
+     "check [--source PATH] [--dest PATH] [--crlf] [--disks FOLDER [--size KB]] [--strict] [--accept LINE:CODE]\n"
+     "                CONFIG",
      "every problem in CONFIG (\"-\": standard input) at once, with line and column",
      "  --source PATH  the source the macros expand to (A:\\ unless given)\n"
      "  --dest PATH    the destination (the source drive and the @DEST@ directory unless given)\n"
@@ -27,8 +28,17 @@ const Subcommand kSubcommands[] = {
      "  --disks FOLDER the package's disks are FOLDER's DISK1, DISK2, ...: every @SRC@ path is\n"
      "                 looked for on the disk in the source drive at its line (a PAUSE after an\n"
      "                 ECHO that names \"disk 2\" puts disk 2 in; so does a line REM DISK 2), and\n"
-     "                 @SIZE@ is weighed against the bytes the commands copy to the destination\n"},
-    {"disks", "-o --size --installer --label --crlf --force --source --dest --prove --prove-on ", 1,
+     "                 @SIZE@ is weighed against the bytes the commands copy to the destination\n"
+     "  --size KB      the floppies the disks are made for (360, 720, 1200, 1440: the default),\n"
+     "                 which a removable destination is taken to be for @SIZE@\n"
+     "  --strict       any warning fails too (exit code 1)\n"
+     "  --accept LINE:CODE\n"
+     "                 accept the warning printed with [CODE] on that line (for a disk folder's\n"
+     "                 or file's, its name: DISK2:unasked-disk); again for more. The side file\n"
+     "                 beside CONFIG, its name with .ACK (ZEPHINST.ACK), holds more, one a line;\n"
+     "                 neither changes what is packed\n"},
+    {"disks", "-o --size --installer --label --crlf --force --source --dest --strict --accept --prove --prove-on ",
+     1,
      "disks FOLDER -o OUTDIR [--size 360|720|1200|1440] [options]",
      "floppy images of a package: FOLDER's DISK1, DISK2, ... as OUTDIR/DISK1.IMG, DISK2.IMG, ...",
      "  FOLDER holds ZEPHINST.CFG, one folder per disk (DISK1, DISK2, ...) and, unless --installer\n"
@@ -41,8 +51,8 @@ const Subcommand kSubcommands[] = {
      "  --size KB       360, 720, 1200 or 1440 (the default)\n"
      "  --installer EXE the installer as shipped, instead of FOLDER/ZEPHINST.EXE\n"
      "  --label TEXT    the labels' first part: TEXT1, TEXT2, ... (DISK unless given)\n"
-     "  --crlf, --force, --source PATH, --dest PATH\n"
-     "                  as for pack\n"
+     "  --crlf, --force, --source PATH, --dest PATH, --strict, --accept LINE:CODE\n"
+     "                  as for pack (FOLDER/ZEPHINST.ACK is the side file)\n"
      "  --prove         then install from the images with the DOS test kit, on DOSBox and on\n"
      "                  FreeDOS in QEMU, changing disks at the package's prompts, and compare the\n"
      "                  files that arrive with the files the commands copy (needs python3)\n"
@@ -75,8 +85,8 @@ const Subcommand kSubcommands[] = {
 constexpr const char* kNotes =
     "\n"
     "PATH is a path as typed into the installer's fields (A:\\, C:\\WIDGET\\).\n"
-    "exit codes: 0 done, 1 refused (or errors found, or the installation would fail),\n"
-    "            2 wrong command line, 3 a file could not be read or written\n";
+    "exit codes: 0 done, 1 refused (or errors found, warnings with --strict, or the installation\n"
+    "            would fail), 2 wrong command line, 3 a file could not be read or written\n";
 
 bool Takes(const Subcommand& subcommand, const std::string& option) {
     return (" " + std::string(subcommand.options)).find(" " + option + " ") != std::string::npos;
@@ -121,7 +131,7 @@ bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcom
         }
         bool takesValue = a == "--source" || a == "--dest" || a == "-o" || a == "--disks" || a == "--installer" ||
                           a == "--size" || a == "--label" || a == "--prove-on" || a == "--free" ||
-                          a == "--notice" || a == "--date" || a == "--png";
+                          a == "--notice" || a == "--date" || a == "--png" || a == "--accept";
         if (takesValue && i + 1 >= args.size()) {
             problem = a + (a == "-o"                                     ? " needs a file name"
                            : a == "--size"                               ? " needs a size in KB"
@@ -129,6 +139,7 @@ bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcom
                                                                          ? " needs a value"
                            : a == "--notice"                             ? " needs a file name"
                            : a == "--png"                                ? " needs a folder"
+                           : a == "--accept"                             ? " needs LINE:CODE"
                            : a == "--disks"                              ? " needs a folder"
                                                                          : " needs a path");
             return false;
@@ -145,6 +156,8 @@ bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcom
         if (a == "--notice") options.notice = args[++i];
         if (a == "--date") options.date = args[++i];
         if (a == "--png") options.png = args[++i];
+        if (a == "--accept") options.accept.push_back(args[++i]);
+        options.strict |= a == "--strict";
         options.prove |= a == "--prove";
         options.floppy |= a == "--floppy";
         options.config |= a == "--config";

@@ -17,8 +17,10 @@ struct Options {
     bool help = false;
     std::string disks;      // check --disks: the package folder whose DISK1, DISK2, ... to look on
     std::string installer;  // disks --installer: the installer as shipped, when not FOLDER/ZEPHINST.EXE
-    std::string size = "1440";     // disks --size, in KB
+    std::string size = "1440";     // disks --size, in KB (check --size: the floppies the set is for)
     std::string label = "DISK";    // disks --label: the volume labels' first part
+    bool strict = false;            // check, pack, disks: a warning fails as an error does
+    std::vector<std::string> accept;  // --accept LINE:CODE, each a warning accepted on purpose
     bool prove = false;            // disks --prove (or --prove-on)
     std::string proveOn = "dosbox,freedos";
     std::string free, notice, date, png;  // screens: --free BYTES, --notice FILE, --date DATE, --png DIR

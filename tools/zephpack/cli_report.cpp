@@ -3,6 +3,8 @@
 
 #include <ostream>
 
+#include "accepted_warnings.h"
+#include "floppy_images.h"
 #include "host_files.h"
 
 std::string Shown(const std::string& name) { return name == "-" ? "<stdin>" : name; }
@@ -14,30 +16,68 @@ bool ReadInput(const std::string& name, std::string& bytes, std::ostream& err) {
     return false;
 }
 
-bool Checked(const Options& o, const std::string& config, std::vector<Problem>& problems, std::ostream& err,
-             CheckOptions base) {
+bool Checked(const Options& o, const std::string& configName, const std::string& config,
+             std::vector<Problem>& problems, std::ostream& err, CheckOptions base) {
     base.source = o.source;
     base.destination = o.destination;
+    bool digits = !o.size.empty() && o.size.size() <= 4 && o.size.find_first_not_of("0123456789") == std::string::npos;
+    base.floppyKb = digits ? std::stoi(o.size) : 0;
+    if (!FloppySize(base.floppyKb)) {
+        err << "zephpack: --size " << o.size << ": a DOS floppy holds 360, 720, 1200 or 1440 KB\n";
+        return false;
+    }
+    std::vector<Acceptance> entries;
+    for (const std::string& given : o.accept) {
+        Acceptance acceptance;
+        std::string why;
+        if (!ParseAcceptance(given, acceptance, why)) {
+            err << "zephpack: --accept " << given << ": " << why << "\n";
+            return false;
+        }
+        acceptance.from = "--accept " + given;
+        entries.push_back(acceptance);
+    }
     problems = CheckConfiguration(config, base);
     for (const Problem& p : problems)
         if (p.line == 0 && p.file.empty()) {
             err << "zephpack: " << p.text << "\n";
             return false;
         }
+    ReadAcceptFile(AcceptFileOf(configName), entries, problems);
+    ApplyAcceptances(problems, entries, base.disks != nullptr);
     return true;
 }
 
 Counts Report(const std::string& name, const std::vector<Problem>& problems, std::ostream& to) {
     Counts counts;
     for (const Problem& p : problems) {
+        if (p.accepted) {
+            ++counts.accepted;
+            continue;
+        }
         (p.error ? counts.errors : counts.warnings)++;
         if (p.file.empty())
             to << Shown(name) << ":" << p.line << ":" << p.column << ": ";
         else
             to << p.file << ": ";
-        to << (p.error ? "error: " : "warning: ") << p.text << "\n";
+        to << (p.error ? "error: " : "warning: ") << p.text;
+        if (!p.error && *p.code) to << " [" << p.code << "]";
+        to << "\n";
     }
     return counts;
+}
+
+bool Fails(const Counts& counts, const Options& o) { return counts.errors || (o.strict && counts.warnings); }
+
+std::string Failures(const Counts& counts, const Options& o) {
+    if (!o.strict || !counts.warnings) return Plural(counts.errors, "error");
+    return (counts.errors ? Plural(counts.errors, "error") + ", " : "") + Plural(counts.warnings, "warning") +
+           " (--strict)";
+}
+
+std::string Summary(const Counts& counts) {
+    return Plural(counts.errors, "error") + ", " + Plural(counts.warnings, "warning") +
+           (counts.accepted ? " (" + std::to_string(counts.accepted) + " accepted)" : "");
 }
 
 std::string Plural(size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }

@@ -14,15 +14,25 @@ std::string Shown(const std::string& name);
 // The whole file (standard input for "-"); false after a message on `err`.
 bool ReadInput(const std::string& name, std::string& bytes, std::ostream& err);
 
-// The checks of zephpack check on `config`, with the paths of `o` and the rest of `base` (the
-// disks); false (after a message) for a --source or --dest the dialogue would not accept.
-bool Checked(const Options& o, const std::string& config, std::vector<Problem>& problems, std::ostream& err,
-             CheckOptions base = CheckOptions{});
+// The checks of zephpack check on `config` (read from `configName`), with the paths, floppy size
+// and acceptances of `o` and of the side file beside `configName`, and the rest of `base` (the
+// disks); false (after a message) for an option the checks cannot take: a --source or --dest
+// the dialogue would not accept, a --size no floppy has, an --accept that names no warning.
+bool Checked(const Options& o, const std::string& configName, const std::string& config,
+             std::vector<Problem>& problems, std::ostream& err, CheckOptions base = CheckOptions{});
 
 struct Counts {
-    size_t errors = 0, warnings = 0;
+    size_t errors = 0, warnings = 0, accepted = 0;
 };
-// Each problem as FILE:LINE:COLUMN: error: ... (a disk file's as FILE: error: ...).
+// Each problem as FILE:LINE:COLUMN: error: ... (a disk file's as FILE: error: ...), a warning
+// with its code behind it: "... [if-to-end]". Accepted warnings are counted, not printed.
 Counts Report(const std::string& name, const std::vector<Problem>& problems, std::ostream& to);
+
+// Whether the findings stop pack and disks (and fail check): an error; with --strict, a warning.
+bool Fails(const Counts& counts, const Options& o);
+// What fails, for the refusal: "2 errors", or with --strict "1 error, 3 warnings (--strict)".
+std::string Failures(const Counts& counts, const Options& o);
+// The summary line's counts: "0 errors, 1 warning", and "(2 accepted)" when some are.
+std::string Summary(const Counts& counts);
 
 std::string Plural(size_t n, const char* word);

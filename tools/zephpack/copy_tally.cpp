@@ -18,6 +18,12 @@ uint64_t CopyTally::Bytes() const {
     return sum;
 }
 
+uint64_t CopyTally::DiskBytes() const {
+    uint64_t sum = 0;
+    for (const auto& [path, size] : onDisk_) sum += size;
+    return sum;
+}
+
 std::string CopyTally::Take(const std::string& expanded, const Disk* disk, size_t line) {
     FileCommand command = ReadFileCommand(expanded);
     if (command.verb == FileVerb::Other) return "";
@@ -40,6 +46,7 @@ std::string CopyTally::Take(const std::string& expanded, const Disk* disk, size_
     if (files.empty() || Locate(command.target, directory_, target) != Place::Destination) return "";
     auto arrive = [&](const std::string& path, const DiskEntry* from, uint64_t size) {
         arrivals[path] = {path, size, from ? disk->number : 0, from ? from->path : "", line, xcopy};
+        onDisk_[path] = size;
     };
     bool folder = command.target.empty() || command.target.back() == '\\' || command.target.back() == ':' ||
                   target.empty() || folders_.count(target) || xcopy;

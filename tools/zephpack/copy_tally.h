@@ -27,13 +27,17 @@ public:
     // source drive (null: not known). MD makes folders known; COPY and XCOPY add arrivals. Returns
     // a warning when COPY joins several files into one that was meant for a folder, else "".
     std::string Take(const std::string& expanded, const Disk* disk, size_t line);
-    // A CHGDRV on a removable destination: the next disk holds no folder until MD makes it.
-    void NextDestinationDisk() { folders_.clear(); }
+    // A CHGDRV on a removable destination: the next disk holds no folder until MD makes it, and
+    // no file of the disks before.
+    void NextDestinationDisk() { folders_.clear(), onDisk_.clear(); }
 
     std::map<std::string, Arrival> arrivals;  // by path, as the last copy there leaves it
     uint64_t Bytes() const;
+    // What the copies since the last NextDestinationDisk leave on the disk now in the drive.
+    uint64_t DiskBytes() const;
 
 private:
     std::string directory_;
     std::set<std::string> folders_;  // on the destination drive, known to exist
+    std::map<std::string, uint64_t> onDisk_;  // the sizes of the arrivals on the disk in the drive
 };

@@ -14,7 +14,9 @@
 #include "dos_names.h"
 #include "dry_run.h"
 #include "file_commands.h"
+#include "floppy_formats.h"
 #include "path_fields.h"
+#include "warning_codes.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ std::string DiskList(const DiskSet& set) {
 class Walker {
 public:
     Walker(const DiskSet& set, const std::vector<std::string>& trimmed, const std::vector<size_t>& leads,
-           const std::vector<size_t>& lineOf, const std::string& directory, bool removable,
+           const std::vector<size_t>& lineOf, const std::string& directory, bool removable, uint64_t room,
            std::vector<Problem>& problems)
         : set_(set),
           trimmed_(trimmed),
@@ -61,21 +63,28 @@ public:
           lineOf_(lineOf),
           directory_(directory),
           removable_(removable),
+          room_(room),
           problems_(problems),
-          tally_(directory) {}
+          tally_(directory) {
+        walk.destinationDisks.push_back({});
+    }
 
     DiskWalk walk;
 
     void Take(const DryLine& dry) {
         size_t line = lineOf_[dry.command];
         if (dry.step == DryStep::Prompt) {
-            if (group_.disk) Report(group_.line, group_.column, false, PromptWithChgdrv());
+            if (group_.disk) Report(group_.line, group_.column, false, PromptWithChgdrv(), warning::kPromptChgdrv);
             group_ = {};
             walk.steps.push_back({line, 0, "Change disk in drive"});
             if (!chgdrvSeen_) walk.firstDiskBytes = tally_.Bytes(), chgdrvSeen_ = true;
             // The next destination floppy holds none of the folders made on the last one, not even
             // the destination directory: the installer makes that once, on the first disk.
-            if (removable_) tally_.NextDestinationDisk();
+            if (removable_) {
+                walk.destinationDisks.back().bytes = tally_.DiskBytes();
+                tally_.NextDestinationDisk();
+                walk.destinationDisks.push_back({line});
+            }
             return;
         }
         if (dry.step != DryStep::Run) return;
@@ -91,17 +100,21 @@ public:
                    "this text names disk " + std::to_string(group_.disk) +
                        ", but no PAUSE follows it: the installation goes on without waiting for the disk, "
                        "so zephpack takes disk " +
-                       std::to_string(disk_) + " to stay in the source drive; put a line PAUSE after the prompt");
+                       std::to_string(disk_) + " to stay in the source drive; put a line PAUSE after the prompt",
+                   warning::kPromptNoPause);
         group_ = {};
         CheckSources(text, line);
         std::string joined = tally_.Take(text, known_ ? &set_.disks[disk_ - 1] : nullptr, line);
-        if (!joined.empty()) Report(line, leads_[line - 1] + 1, false, joined);
+        if (!joined.empty()) Report(line, leads_[line - 1] + 1, false, joined, warning::kCopyJoins);
+        DestinationDisk& onto = walk.destinationDisks.back();
+        if (removable_ && !onto.full && tally_.DiskBytes() > room_) onto.full = line;
     }
 
     void Finish() {
         NamelessPrompt();
         walk.arrivals = tally_.arrivals;
         walk.bytes = tally_.Bytes();
+        walk.destinationDisks.back().bytes = tally_.DiskBytes();
         if (!chgdrvSeen_) walk.firstDiskBytes = walk.bytes;
     }
 
@@ -119,8 +132,8 @@ private:
         int step = -1;  // the disk step it made, if any
     };
 
-    void Report(size_t line, size_t column, bool error, const std::string& text) {
-        problems_.push_back({line, column, error, text});
+    void Report(size_t line, size_t column, bool error, const std::string& text, const char* code = "") {
+        problems_.push_back({line, column, error, text, "", code});
     }
 
     size_t ColumnOf(size_t line, const std::string& what, size_t occurrence = 0) const {
@@ -170,7 +183,8 @@ private:
                "the prompt before this PAUSE asks for a disk but names no number, so zephpack takes disk " +
                    std::to_string(disk_) +
                    " to stay in the source drive; write the number in the text "
-                   "(\"Insert disk 2 ...\") or add a line REM DISK 2 after the PAUSE");
+                   "(\"Insert disk 2 ...\") or add a line REM DISK 2 after the PAUSE",
+               warning::kPromptNoNumber);
         nameless_ = 0;
     }
 
@@ -179,7 +193,8 @@ private:
         if (named == 0) return;
         size_t column = ColumnOf(line, "DISK");
         if (named < 0) {
-            Report(line, column, false, "REM DISK needs the disk's number (REM DISK 2): this line changes nothing");
+            Report(line, column, false, "REM DISK needs the disk's number (REM DISK 2): this line changes nothing",
+                   warning::kRemNoNumber);
             return;
         }
         nameless_ = 0;  // the REM says which disk the prompt meant
@@ -192,7 +207,8 @@ private:
             Report(line, column, false,
                    "no PAUSE comes between the last disk change and this line: the user is never asked for disk " +
                        std::to_string(named) + "; put REM DISK " + std::to_string(named) +
-                       " right after the PAUSE of the prompt that asks for it");
+                       " right after the PAUSE of the prompt that asks for it",
+                   warning::kRemNoPause);
             walk.steps.push_back({line, named, "", false});
         } else if (pause_.step >= 0) {
             walk.steps[pause_.step].disk = named;
@@ -231,11 +247,13 @@ private:
             size_t column = ColumnOf(line, "@SRC", k);
             if (read != path)
                 Report(line, column, false,
-                       "@SRC@" + paths[k] + " has a name longer than DOS's 8.3: DOS reads it as @SRC@" + read);
+                       "@SRC@" + paths[k] + " has a name longer than DOS's 8.3: DOS reads it as @SRC@" + read,
+                       warning::kSourceLongName);
             if (LastPart(read) == "*" || LastPart(read) == "*.")
                 Report(line, column, false,
                        "@SRC@" + paths[k] + ": DOS takes only names without an extension for a bare \"" +
-                           LastPart(read) + "\", and DOSBox's COPY takes none; write *.* for every file");
+                           LastPart(read) + "\", and DOSBox's COPY takes none; write *.* for every file",
+                       warning::kSourceBareStar);
             if (Parent(read).find_first_of("?*") != std::string::npos) {
                 Report(line, column, true, "@SRC@" + paths[k] + ": DOS takes wildcards in the last name only");
                 continue;
@@ -258,6 +276,7 @@ private:
     const std::vector<size_t>& lineOf_;
     std::string directory_;
     bool removable_;
+    uint64_t room_;  // what an empty destination floppy holds
     std::vector<Problem>& problems_;
     CopyTally tally_;
     int disk_ = 1;
@@ -278,6 +297,80 @@ PathText Field(const std::string& text) {
 }
 
 std::string Figure(uint64_t n) { return std::to_string(n); }
+
+// @SIZE@ against what each branch copies: one size is checked on either kind of destination,
+// and on a removable one it must also leave an installation onto the set's floppy possible.
+void WeighSize(DiskAnalysis& analysis, bool floppies, int64_t requiredSize, int floppyKb,
+               const std::vector<size_t>& leads) {
+    const size_t column = leads[3] + 7;  // the @SIZE@ value
+    const uint64_t room = EmptyFloppyBytes(floppyKb);
+    const std::string floppy = std::to_string(floppyKb) + " KB floppy the set is made for";
+    const std::string empty = " (" + Figure(room) + " bytes free when empty)";
+    uint64_t fixed = analysis.fixed.bytes, removable = analysis.removable.firstDiskBytes;
+    bool split = analysis.removable.firstDiskBytes != analysis.removable.bytes;
+    uint64_t needed = std::max(fixed, removable);
+    std::string figures = fixed == removable && !split
+                              ? Figure(fixed) + " bytes"
+                              : Figure(fixed) + " bytes to a fixed disk, " + Figure(removable) +
+                                    " to a removable one" + (split ? " before its first CHGDRV" : "");
+    // The free space is checked on the first destination floppy only: the next ones in figures.
+    std::string later;
+    const std::vector<DestinationDisk>& onto = analysis.removable.destinationDisks;
+    for (size_t k = 1; k < onto.size(); ++k)
+        later += std::string(later.empty() ? "" : ", ") + "the one the CHGDRV of line " + std::to_string(onto[k].from) +
+                 " asks for gets " + Figure(onto[k].bytes);
+    if (!later.empty())
+        later = " (the free space is checked on the first destination floppy only; " + later + ")";
+    auto warn = [&](const std::string& text, const char* code) {
+        analysis.problems.push_back({4, column, false, text + later, "", code});
+    };
+    auto stops = [&](int64_t size) {
+        return "an installation onto such a floppy stops at \"Disk requires " + Figure(size) + ", but has " +
+               Figure(room) + ",\"";
+    };
+    const bool bothCannot = floppies && removable <= room && needed > room;
+    const uint64_t size = static_cast<uint64_t>(requiredSize);
+    if (requiredSize < 0) {
+        // refused, or not known: nothing to weigh
+    } else if (bothCannot) {
+        // No size covers the fixed disk and still lets an installation onto the floppy start.
+        std::string text = "@SIZE@ is checked on either kind of destination, and the commands copy " + figures +
+                           ": no size covers the fixed disk and fits the " + floppy + empty + ". ";
+        text += size > room      ? "With @SIZE@" + Figure(size) + ", " + stops(requiredSize)
+                : size < removable ? "@SIZE@" + Figure(size) + " is below what the removable one takes"
+                                   : "@SIZE@" + Figure(size) + " lets both start, and a fixed disk is checked for "
+                                     "less than it takes";
+        text += ". Give @SIZE@" + (removable ? Figure(removable) + " to " : std::string("at most ")) + Figure(room) +
+                " (a fixed disk is then checked for less than it takes), or copy less on the fixed-disk branch";
+        warn(text, warning::kSizeFloppy);
+    } else if (size < needed) {
+        warn("@SIZE@ asks for " + Figure(size) + " bytes, fewer than the commands copy to the destination: " +
+                 figures +
+                 ". An estimate: the sizes of the files that COPY and XCOPY take from @SRC@, added up; the "
+                 "destination needs somewhat more (whole clusters), and files that other commands make are not "
+                 "counted. Give @SIZE@" +
+                 Figure(needed) + " or more",
+             warning::kSizeShort);
+    } else if (floppies && removable <= room && size > room) {
+        warn("@SIZE@" + Figure(size) + " is more than the " + floppy + " has" + empty + ": " + stops(requiredSize) +
+                 ", though the commands copy " + figures + ". Give @SIZE@" + Figure(needed),
+             warning::kSizeFloppy);
+    }
+    if (!floppies) return;
+    const std::vector<DestinationDisk>& disks = onto;
+    for (size_t k = 0; k < disks.size(); ++k)
+        if (disks[k].full)
+            analysis.problems.push_back(
+                {disks[k].full, leads[disks[k].full - 1] + 1, false,
+                 "the commands copy " + Figure(disks[k].bytes) + " bytes onto the " +
+                     (k == 0 ? std::string("first destination floppy")
+                             : "destination floppy that the CHGDRV of line " + std::to_string(disks[k].from) +
+                                   " asks for") +
+                     ", more than the " + floppy + " holds" + empty +
+                     ": an installation onto such floppies runs out of room at this line; ask for the next "
+                     "floppy before it (CHGDRV, then MD @DEST@)",
+                 "", warning::kDiskFull});
+}
 
 }  // namespace
 
@@ -305,7 +398,7 @@ int DiskNamed(const std::string& text, size_t* at) {
 }
 
 DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::vector<size_t>& leads, size_t last,
-                          const std::string& directory, int64_t requiredSize, const DiskSet& set) {
+                          const std::string& directory, int64_t requiredSize, const DiskSet& set, int floppyKb) {
     DiskAnalysis analysis;
     // CommandLines as install mode fills them: three header slots, then every non-empty line.
     std::vector<View> slots(kFirstCommandSlot, Lit("-"));
@@ -319,7 +412,7 @@ DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::ve
 
     std::vector<Problem> found;
     for (bool removable : {false, true}) {
-        Walker walker(set, trimmed, leads, lineOf, directory, removable, found);
+        Walker walker(set, trimmed, leads, lineOf, directory, removable, EmptyFloppyBytes(floppyKb), found);
         DryRun run = WalkCommands(slots.data(), count, source, target, removable);
         for (const DryLine& line : run.lines) walker.Take(line);
         walker.Finish();
@@ -343,25 +436,14 @@ DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::ve
                                              ", so its files are never read: "
                                              "ask for it with an ECHO line that names it (\"Insert disk " +
                                              std::to_string(disk.number) + " ...\") and a PAUSE line",
-                                         disk.folder});
+                                         disk.folder, warning::kUnaskedDisk});
     }
 
-    uint64_t fixed = analysis.fixed.bytes, removable = analysis.removable.firstDiskBytes;
-    bool split = analysis.removable.firstDiskBytes != analysis.removable.bytes;
-    uint64_t needed = std::max(fixed, removable);
-    if (requiredSize >= 0 && static_cast<uint64_t>(requiredSize) < needed) {
-        std::string figures = fixed == removable && !split
-                                  ? Figure(fixed) + " bytes"
-                                  : Figure(fixed) + " bytes to a fixed disk, " + Figure(removable) +
-                                        " to a removable one" + (split ? " before its first CHGDRV" : "");
-        analysis.problems.push_back(
-            {4, leads[3] + 7, false,
-             "@SIZE@ asks for " + Figure(static_cast<uint64_t>(requiredSize)) +
-                 " bytes, fewer than the commands copy to the destination: " + figures +
-                 ". An estimate: the sizes of the files that COPY and XCOPY take from @SRC@, added up; the "
-                 "destination needs somewhat more (whole clusters), and files that other commands make are not "
-                 "counted. Give @SIZE@" +
-                 Figure(needed) + " or more"});
+    bool floppies = false;  // the package has lines for a removable destination
+    for (size_t i = kHeaderLines; i < last; ++i) {
+        LineAction action = ClassifyCommand(AsView(trimmed[i]));
+        floppies |= action == LineAction::Condition || action == LineAction::DiskChange;
     }
+    WeighSize(analysis, floppies, requiredSize, floppyKb, leads);
     return analysis;
 }

@@ -19,8 +19,16 @@ struct DiskStep {
     bool prompted = true;  // false: a REM DISK n with no PAUSE before it, where nobody is asked
 };
 
+// One disk of the destination: a fixed disk is one; CHGDRV puts in the next floppy.
+struct DestinationDisk {
+    size_t from = 0;     // the CHGDRV it goes in at; 0 for the first
+    uint64_t bytes = 0;  // what the commands copy onto it
+    size_t full = 0;     // the line whose copy makes it pass what an empty floppy holds; 0: none
+};
+
 struct DiskWalk {
     std::vector<DiskStep> steps;
+    std::vector<DestinationDisk> destinationDisks;  // in order; one at least
     std::map<std::string, Arrival> arrivals;  // by path, as the last copy there leaves it
     uint64_t bytes = 0;                       // every arrival
     uint64_t firstDiskBytes = 0;              // before the first CHGDRV (the disk the free space is checked on)
@@ -32,9 +40,13 @@ struct DiskAnalysis {
 };
 
 // `trimmed` and `leads` are the ConfigurationFile's lines (1 to `last` are read); `directory` the
-// @DEST@ directory from the root ("WIDGET"); `requiredSize` @SIZE@ as stored, or -1.
+// @DEST@ directory from the root ("WIDGET"); `requiredSize` @SIZE@ as stored, or -1; `floppyKb`
+// the floppies the set is made for, which a removable destination is taken to be.
+// @SIZE@ is weighed per branch: the fixed-disk walk, and the removable one up to its first
+// CHGDRV; a package that has a removable branch (IF HD, IF FLP or CHGDRV among its lines) is
+// also weighed against the room of such a floppy, every destination floppy on its own.
 DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::vector<size_t>& leads, size_t last,
-                          const std::string& directory, int64_t requiredSize, const DiskSet& set);
+                          const std::string& directory, int64_t requiredSize, const DiskSet& set, int floppyKb);
 
 // The disk number a prompt text names: "disk 2", "Disk #2", "DISK2", "diskette 2"; 0 for none,
 // -1 when it says "disk" without a number.

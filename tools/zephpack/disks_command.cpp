@@ -24,6 +24,7 @@
 #include "host_process.h"
 #include "installer_image.h"
 #include "line_ends.h"
+#include "notice_check.h"
 #include "pack.h"
 #include "proof_plan.h"
 #include "zephpack_cli.h"
@@ -64,14 +65,6 @@ std::vector<std::string> Emulators(const std::string& list, std::string& problem
         names.push_back(name);
     }
     return names;
-}
-
-// The lister install mode would start for README.SIF on disk 1, if it would.
-std::string Lister(const DiskSet& set) {
-    if (!set.Find(1, AsString(kReadmeFile))) return "";
-    for (View name : {kListerCom, kListerExe})
-        if (set.Find(1, AsString(name))) return AsString(name);
-    return "";
 }
 
 int Prove(const ProofPlan& plan, const DiskWalk& walk, std::ostream& out, std::ostream& err) {
@@ -168,10 +161,10 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
     CheckOptions base;
     base.disks = &set;
     base.analysis = &analysis;
-    if (!Checked(o, config, problems, err, base)) return kToolUsage;
+    if (!Checked(o, configName, config, problems, err, base)) return kToolUsage;
     Counts counts = Report(configName, problems, err);
-    if (counts.errors && !o.force) {
-        err << "zephpack: no disk images made: " << Plural(counts.errors, "error") << " in " << configName
+    if (Fails(counts, o) && !o.force) {
+        err << "zephpack: no disk images made: " << Failures(counts, o) << " in " << configName
             << " (--force makes them anyway); " << o.output << " is unchanged\n";
         return kToolRefused;
     }
@@ -251,7 +244,7 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
     plan.config = configName;
     plan.emulators = emulators;
     plan.bypass = image.fields.bypassNotice;
-    plan.lister = plan.bypass ? "" : Lister(set);
+    plan.lister = plan.bypass ? "" : NoticeLister(set);
     plan.kb = kb;
     return Prove(plan, analysis.fixed, out, err);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "dos_names.h"
+#include "floppy_formats.h"
 #include "host_process.h"
 
 namespace fs = std::filesystem;
@@ -85,7 +86,7 @@ std::string Serial(const Disk& disk, const std::string& label) {
 
 }  // namespace
 
-bool FloppySize(int kb) { return kb == 360 || kb == 720 || kb == 1200 || kb == 1440; }
+bool FloppySize(int kb) { return EmptyFloppyBytes(kb) != 0; }
 
 bool DiskLabel(const std::string& prefix, int number, std::string& label, std::string& why) {
     label = DosUpper(prefix) + std::to_string(number);

@@ -1,11 +1,15 @@
-// The size as stored against the size as written, a drive in @DEST@, and IF blocks without an end.
+// The size as stored against the size as written, @DEST@ as DOS reads it, and IF blocks without an end.
 #include "intent_checks.h"
 
+#include <algorithm>
+
 #include "core/author_sequence.h"
-#include "core/size_rule.h"
 #include "core/command_walk.h"
 #include "core/shell_command.h"
+#include "core/size_rule.h"
 #include "core_text.h"
+#include "dos_names.h"
+#include "warning_codes.h"
 
 namespace {
 
@@ -14,6 +18,7 @@ constexpr size_t kDestKeyword = 6;  // "@DEST@"
 
 std::string Bytes(int64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 // "1,500,000" or "1 500 000": the digits once the separators go; empty for anything else.
@@ -51,7 +56,7 @@ void CheckSizeMeaning(const std::string& line, size_t lead, std::vector<Problem>
             text += "; give the size in bytes, in digits alone";
             std::string digits = WithoutSeparators(line.substr(start));
             if (!digits.empty()) text += " (@SIZE@" + digits + ")";
-            problems.push_back({4, lead + end + 1, false, text});
+            problems.push_back({4, lead + end + 1, false, text, "", warning::kSizeStored});
             return;
         }
     }
@@ -60,22 +65,101 @@ void CheckSizeMeaning(const std::string& line, size_t lead, std::vector<Problem>
                             said + (stored == static_cast<int32_t>(kMaxRequiredSize)
                                         ? "the installer asks for at most " + std::to_string(kMaxRequiredSize) +
                                               " bytes"
-                                        : "the number passes 32 bits and wraps around")});
+                                        : "the number passes 32 bits and wraps around"),
+                            "", warning::kSizeStored});
 }
 
-void CheckDestinationDrive(const std::string& line, size_t lead, char sourceDrive, std::vector<Problem>& problems) {
-    std::string directory = line.substr(kDestKeyword);
+void CheckDestination(const std::string& line, size_t lead, char sourceDrive, std::vector<Problem>& problems) {
+    const std::string directory = line.substr(kDestKeyword);
+    const std::string offered = std::string(1, sourceDrive) + ":" + directory;
+    const size_t column = lead + kDestKeyword + 1;  // of the directory's first character
+    auto report = [&](size_t at, const std::string& text) { problems.push_back({5, column + at, true, text}); };
+    // The directory as meant, for the fix: backslashes, no drive, no blanks, each name cut to 8.3.
+    std::string meant = directory;
+    for (char& c : meant)
+        if (c == '/') c = '\\';
+    if (meant.size() > 1 && meant[1] == ':') meant = meant.substr(2);
+    if (meant.size() > 1 && IsLetter(meant[0]) && meant[1] == '\\') meant = meant.substr(1);
+    std::string fixed = "\\";
+    for (size_t start = meant.find_first_not_of('\\'); start != std::string::npos;) {
+        size_t end = meant.find('\\', start);
+        std::string name = meant.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        if (!name.empty()) fixed += DosCut(name) + "\\";
+        start = end == std::string::npos ? end : meant.find_first_not_of('\\', end);
+    }
+    const std::string write = "; write @DEST@" + fixed;
+
     size_t colon = directory.find(':');
-    if (colon == std::string::npos) return;
-    std::string offered = std::string(1, sourceDrive) + ":" + directory;
-    char first = static_cast<char>(directory[0] | 0x20);
-    bool drive = colon == 1 && first >= 'a' && first <= 'z';
-    std::string text = drive ? "@DEST@ names a drive: " : "@DEST@ holds a colon: ";
-    text += "the installation screen offers the source drive followed by this directory, " + offered +
-            ", which DOS cannot make or enter; ";
-    text += drive ? "leave the drive to the user and write @DEST@" + directory.substr(2)
-                  : "a colon belongs only after a drive letter";
-    problems.push_back({5, lead + kDestKeyword + (drive ? 0 : colon) + 1, true, text});
+    if (colon != std::string::npos) {
+        char first = static_cast<char>(directory[0] | 0x20);
+        bool drive = colon == 1 && first >= 'a' && first <= 'z';
+        std::string text = drive ? "@DEST@ names a drive: " : "@DEST@ holds a colon: ";
+        text += "the installation screen offers the source drive followed by this directory, " + offered +
+                ", which DOS cannot make or enter; ";
+        text += drive ? "leave the drive to the user and write @DEST@" + directory.substr(2)
+                      : "a colon belongs only after a drive letter";
+        report(drive ? 0 : colon, text);
+        return;
+    }
+    size_t slash = directory.find('/');
+    if (slash != std::string::npos) {
+        report(slash, "@DEST@ separates its names with \"/\": the installation screen offers " + offered +
+                          ", and COMMAND.COM reads a \"/\" as the start of a switch, so that MD and COPY never "
+                          "reach that directory (nor can the user type a \"/\" in the field); DOS paths take "
+                          "backslashes" + write);
+        return;
+    }
+    size_t blank = directory.find(' ');
+    if (blank != std::string::npos) {
+        std::string path = offered.substr(0, offered.find_last_not_of('\\') + 1);
+        size_t cut = path.find(' ');
+        report(blank, "@DEST@ holds a blank: the installation screen offers " + offered +
+                          ", and every command reads the blank as the end of the path: COPY @SRC@*.* @DEST@ "
+                          "runs COPY " + std::string(1, sourceDrive) + ":\\*.* " + path + ", which COPY reads as " +
+                          path.substr(0, cut) + " and one more argument, " + path.substr(cut + 1) + write);
+        return;
+    }
+    if (directory.size() > 1 && IsLetter(directory[0]) && directory[1] == '\\') {
+        report(0, "@DEST@ names a drive without its colon: the installation screen offers " + offered +
+                      ", a folder " + directory.substr(0, 1) + " in whatever directory is current on drive " +
+                      std::string(1, sourceDrive) + ", not drive " + directory.substr(0, 1) +
+                      "; leave the drive to the user and write @DEST@" + fixed);
+        return;
+    }
+    if (directory[0] != '\\') {
+        std::string text = "@DEST@ lacks its leading backslash: the installation screen offers " + offered +
+                           ", a folder in whatever directory is current on drive " + std::string(1, sourceDrive) +
+                           ", not one from the root";
+        if (directory.back() != '\\')
+            text += ", and with no backslash at its end either, @DEST@DATA becomes " + offered + "DATA";
+        report(0, text + write);
+    }
+    // Each name between the backslashes, as DOS reads it.
+    for (size_t start = directory[0] == '\\' ? 1 : 0; start < directory.size();) {
+        size_t end = std::min(directory.find('\\', start), directory.size());
+        std::string name = directory.substr(start, end - start), why;
+        if (name.empty()) {
+            report(start, "@DEST@ holds two backslashes in a row: DOS takes no empty name in a path, so that MD "
+                          "makes no directory " + offered + write);
+        } else if (!ValidDosName(name, why)) {
+            std::string cut = DosCut(name);
+            if (cut != name) {
+                size_t differs = 0;
+                while (differs < cut.size() && cut[differs] == name[differs]) ++differs;
+                report(start + differs,
+                       "@DEST@'s name " + name + " is longer than DOS's 8.3 names (8 characters, a dot, 3 "
+                       "more): DOS cuts it to " + cut + ", so the package goes into " +
+                           std::string(1, sourceDrive) + ":" + directory.substr(0, start) + cut +
+                           (end < directory.size() ? "\\" : "") + " while the installation screen offers " +
+                           offered + write);
+            } else {
+                report(start, "@DEST@'s name " + name + " is no DOS name (" + why + "): MD cannot make " + offered +
+                                  " and the commands do not reach it; use letters, digits and _");
+            }
+        }
+        start = end + 1;
+    }
 }
 
 void CheckBlocksToTheEnd(const std::vector<std::string>& trimmed, const std::vector<size_t>& leads, size_t last,
@@ -102,7 +186,8 @@ void CheckBlocksToTheEnd(const std::vector<std::string>& trimmed, const std::vec
                          (first == final ? "line " + std::to_string(first) + " is"
                                          : "lines " + std::to_string(first) + " to " + std::to_string(final) + " are") +
                          " skipped (a block ends only at the next line that begins with \"IF \"); put the "
-                         "commands meant for every disk before it"});
+                         "commands meant for every disk before it",
+                     "", warning::kIfToEnd});
             break;
         }
     }

@@ -55,10 +55,10 @@ int Pack(const Options& o, std::ostream& out, std::ostream& err) {
         installer = shipped;
     }
     std::vector<Problem> problems;
-    if (!Checked(o, config, problems, err)) return kToolUsage;
+    if (!Checked(o, o.operands[1], config, problems, err)) return kToolUsage;
     Counts counts = Report(o.operands[1], problems, err);
-    if (counts.errors && !o.force) {
-        err << "zephpack: not packed: " << Plural(counts.errors, "error") << " in " << Shown(o.operands[1])
+    if (Fails(counts, o) && !o.force) {
+        err << "zephpack: not packed: " << Failures(counts, o) << " in " << Shown(o.operands[1])
             << " (--force packs anyway); " << target << (o.output.empty() ? " is unchanged\n" : " is not written\n");
         return kToolRefused;
     }
@@ -119,12 +119,11 @@ int Check(const Options& o, std::ostream& out, std::ostream& err) {
         if (!disks.Find(1, kInstallerName)) AddInstaller(disks, 0);
         if (!disks.disks.empty()) base.disks = &disks;
     }
-    if (!Checked(o, config, problems, err, base)) return kToolUsage;
+    if (!Checked(o, o.operands[0], config, problems, err, base)) return kToolUsage;
     problems.insert(problems.end(), folderProblems.begin(), folderProblems.end());
     Counts counts = Report(o.operands[0], problems, out);
-    out << Shown(o.operands[0]) << ": " << Plural(counts.errors, "error") << ", " << Plural(counts.warnings, "warning")
-        << "\n";
-    return counts.errors ? kToolRefused : kToolOk;
+    out << Shown(o.operands[0]) << ": " << Summary(counts) << "\n";
+    return Fails(counts, o) ? kToolRefused : kToolOk;
 }
 
 const char* StepName(DryStep step) {
