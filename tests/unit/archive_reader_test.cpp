@@ -58,7 +58,9 @@ TEST(ArchiveReader, ADamagedArchiveIsRefusedOrReproducedExactly) {
                 continue;
             }
             for (const auto& [member, bytes] : result.files) {
-                if (member.back() != '/') EXPECT_TRUE(files[member] == bytes) << name << " @" << at << ": " << member;
+                if (member.back() != '/') {
+                    EXPECT_TRUE(files[member] == bytes) << name << " @" << at << ": " << member;
+                }
             }
         }
         EXPECT_GT(refused, 110) << name;  // nearly every byte is data, a header or a CRC
