@@ -19,6 +19,14 @@ void SetVector(uint16_t offset, uint16_t segment) {
     asm volatile("sti" ::: "memory");
 }
 
+// Find-first (AH=4Eh) into the program's own transfer area; true when something matched.
+bool FindFirst(const char* name, uint16_t attributes) {
+    DosDx(0x1A00, Offset(searchArea));
+    return Dos(0x4E00, 0, attributes, Offset(name));
+}
+
+}  // namespace
+
 void InstallTrap() {
     if (!savedVector.segment) {
         savedVector = SavedVector{FarWord(0, kVectorOffset), FarWord(0, kVectorOffset + 2)};
@@ -33,17 +41,10 @@ void RemoveTrap() {
     savedVector.segment = 0;
 }
 
-// 256 + DOS error when the call failed, else the critical-error code (0: success).
 // After a DOS call: 256 + DOS error when it failed, else the critical-error code (0: success).
 uint16_t TrapResult() {
     if (Carry()) return static_cast<uint16_t>(256 + (regs.ax & 0xFF));
     return criticalErrorCell;
-}
-
-// Find-first (AH=4Eh) into the program's own transfer area; true when something matched.
-bool FindFirst(const char* name, uint16_t attributes) {
-    DosDx(0x1A00, Offset(searchArea));
-    return Dos(0x4E00, 0, attributes, Offset(name));
 }
 
 // One DOS call with a name or buffer in DX under the trap: its TrapResult.
@@ -61,7 +62,6 @@ bool PathCall(uint16_t ax, View path) {
     char name[kNameBufferSize];
     return ToDosName(path, name) && TrappedDx(ax, Offset(name)) == 0;
 }
-}  // namespace
 
 bool FileExists(View name) {
     char dosName[kNameBufferSize];
@@ -70,6 +70,7 @@ bool FileExists(View name) {
 }
 
 void MakeDirectory(View path) { PathCall(0x3900, path); }
+bool DeleteFile(View name) { return PathCall(0x4100, name); }
 bool ChangeDirectory(View path) { return PathCall(0x3B00, path); }
 void ResetDisks() { Dos(0x0D00); }
 
@@ -108,4 +109,16 @@ uint16_t ProbeDirectory(View path) {
     uint16_t result = TrappedDx(0x4E00, Offset(name));
     if (!result) result = (searchArea[0x15] & 0x10) ? 0 : 258;
     return result;
+}
+
+void VolumeLabel(uint16_t drive, Text<11>& label) {
+    char pattern[] = "@:\\*.*";
+    pattern[0] = static_cast<char>('@' + drive);
+    DosDx(0x1A00, Offset(searchArea));
+    regs.cx = 0x08;  // the volume label only
+    label.n = 0;
+    // Some DOS versions give ordinary entries too: only one with the label's attribute counts.
+    if (TrappedDx(0x4E00, Offset(pattern)) || !(searchArea[0x15] & 0x08)) return;
+    for (const char* c = searchArea + 0x1E; *c && label.n < label.capacity; ++c)
+        if (*c != '.') label.p[label.n++] = *c;
 }
