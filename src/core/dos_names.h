@@ -5,6 +5,9 @@
 
 #include "core/text.h"
 
+// The longest name DOS is handed (with its NUL, 80 bytes): the platform's kMaxNameLength.
+constexpr uint16_t kMaxDosNameLength = 79;
+
 // One component: 1 to 8 name characters, then optionally a dot and 1 to 3 extension characters,
 // each a character DOS takes in a name (letters of either case, which DOS upper-cases, digits,
 // ! # $ % & ' ( ) - @ ^ _ ` { } ~ and the bytes 128 to 255).

@@ -1,0 +1,41 @@
+// INSERT label: asks for the source disk of that volume label and checks it, with the disk
+// resets and the wait CHGDRV has; Escape aborts.
+#include "commands/commands.h"
+#include "core/archive_lines.h"
+#include "core/dos_names.h"
+#include "platform/console.h"
+#include "platform/dos_services.h"
+#include "run/end_run.h"
+#include "run/run_state.h"
+#include "run/wait_key.h"
+
+void PromptInsertDisk(View line) {
+    View label;
+    InsertLabel(line, label);
+    char drive = run.sourcePath.p[0];
+    UpperCase(&drive, 1);
+    constexpr View kInsert = Lit("Insert disk "), kIn = Lit(" in drive "),
+                   kReady = Lit(", Press Enter when ready, or Escape to abort");
+    char prompt[kInsert.n + kMaxLabelLength + kIn.n + 1 + kReady.n];
+    char* end = Put(Put(prompt, kInsert), label);
+    end = Put(end, kIn);
+    *end++ = drive;
+    end = Put(end, kReady);
+    // What DOS still holds of the old disk goes onto it before it leaves the drive.
+    ResetDisks();
+    for (;;) {
+        PrintLine(View{prompt, static_cast<uint16_t>(end - prompt)});
+        for (;;) {
+            KeyText key = WaitKey();
+            if (key.n == 1 && key.p[0] == kEscape) EndRun(Final::InstallationAborted);
+            if (key.n == 1 && key.p[0] == kEnter) break;
+            Beep();
+        }
+        PauseTicks(kDiskSettleTicks);
+        ResetDisks();
+        Text<kMaxLabelLength> found;
+        VolumeLabel(static_cast<uint16_t>(drive - 'A' + 1), found);
+        if (SameDosName(found, label)) return;
+        Beep();  // the wrong disk, or none: asked for again
+    }
+}
