@@ -14,23 +14,17 @@ void PromptInsertDisk(View line) {
     InsertLabel(line, label);
     char drive = run.sourcePath.p[0];
     UpperCase(&drive, 1);
-    constexpr View kInsert = Lit("Insert disk "), kIn = Lit(" in drive "),
-                   kReady = Lit(", Press Enter when ready, or Escape to abort");
-    char prompt[kInsert.n + kMaxLabelLength + kIn.n + 1 + kReady.n];
+    constexpr View kInsert = Lit("Insert disk "), kIn = Lit(" in drive ");
+    char prompt[kInsert.n + kMaxLabelLength + kIn.n + 1];
     char* end = Put(Put(prompt, kInsert), label);
     end = Put(end, kIn);
     *end++ = drive;
-    end = Put(end, kReady);
     // What DOS still holds of the old disk goes onto it before it leaves the drive.
     ResetDisks();
     for (;;) {
         PrintLine(View{prompt, static_cast<uint16_t>(end - prompt)});
-        for (;;) {
-            KeyText key = WaitKey();
-            if (key.n == 1 && key.p[0] == kEscape) EndRun(Final::InstallationAborted);
-            if (key.n == 1 && key.p[0] == kEnter) break;
-            Beep();
-        }
+        PrintLine(kReadyOrAbort);
+        if (!EnterOrEscape()) EndRun(Final::InstallationAborted);
         PauseTicks(kDiskSettleTicks);
         ResetDisks();
         Text<kMaxLabelLength> found;

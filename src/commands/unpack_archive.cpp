@@ -122,13 +122,8 @@ void RunUnpack(View line) {
         PrintText(target);
         PrintText(Lit(" "));
         PrintLine(NameAt(kReasons, reason));
-        PrintLine(Lit("Press Enter to try again, or Escape to abort"));
-        for (;;) {
-            KeyText key = WaitKey();
-            if (key.n == 1 && key.p[0] == kEscape) EndRun(Final::InstallationAborted);
-            if (key.n == 1 && key.p[0] == kEnter) break;
-            Beep();
-        }
+        PrintLine(kReadyOrAbort);
+        if (!EnterOrEscape()) EndRun(Final::InstallationAborted);
         // The user may have changed a disk to put things right.
         PauseTicks(kDiskSettleTicks);
         ResetDisks();

@@ -25,8 +25,8 @@ bool OpenFile(View name, uint8_t number, FileMode mode) {
     SimHostKind kind = SimHostKindOf(path);
     if (kind == SimHostKind::Directory) return false;
     if (kind != SimHostKind::File) {
-        // Direct creates a missing file; Input never does.
-        if (mode == FileMode::Input || dos.drive->writeProtected ||
+        // Direct creates a missing file; Input and Checked never do.
+        if (mode != FileMode::Direct || dos.drive->writeProtected ||
             SimHostKindOf(path.parent_path()) != SimHostKind::Directory || !SimHostCreateFile(path))
             return false;
     }
