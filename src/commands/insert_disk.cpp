@@ -2,7 +2,6 @@
 // resets and the wait CHGDRV has; Escape aborts.
 #include "commands/commands.h"
 #include "core/archive_lines.h"
-#include "core/dos_names.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
 #include "run/end_run.h"
@@ -12,6 +11,8 @@
 void PromptInsertDisk(View line) {
     View label;
     InsertLabel(line, label);
+    // Compared as DOS compares names: the label asked for in capitals, as DOS keeps labels.
+    UpperCase(const_cast<char*>(label.p), label.n);
     char drive = run.sourcePath.p[0];
     UpperCase(&drive, 1);
     constexpr View kInsert = Lit("Insert disk "), kIn = Lit(" in drive ");
@@ -29,7 +30,8 @@ void PromptInsertDisk(View line) {
         ResetDisks();
         Text<kMaxLabelLength> found;
         VolumeLabel(static_cast<uint16_t>(drive - 'A' + 1), found);
-        if (SameDosName(found, label)) return;
+        UpperCase(found.p, found.n);
+        if (Equals(found, label)) return;
         Beep();  // the wrong disk, or none: asked for again
     }
 }

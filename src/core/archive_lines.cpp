@@ -13,8 +13,9 @@ static View Rest(View expanded) { return TrimBlanks(From(expanded, 6)); }
 bool UnpackWords(View expanded, View& archive, View& folder) {
     View rest = Rest(expanded);
     int16_t blank = FindChar(rest, ' ', 0);
-    archive = blank < 0 ? rest : Slice(rest, 0, static_cast<uint16_t>(blank));
-    folder = blank < 0 ? View{rest.p, 0} : TrimBlanks(From(rest, static_cast<uint16_t>(blank)));
+    uint16_t end = blank < 0 ? rest.n : static_cast<uint16_t>(blank);
+    archive = Slice(rest, 0, end);
+    folder = TrimBlanks(From(rest, end));
     // A member name of one character and its backslash must fit behind the folder.
     return archive.n && archive.n <= kMaxDosNameLength && folder.n + 2 <= kMaxDosNameLength &&
            FindChar(folder, ' ', 0) < 0;

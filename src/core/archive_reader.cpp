@@ -2,26 +2,27 @@
 // member stream: every read checked, every refusal through Fail, every member counted and CRC-checked.
 #include "core/archive_reader.h"
 
+#include <stddef.h>
+
 #include "core/bytes.h"
 #include "core/dos_names.h"
 
 namespace {
 
 constexpr uint32_t kEndSignature = 0x06054B50, kEntrySignature = 0x02014B50, kLocalSignature = 0x04034B50;
-constexpr uint16_t kEndBytes = 22, kEntryBytes = 46, kLocalBytes = 30;
+constexpr uint16_t kEndBytes = sizeof(ZipEndRecord), kEntryBytes = sizeof(ZipEntryRecord),
+                   kLocalBytes = sizeof(ZipLocalRecord);
 constexpr uint16_t kEncrypted = 0x0041;  // traditional and strong encryption
 constexpr uint16_t kStored = 0, kDeflated = 8;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | static_cast<uint32_t>(Le16(p + 2)) << 16; }
-
 // `count` bytes from `offset`; zeros (and the reader failed) when they are not all there.
-void Load(ArchiveReader& reader, uint32_t offset, uint8_t* to, uint16_t count) {
+void Load(ArchiveReader& reader, uint32_t offset, void* to, uint16_t count) {
     SetBytes(to, 0, count);
     if (reader.error) return;
     if (offset > reader.input.length || count > reader.input.length - offset)
         return Fail(reader, ArchiveDamaged);
-    if (reader.input.read(reader.input.context, offset, to, count) != count) Fail(reader, ArchiveUnreadable);
+    if (reader.input.read(reader.input.context, offset, static_cast<uint8_t*>(to), count) != count)
+        Fail(reader, ArchiveUnreadable);
 }
 
 uint8_t NextByte(ArchiveReader& reader) {
@@ -83,30 +84,26 @@ void Emit(ArchiveReader& reader, uint8_t value) {
 
 bool OpenArchive(ArchiveReader& reader) {
     reader.error = ArchiveOk;
-    uint8_t end[kEndBytes];
+    ZipEndRecord end;
     uint32_t length = reader.input.length;
-    if (length < kEndBytes) Fail(reader, ArchiveDamaged);
     // Looked for from the end: the record is followed by its comment, up to 65,535 bytes.
     uint32_t at = length - kEndBytes;
-    for (uint32_t comment = 0;; ++comment, --at) {
-        Load(reader, at, end, kEndBytes);
+    if (length < kEndBytes) Fail(reader, ArchiveDamaged);
+    for (uint16_t comment = 0;; ++comment, --at) {
+        Load(reader, at, &end, sizeof end);
         if (reader.error) return false;
-        if (Le32(end) == kEndSignature && Le16(end + 20) == comment) break;
+        if (end.signature == kEndSignature && end.commentLength == comment) break;
         if (!at || comment == 0xFFFF) {
             Fail(reader, ArchiveDamaged);
             return false;
         }
     }
-    uint16_t entries = Le16(end + 10);
-    uint32_t size = Le32(end + 12), offset = Le32(end + 16);
-    // One disk only; the all-ones values stand for ZIP64 records.
-    if (Le16(end + 4) || Le16(end + 6) || Le16(end + 8) != entries || entries == 0xFFFF || size == 0xFFFFFFFF ||
-        offset == 0xFFFFFFFF)
-        Fail(reader, ArchiveRefused);
-    if (offset > at || size > at - offset) Fail(reader, ArchiveDamaged);
-    reader.directoryAt = offset;
-    reader.directoryEnd = offset + size;
-    reader.entryCount = entries;
+    // One disk only; ZIP64's all-ones offset lies past the record, and is refused with it.
+    if (end.disk || end.directoryDisk || end.diskEntries != end.entries) Fail(reader, ArchiveRefused);
+    if (end.directoryOffset > at || end.directorySize > at - end.directoryOffset) Fail(reader, ArchiveDamaged);
+    reader.directoryAt = end.directoryOffset;
+    reader.directoryEnd = end.directoryOffset + end.directorySize;
+    reader.entryCount = end.entries;
     RewindEntries(reader);
     return !reader.error;
 }
@@ -118,28 +115,20 @@ void RewindEntries(ArchiveReader& reader) {
 
 bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
     if (reader.error || !reader.entriesLeft) return false;
-    uint8_t header[kEntryBytes];
-    Load(reader, reader.nextEntry, header, kEntryBytes);
-    uint16_t nameLength = Le16(header + 28);
-    uint32_t next = reader.nextEntry + kEntryBytes + nameLength + Le16(header + 30) + Le16(header + 32);
-    if (Le32(header) != kEntrySignature || next > reader.directoryEnd) Fail(reader, ArchiveDamaged);
-    uint16_t flags = Le16(header + 8);
-    entry.method = Le16(header + 10);
-    entry.crc = Le32(header + 16);
-    entry.packedSize = Le32(header + 20);
-    entry.size = Le32(header + 24);
-    entry.localOffset = Le32(header + 42);
-    if ((flags & kEncrypted) || (entry.method != kStored && entry.method != kDeflated) ||
-        entry.packedSize == 0xFFFFFFFF || entry.size == 0xFFFFFFFF || entry.localOffset == 0xFFFFFFFF ||
-        nameLength > kMaxMemberName)
-        Fail(reader, ArchiveRefused);
-    entry.name.n = reader.error ? 0 : nameLength;
-    Load(reader, reader.nextEntry + kEntryBytes, reinterpret_cast<uint8_t*>(entry.name.p), entry.name.n);
-    if (!IsMemberPath(entry.name, maxName, entry.folder)) Fail(reader, ArchiveRefused);
-    if ((entry.folder && entry.size) || (entry.method == kStored && entry.packedSize != entry.size))
-        Fail(reader, ArchiveDamaged);
-    reader.nextEntry = next;
+    ZipEntryRecord& record = entry.record;
+    Load(reader, reader.nextEntry, &record, sizeof record);
+    uint32_t name = reader.nextEntry + kEntryBytes;
+    reader.nextEntry = name + record.nameLength + record.extraLength + record.commentLength;
     --reader.entriesLeft;
+    if (record.signature != kEntrySignature || reader.nextEntry > reader.directoryEnd) Fail(reader, ArchiveDamaged);
+    // Methods 0 (stored) and 8 (deflated), no encryption; ZIP64's all-ones sizes fail as damage.
+    if ((record.flags & kEncrypted) || (record.method | kDeflated) != kDeflated || record.nameLength > kMaxMemberName)
+        Fail(reader, ArchiveRefused);
+    entry.name.n = reader.error ? 0 : record.nameLength;
+    Load(reader, name, entry.name.p, entry.name.n);
+    if (!IsMemberPath(entry.name, maxName, entry.folder)) Fail(reader, ArchiveRefused);
+    if ((entry.folder && record.size) || (record.method == kStored && record.packedSize != record.size))
+        Fail(reader, ArchiveDamaged);
     return !reader.error;
 }
 
@@ -152,25 +141,22 @@ bool CheckEntries(ArchiveReader& reader, uint16_t maxName) {
 }
 
 bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowOps& window) {
-    uint8_t header[kLocalBytes];
-    Load(reader, entry.localOffset, header, kLocalBytes);
-    if (Le32(header) != kLocalSignature) Fail(reader, ArchiveDamaged);
+    ZipLocalRecord local;
+    const ZipEntryRecord& record = entry.record;
+    Load(reader, record.localOffset, &local, sizeof local);
+    if (local.signature != kLocalSignature) Fail(reader, ArchiveDamaged);
     // The sizes are the central directory's: a data descriptor behind the data changes nothing.
-    reader.inAt = entry.localOffset + kLocalBytes + Le16(header + 26) + Le16(header + 28);
-    reader.inEnd = reader.inAt + entry.packedSize;
+    SetBytes(&reader.inAt, 0, sizeof reader - offsetof(ArchiveReader, inAt));
+    reader.inAt = record.localOffset + kLocalBytes + local.nameLength + local.extraLength;
+    reader.inEnd = reader.inAt + record.packedSize;
     if (reader.inEnd < reader.inAt) Fail(reader, ArchiveDamaged);
-    reader.bufferAt = reader.bufferFill = 0;
-    reader.bits = 0;
-    reader.bitCount = 0;
-    reader.windowAt = 0;
-    reader.produced = 0;
-    reader.expected = entry.size;
+    reader.expected = record.size;
     reader.crc = 0xFFFFFFFF;
     reader.window = &window;
-    if (entry.method == kDeflated) Inflate(reader);
+    if (record.method == kDeflated) Inflate(reader);
     else
-        while (!reader.error && reader.produced < entry.size) Emit(reader, NextByte(reader));
+        while (!reader.error && reader.produced < record.size) Emit(reader, NextByte(reader));
     Flush(reader, reader.windowAt);
-    if (reader.produced != entry.size || ~reader.crc != entry.crc) Fail(reader, ArchiveDamaged);
+    if (reader.produced != record.size || ~reader.crc != record.crc) Fail(reader, ArchiveDamaged);
     return !reader.error;
 }

@@ -35,13 +35,37 @@ struct WindowOps {
     void* context;
 };
 
+// The records as they lie in the file, little-endian as the processors the installer and
+// zephpack run on: read in whole and used in place, with no field taken apart byte by byte.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the records are read in place");
+struct __attribute__((packed)) ZipEndRecord {
+    uint32_t signature;
+    uint16_t disk, directoryDisk, diskEntries, entries;
+    uint32_t directorySize, directoryOffset;
+    uint16_t commentLength;
+};
+struct __attribute__((packed)) ZipEntryRecord {
+    uint32_t signature;
+    uint16_t madeBy, needed, flags, method, time, date;
+    uint32_t crc, packedSize, size;
+    uint16_t nameLength, extraLength, commentLength, disk, internal;
+    uint32_t external, localOffset;
+};
+struct __attribute__((packed)) ZipLocalRecord {
+    uint32_t signature;
+    uint16_t needed, flags, method, time, date;
+    uint32_t crc, packedSize, size;
+    uint16_t nameLength, extraLength;
+};
+static_assert(sizeof(ZipEndRecord) == 22 && sizeof(ZipEntryRecord) == 46 && sizeof(ZipLocalRecord) == 30,
+              "the records' sizes");
+
 // A member name as stored, up to DOS's own path length.
 constexpr uint16_t kMaxMemberName = 64;
 struct ArchiveEntry {
+    ZipEntryRecord record;
     Text<kMaxMemberName> name;
     bool folder;  // a name that ends in a separator: nothing to unpack, a folder to make
-    uint16_t method;
-    uint32_t crc, packedSize, size, localOffset;
 };
 
 // Canonical Huffman codes as counts per length and symbols in code order.
@@ -58,7 +82,8 @@ struct ArchiveReader {
     // The central directory and the walk through it.
     uint32_t directoryAt, directoryEnd, nextEntry;
     uint16_t entryCount, entriesLeft;
-    // The member being unpacked: its packed bytes, the bits taken from them, the window.
+    // The member being unpacked: its packed bytes, the bits taken from them, the window; all
+    // of it from `inAt` on is cleared for each member.
     const WindowOps* window;
     uint32_t inAt, inEnd;
     uint16_t bufferAt, bufferFill;

@@ -1,12 +1,28 @@
 // The DOS 8.3 name rule and the archive member path rule.
 #include "core/dos_names.h"
 
-// The printable characters DOS refuses in a name (the dot is the separator of the extension).
-static constexpr View kRefused = Lit(" \"*+,./:;<=>?[\\]|");
+// Bit c - 32 is set for each character from 32 to 127 that DOS takes in a name: all but the
+// blank, DEL and " * + , . / : ; < = > ? [ \ ] | (the dot separates the extension).
+struct NameChars {
+    uint8_t bits[12];
+};
+static constexpr NameChars MakeNameChars() {
+    NameChars table{};
+    constexpr char kRefused[] = " \"*+,./:;<=>?[\\]|\x7F";
+    for (int c = 32; c < 128; ++c) {
+        bool refused = false;
+        for (char r : kRefused) refused = refused || c == r;
+        if (!refused) table.bits[(c - 32) >> 3] = static_cast<uint8_t>(table.bits[(c - 32) >> 3] | 1 << ((c - 32) & 7));
+    }
+    return table;
+}
+static constexpr NameChars kNameChars = MakeNameChars();
 
 static bool IsNameChar(char c) {
-    uint8_t byte = static_cast<uint8_t>(c);
-    return byte >= 128 || (byte > 32 && byte != 127 && FindChar(kRefused, c, 0) < 0);
+    // From the blank on: 0 to 95 in the table, then the bytes 128 to 255, then the controls.
+    uint8_t at = static_cast<uint8_t>(static_cast<uint8_t>(c) - 32);
+    if (at < 96) return kNameChars.bits[at >> 3] >> (at & 7) & 1;
+    return at < 224;
 }
 
 bool IsDosName(View component) {
@@ -34,11 +50,3 @@ bool IsMemberPath(View path, uint16_t maxLength, bool& folder) {
     return true;
 }
 
-static char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool SameDosName(View a, View b) {
-    if (a.n != b.n) return false;
-    for (uint16_t i = 0; i < a.n; ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
-}

@@ -17,6 +17,3 @@ bool IsDosName(View component);
 // each one IsDosName (so no "." or ".."). One trailing separator marks a folder entry and sets
 // `folder`. At most `maxLength` characters.
 bool IsMemberPath(View path, uint16_t maxLength, bool& folder);
-
-// Compares two names as DOS does: letters a to z equal to A to Z.
-bool SameDosName(View a, View b);

@@ -48,11 +48,4 @@ TEST(DosNames, MemberPaths) {
     EXPECT_FALSE(IsMemberPath(V("ABCDEFGH/AB.TXT"), 14, folder));
 }
 
-TEST(DosNames, ComparedAsDosDoes) {
-    EXPECT_TRUE(SameDosName(V("disk1"), V("DISK1")));
-    EXPECT_FALSE(SameDosName(V("DISK1"), V("DISK2")));
-    EXPECT_FALSE(SameDosName(V("DISK1"), V("DISK10")));
-    EXPECT_FALSE(SameDosName(V("\xE1"), V("\xC1")));  // only a to z have a capital
-}
-
 }  // namespace

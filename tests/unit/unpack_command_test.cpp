@@ -158,7 +158,7 @@ TEST_F(UnpackTest, InsertAsksUntilTheDiskOfThatLabelIsInTheSourceDrive) {
     uint32_t ticks = sim.ticks;
     ExpectEnd(Run(), 0);
     EXPECT_EQ(Commands(), (Strings{Cmd("VER"), Cmd("VOL")}));
-    std::string prompt = "Insert disk disk2 in drive A\r\nPress Enter when ready, or Escape to abort\r\n";
+    std::string prompt = "Insert disk DISK2 in drive A\r\nPress Enter when ready, or Escape to abort\r\n";
     size_t asked = 0;
     for (size_t at = sim.stdoutText.find(prompt); at != std::string::npos; at = sim.stdoutText.find(prompt, at + 1)) ++asked;
     EXPECT_EQ(asked, 3u);
