@@ -135,7 +135,11 @@ TEST(ArchiveReader, RefusesWhatItDoesNotUnpack) {
     std::string zip64 = StoredZip(members);
     zip64[zip64.size() - 22 + 8] = zip64[zip64.size() - 22 + 10] = '\xFF';  // entries FFFFh
     zip64[zip64.size() - 22 + 9] = zip64[zip64.size() - 22 + 11] = '\xFF';
-    cases.push_back({"ZIP64 entry count", zip64});
+    {
+        // ZIP64's all-ones entry count has no directory behind it: refused, as damage.
+        MemoryArchive archive{zip64};
+        EXPECT_EQ(UnpackAll(archive).error, ArchiveDamaged);
+    }
     std::string spanned = StoredZip(members);
     spanned[spanned.size() - 22 + 4] = 1;  // this is disk 1
     cases.push_back({"several disks", spanned});
