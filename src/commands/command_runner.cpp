@@ -75,12 +75,6 @@ Step RunCommands() {
     UpperCase(&letter, 1);
     run.destinationDriveLetter = letter;
     run.destinationDriveNumber = static_cast<uint16_t>(letter - 'A' + 1);
-    // No command runs before the destination has its space and its directory.
-    Step back = PrepareDestination();
-    if (back != Step::RunCommands) return back;
-
-    ClearPlainScreen();
-    MoveCursor(3, 1);  // command output starts here
     CommandWalk walk;
     walk.slots = run.commandLines;
     walk.count = run.lineCount;
@@ -89,13 +83,27 @@ Step RunCommands() {
     walk.drive = letter;
     walk.removable = run.destinationRemovable;
     walk.expanded = run.currentCommand.e();
+    // Every line that will run for this destination is checked first: a line the run would
+    // refuse ends it before any command has run.
+    CommandStep step;
+    StartWalk(walk);
+    do step = NextCommand(walk);
+    while (step != CommandStep::Complete && step != CommandStep::Refused);
+    if (step == CommandStep::Refused) EndRun(Final::InvalidInstallationCommand);
+
+    // No command runs before the destination has its space and its directory.
+    Step back = PrepareDestination();
+    if (back != Step::RunCommands) return back;
+
+    ClearPlainScreen();
+    MoveCursor(3, 1);  // command output starts here
     StartWalk(walk);
     for (;;) {
-        CommandStep step = NextCommand(walk);
-        if (step == CommandStep::Run) {
-            RunInstallCommand();
-            ShowProgress(walk.index);
-        }
+        step = NextCommand(walk);
+        if (step == CommandStep::Run) RunInstallCommand();
+        if (step == CommandStep::Unpack) RunUnpack(run.currentCommand);
+        if (step == CommandStep::Run || step == CommandStep::Unpack) ShowProgress(walk.index);
+        if (step == CommandStep::Insert) PromptInsertDisk(run.currentCommand);
         if (step == CommandStep::DiskChange) PromptDiskChange();
         if (step == CommandStep::Refused) EndRun(Final::InvalidInstallationCommand);
         if (step == CommandStep::Complete) EndRun(Final::InstallationComplete);

@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "core/text.h"
 #include "run/steps.h"
 
 // The last stage: the destination prepared, then every install command, up to the end of the run.
@@ -12,6 +13,14 @@ Step RunCommands();
 // the step the run goes back to (the installation screen after Escape at the free-space
 // prompt; the refusal of a destination that could not be made or entered).
 Step PrepareDestination();
+
+// UNPACK archive [folder] (the expanded line): every member into the folder, the destination when
+// none is named. A file that fails is removed and the user sees why: Enter tries the archive again,
+// Escape ends the run with "Installation Aborted".
+void RunUnpack(View line);
+// INSERT label (the expanded line): asks for the source disk of that volume label until it is in
+// the source drive; Escape ends the run with "Installation Aborted".
+void PromptInsertDisk(View line);
 
 // DOS takes the disk in a floppy drive for the one it last saw when the drive is reached again
 // within two seconds of its last access: after a disk change the prompts let 2.2 s pass first,

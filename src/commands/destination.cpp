@@ -29,12 +29,7 @@ bool ShowDiskTooSmall() {
     *end++ = ',';
     WriteText(View{message, static_cast<uint16_t>(end - message)}, 1, 1, kPlainAttribute);
     WriteText(Lit("Press Enter if corrected, or Escape to change destination"), 2, 1, kPlainAttribute);
-    for (;;) {
-        KeyText key = WaitKey();
-        if (key.n == 1 && key.p[0] == kEscape) return false;
-        if (key.n == 1 && key.p[0] == kEnter) return true;
-        Beep();  // extended keys and every other key
-    }
+    return EnterOrEscape();
 }
 
 // Queries the destination drive until it has run.requiredSize bytes; false on Escape.

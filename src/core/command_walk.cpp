@@ -1,6 +1,7 @@
 // The command loop's decisions, and the walk that applies them one line after another.
 #include "core/command_walk.h"
 
+#include "core/archive_lines.h"
 #include "core/macro_expansion.h"
 #include "core/package_layout.h"
 #include "core/shell_command.h"
@@ -11,6 +12,8 @@ LineAction ClassifyCommand(View expanded) {
     if (expanded.n == 0) return LineAction::Nothing;
     if (Equals(expanded, Lit("CHGDRV"))) return LineAction::DiskChange;
     if (Equals(expanded, Lit("IF HD")) || Equals(expanded, Lit("IF FLP"))) return LineAction::Condition;
+    if (IsLineOf(expanded, Lit("UNPACK"))) return LineAction::Unpack;
+    if (IsLineOf(expanded, Lit("INSERT"))) return LineAction::Insert;
     return LineAction::Command;
 }
 
@@ -45,7 +48,9 @@ void StartWalk(CommandWalk& walk) {
 static_assert(static_cast<int>(CommandStep::Empty) == static_cast<int>(LineAction::Nothing) &&
                   static_cast<int>(CommandStep::DiskChange) == static_cast<int>(LineAction::DiskChange) &&
                   static_cast<int>(CommandStep::Holds) == static_cast<int>(LineAction::Condition) &&
-                  static_cast<int>(CommandStep::Run) == static_cast<int>(LineAction::Command),
+                  static_cast<int>(CommandStep::Run) == static_cast<int>(LineAction::Command) &&
+                  static_cast<int>(CommandStep::Unpack) == static_cast<int>(LineAction::Unpack) &&
+                  static_cast<int>(CommandStep::Insert) == static_cast<int>(LineAction::Insert),
               "a line's action is its step, until a condition fails or a command does not fit");
 static_assert(static_cast<int>(CommandRefusal::BadMacro) == static_cast<int>(ExpandResult::BadMacro) &&
                   static_cast<int>(CommandRefusal::TooLong) == static_cast<int>(ExpandResult::TooLong),
@@ -72,6 +77,12 @@ CommandStep NextCommand(CommandWalk& walk) {
         if (step == CommandStep::Run && !FitsShellCommand(line)) {
             step = CommandStep::Refused;
             walk.refusal = CommandRefusal::PastTail;
+        }
+        View first, second;
+        if ((step == CommandStep::Unpack && !UnpackWords(line, first, second)) ||
+            (step == CommandStep::Insert && !InsertLabel(line, first))) {
+            step = CommandStep::Refused;
+            walk.refusal = CommandRefusal::BadWords;
         }
     }
     bool goesOn = step != CommandStep::Refused && index && HasCommandAfter(walk.count, index);

@@ -11,6 +11,8 @@ enum class LineAction : uint8_t {
     DiskChange,  // exactly "CHGDRV"
     Condition,   // exactly "IF HD" or "IF FLP": never run itself
     Command,     // everything else, other "IF " lines included, goes to the interpreter
+    Unpack,      // "UNPACK archive [folder]": the installer unpacks the archive itself
+    Insert,      // "INSERT label": the installer asks for the source disk of that label
 };
 LineAction ClassifyCommand(View expanded);
 
@@ -37,6 +39,8 @@ enum class CommandStep : uint8_t {
     DiskChange,  // CHGDRV: the disk-change prompt, then a key
     Holds,       // a condition that holds: the lines after it run
     Run,         // `expanded` goes to the interpreter; the progress counter shows `index`
+    Unpack,      // UNPACK: the archive in `expanded` is unpacked; the counter shows `index`
+    Insert,      // INSERT: the source disk of the label in `expanded` is asked for and checked
     Skip,        // a condition that fails: the commands up to `blockEnd` are skipped
     Refused,     // the line cannot run (`refusal`): the run ends "Invalid Installation Command"
     Complete,    // no line is left: "Installation Complete"
@@ -47,6 +51,7 @@ enum class CommandRefusal : uint8_t {
     BadMacro,  // an "@" that begins no macro, or a macro without its closing "@"
     TooLong,   // the expanded line does not fit the command text
     PastTail,  // with its EXIT line it passes the DOS command tail
+    BadWords,  // an UNPACK or INSERT line without its name, with too many words or too long a name
 };
 
 // The walk's inputs and its position. `expanded` receives each line as the loop sees it.

@@ -13,7 +13,8 @@ constexpr uint16_t kNameBufferSize = 80;
 constexpr uint16_t kMaxNameLength = kNameBufferSize - 1;
 constexpr uint8_t kMaxFileNumber = 15;
 
-enum class FileMode : uint8_t { Input, Direct };
+// Checked: read only, with every read under the critical-error trap (the files UNPACK reads).
+enum class FileMode : uint8_t { Input, Direct, Checked };
 
 // Major x 100 + minor, taken once at program start (330 for 3.30).
 uint16_t DosVersion();
@@ -48,6 +49,18 @@ uint16_t WriteAt(uint8_t number, uint32_t position, const char* buffer, uint16_t
 // Cuts the file so that it ends just before `position` (DOS: a write of 0 bytes there).
 bool TruncateAt(uint8_t number, uint32_t position);
 void CloseAllFiles();
+
+// The files UNPACK writes. Each of these, and every read and write of a file opened Checked or
+// made by CreateFile, runs under the critical-error trap: a write-protected disk, a drive that
+// fails or a name DOS refuses makes it fail, without DOS's prompt over the screen.
+// Makes the file, or cuts an existing one to nothing, open for writing as `number`.
+bool CreateFile(View name, uint8_t number);
+// True when DOS closed the file without an error (the last sectors are written at the close).
+bool CloseFile(uint8_t number);
+bool DeleteFile(View name);
+// The volume label of the disk in the drive (find-first with attribute 08h), without the dot
+// DOS shows after its eighth character; empty when the disk has none or cannot be read.
+void VolumeLabel(uint16_t drive, Text<11>& label);
 
 // Both run under the critical-error trap (as DriveInfo and ProbeDirectory do): a write-protected
 // disk or a drive that fails makes them fail, without DOS's prompt over the screen.

@@ -11,3 +11,13 @@ uint16_t ArenaCapacity();
 // so the command interpreter and the install commands get the memory. Returns false
 // when fewer bytes than asked are available.
 bool ReserveArena(uint16_t bytes);
+
+// The unpack window: 32 KB of DOS memory outside the program's segment (INT 21h AH=48h), held
+// only while an archive is unpacked and given back (AH=49h) before the next shell command, so
+// the install commands get the memory. False when DOS has not got 32 KB free.
+bool TakeWindow();
+void GiveBackWindow();
+uint8_t WindowByte(uint16_t at);
+void SetWindowByte(uint16_t at, uint8_t value);
+// Copies window bytes into a buffer in the program's own memory (for a file write).
+void CopyFromWindow(uint16_t at, char* to, uint16_t count);

@@ -7,3 +7,12 @@ KeyText WaitKey() {
     while (key.n == 0);
     return key;
 }
+
+bool EnterOrEscape() {
+    for (;;) {
+        KeyText key = WaitKey();
+        if (key.n == 1 && key.p[0] == kEscape) return false;
+        if (key.n == 1 && key.p[0] == kEnter) return true;
+        Beep();  // extended keys and every other key
+    }
+}

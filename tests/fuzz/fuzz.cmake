@@ -11,7 +11,7 @@ ExternalProject_Add(zeph_fuzzers
     INSTALL_COMMAND "")
 
 set(ZEPH_FUZZ_SECONDS 3 CACHE STRING "Seconds each fuzzer runs in the test command")
-foreach(target package_reader macro_expansion config_reader)
+foreach(target package_reader macro_expansion config_reader archive_reader)
     if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/fuzz_${target}.cpp)
         add_test(NAME fuzz.${target}
                  COMMAND ${CMAKE_CURRENT_LIST_DIR}/run.sh ${target} ${ZEPH_FUZZ_SECONDS} ${ZEPH_FUZZ_BUILD})

@@ -154,6 +154,14 @@ bool SimHostCreateFile(const fs::path& path) {
     return true;
 }
 
+bool SimHostRemove(const fs::path& path) {
+    Key key = KeyOf(path);
+    auto it = nodes.find(key.text);
+    if (key.folderOnly || it == nodes.end() || it->second->kind != SimHostKind::File) return false;
+    nodes.erase(it);  // an open handle keeps its node, as an open descriptor keeps its file
+    return true;
+}
+
 int SimHostOpen(const fs::path& path) {
     Key key = KeyOf(path);
     if (!Find(key)) return -1;  // a folder opens for reading, as on the real system, and reads nothing

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs one fuzzer for a given time: tests/fuzz/run.sh TARGET SECONDS [BUILD_DIR]
-# TARGET is package_reader, macro_expansion or config_reader. Without BUILD_DIR the fuzzers are
+# TARGET is package_reader, macro_expansion, config_reader or archive_reader. Without BUILD_DIR the fuzzers are
 # built (or brought up to date) with clang in build-fuzz at the top of the tree; a BUILD_DIR
 # given is taken as already built (the test command builds it as part of the main build). New inputs go to
 # BUILD_DIR/corpus/TARGET, the seeds in tests/fuzz/corpus/TARGET are only read; a crash is
 # written to BUILD_DIR/findings/ and the script fails.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-target="${1:?target: package_reader, macro_expansion or config_reader}"
+target="${1:?target: package_reader, macro_expansion, config_reader or archive_reader}"
 seconds="${2:?seconds}"
 build="${3:-}"
 

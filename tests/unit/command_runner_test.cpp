@@ -20,8 +20,8 @@ TEST_F(CommandsTest, EveryExpansionRowReachesTheInterpreterOrEndsTheRun) {
         int code = Run();
         if (!c.expanded) {
             EXPECT_EQ(code, 2);
-            // What ran before stays done; nothing of the line runs.
-            EXPECT_EQ(Calls(), (Strings{Cmd("VER"), Cmd("ECHO Invalid Installation Command")}));
+            // Every line is checked before the first runs: not even the line before it runs.
+            EXPECT_EQ(Calls(), (Strings{Cmd("ECHO Invalid Installation Command")}));
             continue;
         }
         EXPECT_EQ(code, 0);
@@ -178,20 +178,25 @@ TEST_F(CommandsTest, CommandWhoseTailWouldNotFitEndsTheRunBeforeItRuns) {
     // " /C " + command + CR + "EXIT" in a tail of 126: the expanded command holds 117 at most.
     std::string fits = "XCOPY " + std::string(117 - 6 - 8, 'F') + " @DEST@";
     std::string tooLong = "XCOPY " + std::string(118 - 6 - 8, 'L') + " @DEST@";
-    Package({fits, tooLong, "VER"});
-    EXPECT_EQ(Run(), 2);
+    Package({fits, "VER"});
+    EXPECT_EQ(Run(), 0);
     Strings ran = Commands();
-    ASSERT_EQ(ran.size(), 1u);
+    ASSERT_EQ(ran.size(), 2u);
     EXPECT_EQ(ran[0].size(), 117u + 5);
     EXPECT_EQ(static_cast<uint8_t>(sim.shell[0].tail[0]), 126);
-    EXPECT_EQ(Echoes(), Strings{"Invalid Installation Command"});
     EXPECT_EQ(sim.stdoutText.substr(0, 4), "   1");
+    // One line too long ends the run before the first command, the one that fits, has run.
+    Fresh();
+    Package({fits, tooLong, "VER"});
+    EXPECT_EQ(Run(), 2);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(Echoes(), Strings{"Invalid Installation Command"});
 }
 
 TEST_F(CommandsTest, StoredLineLongerThanTheCommandTextIsRefused) {
     Package({"VER", std::string(300, 'X')});
     EXPECT_EQ(Run(), 2);
-    EXPECT_EQ(Commands(), Strings{Cmd("VER")});
+    EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(Echoes(), Strings{"Invalid Installation Command"});
 }
 

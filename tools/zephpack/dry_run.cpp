@@ -19,6 +19,8 @@ std::string RefusalText(CommandRefusal refusal) {
         return "an \"@\" begins no macro, or a macro lacks its closing \"@\"";
     case CommandRefusal::TooLong:
         return "the expanded line does not fit the installer's command text";
+    case CommandRefusal::BadWords:
+        return "UNPACK takes an archive and a folder, INSERT a label of 1 to 11 characters";
     default:
         return "with its CR and EXIT it passes the " + std::to_string(kMaxShellCommandLength) +
                " characters of a DOS command line";
@@ -56,6 +58,17 @@ DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, c
     expanded.n = 0;
     CommandWalk commands{slots, count, source, destination, destination.p[0], destinationRemovable,
                          expanded.e(), 0, 0, 0, CommandRefusal::None};
+    // As the installer does: every line is walked first, and a refusal ends the run before any
+    // command has run.
+    CommandStep first;
+    StartWalk(commands);
+    do first = NextCommand(commands);
+    while (first != CommandStep::Complete && first != CommandStep::Refused);
+    if (first == CommandStep::Refused) {
+        View stored = CommandAt(slots, count, commands.index);
+        return walk.Stop(commands.index, commands.refusal == CommandRefusal::PastTail ? expanded.v() : stored,
+                         RefusalText(commands.refusal));
+    }
     StartWalk(commands);
     const char* disk = destinationRemovable ? "a removable disk" : "a fixed disk";
     for (;;) {
@@ -89,6 +102,12 @@ DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, c
         }
         case CommandStep::Run:
             walk.Add(index, DryStep::Run, expanded);
+            break;
+        case CommandStep::Unpack:
+            walk.Add(index, DryStep::Run, expanded, "unpacked by the installer itself");
+            break;
+        case CommandStep::Insert:
+            walk.Add(index, DryStep::Prompt, expanded, "asks for the source disk of that label");
             break;
         case CommandStep::Refused:
             return walk.Stop(index, commands.refusal == CommandRefusal::PastTail ? expanded.v() : stored,

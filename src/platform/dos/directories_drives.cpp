@@ -23,6 +23,14 @@ void SwapVector() {
         : "memory");
 }
 
+// Find-first (AH=4Eh) into the program's own transfer area; true when something matched.
+bool FindFirst(const char* name, uint16_t attributes) {
+    DosDx(0x1A00, Offset(searchArea));
+    return Dos(0x4E00, 0, attributes, Offset(name));
+}
+
+}  // namespace
+
 void InstallTrap() {
     if (!trapInstalled) {
         kept = Vector{Offset(reinterpret_cast<const void*>(&CriticalErrorHandler)), programSegment};
@@ -44,12 +52,6 @@ uint16_t TrapResult() {
     return criticalErrorCell;
 }
 
-// Find-first (AH=4Eh) into the program's own transfer area; true when something matched.
-bool FindFirst(const char* name, uint16_t attributes) {
-    DosDx(0x1A00, Offset(searchArea));
-    return Dos(0x4E00, 0, attributes, Offset(name));
-}
-
 // One DOS call with a name or buffer in DX under the trap: its TrapResult.
 uint16_t TrappedDx(uint16_t ax, uint16_t dx) {
     InstallTrap();
@@ -65,7 +67,6 @@ bool PathCall(uint16_t ax, View path) {
     char name[kNameBufferSize];
     return ToDosName(path, name) && TrappedDx(ax, Offset(name)) == 0;
 }
-}  // namespace
 
 bool FileExists(View name) {
     char dosName[kNameBufferSize];
@@ -74,6 +75,7 @@ bool FileExists(View name) {
 }
 
 void MakeDirectory(View path) { PathCall(0x3900, path); }
+bool DeleteFile(View name) { return PathCall(0x4100, name); }
 bool ChangeDirectory(View path) { return PathCall(0x3B00, path); }
 void ResetDisks() { Dos(0x0D00); }
 
@@ -112,4 +114,16 @@ uint16_t ProbeDirectory(View path) {
     uint16_t result = TrappedDx(0x4E00, Offset(name));
     if (!result) result = (searchArea[0x15] & 0x10) ? 0 : 258;
     return result;
+}
+
+void VolumeLabel(uint16_t drive, Text<11>& label) {
+    char pattern[] = "@:\\*.*";
+    pattern[0] = static_cast<char>('@' + drive);
+    DosDx(0x1A00, Offset(searchArea));
+    regs.cx = 0x08;  // the volume label only
+    label.n = 0;
+    // Some DOS versions give ordinary entries too: only one with the label's attribute counts.
+    if (TrappedDx(0x4E00, Offset(pattern)) || !(searchArea[0x15] & 0x08)) return;
+    for (const char* c = searchArea + 0x1E; *c && label.n < label.capacity; ++c)
+        if (*c != '.') label.p[label.n++] = *c;
 }

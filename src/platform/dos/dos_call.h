@@ -86,6 +86,17 @@ inline bool Carry() { return regs.flags & kCarryFlag; }
 // The 16-bit offset of a buffer in the program's segment, as DOS takes it in DX, SI or DI.
 inline uint16_t Offset(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 
+// The critical-error trap: while it is installed a critical error fails the DOS call and its
+// code is noted, so no prompt of DOS's own appears over the screen.
+void InstallTrap();
+void RemoveTrap();
+// After a DOS call: 256 + DOS error when it failed, else the critical-error code (0: success).
+uint16_t TrapResult();
+// One DOS call with a name or buffer in DX under the trap (CX as the caller set it): its TrapResult.
+uint16_t TrappedDx(uint16_t ax, uint16_t dx);
+// A DOS call on a path in DX under the trap; true when it succeeded.
+bool PathCall(uint16_t ax, View path);
+
 // A NUL-terminated copy of a name for DOS; false (nothing to hand over) when it does not fit.
 bool ToDosName(View name, char (&buffer)[kNameBufferSize]);
 
@@ -122,6 +133,13 @@ inline void FarStoreWord(uint16_t segment, uint16_t offset, uint16_t value) {
     asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%w2)"
                  :
                  : "r"(segment), "r"(value), "b"(offset)
+                 : "memory");
+}
+
+inline void FarStoreByte(uint16_t segment, uint16_t offset, uint8_t value) {
+    asm volatile("movw %w0, %%fs\n\tmovb %b1, %%fs:(%2)"
+                 :
+                 : "r"(segment), "q"(value), "r"(static_cast<uint32_t>(offset))
                  : "memory");
 }
 

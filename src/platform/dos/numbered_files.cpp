@@ -6,6 +6,7 @@ struct NumberedFile {
     uint16_t handle;
     bool open;
     bool readFailed;  // a line read met an error, which looked like the end of the file
+    bool checked;     // opened Checked or made by CreateFile: reads and writes under the trap
 };
 NumberedFile files[kMaxFileNumber + 1];  // slot 0 unused
 
@@ -24,9 +25,20 @@ int32_t Seek(uint16_t handle, uint8_t method, int32_t offset) {
     return static_cast<int32_t>(static_cast<uint32_t>(regs.dx) << 16 | regs.ax);
 }
 
+// A DOS call on the file's handle, under the trap for a checked file; true when it succeeded.
+bool FileCall(const NumberedFile* file, uint16_t ax, uint16_t cx, uint16_t dx) {
+    if (file->checked) InstallTrap();
+    bool done = Dos(ax, file->handle, cx, dx);
+    if (file->checked) {
+        done = TrapResult() == 0;
+        RemoveTrap();
+    }
+    return done;
+}
+
 // INT 21h AH=3Fh (read) or 40h (write); bytes moved, 0 on error.
-uint16_t Transfer(uint8_t function, uint16_t handle, const char* buffer, uint16_t count) {
-    return Dos(static_cast<uint16_t>(function << 8), handle, count, Offset(buffer)) ? regs.ax : 0;
+uint16_t Transfer(uint8_t function, const NumberedFile* file, const char* buffer, uint16_t count) {
+    return FileCall(file, static_cast<uint16_t>(function << 8), count, Offset(buffer)) ? regs.ax : 0;
 }
 
 // One byte of a line read; false at the end of the file and on an error, which is noted.
@@ -51,12 +63,33 @@ bool OpenFile(View name, uint8_t number, FileMode mode) {
     if (number < 1 || number > kMaxFileNumber || files[number].open) return false;
     char dosName[kNameBufferSize];
     if (!ToDosName(name, dosName)) return false;
-    bool direct = mode == FileMode::Direct;
-    bool opened = DosDx(direct ? 0x3D02 : 0x3D00, Offset(dosName));
-    if (!opened && direct && regs.ax == 2) opened = Dos(0x3C00, 0, 0x20, Offset(dosName));  // archive
+    bool direct = mode == FileMode::Direct, checked = mode == FileMode::Checked;
+    bool opened;
+    if (checked) {
+        opened = TrappedDx(0x3D00, Offset(dosName)) == 0;
+    } else {
+        opened = DosDx(direct ? 0x3D02 : 0x3D00, Offset(dosName));
+        if (!opened && direct && regs.ax == 2) opened = Dos(0x3C00, 0, 0x20, Offset(dosName));  // archive
+    }
     if (!opened) return false;
-    files[number] = NumberedFile{regs.ax, true, false};
+    files[number] = NumberedFile{regs.ax, true, false, checked};
     return true;
+}
+
+bool CreateFile(View name, uint8_t number) {
+    char dosName[kNameBufferSize];
+    if (number < 1 || number > kMaxFileNumber || files[number].open || !ToDosName(name, dosName)) return false;
+    regs.cx = 0x20;  // the archive attribute
+    if (TrappedDx(0x3C00, Offset(dosName))) return false;
+    files[number] = NumberedFile{regs.ax, true, false, true};
+    return true;
+}
+
+bool CloseFile(uint8_t number) {
+    NumberedFile* file = OpenNumber(number);
+    if (!file) return false;
+    file->open = false;
+    return FileCall(file, 0x3E00, 0, 0);
 }
 
 bool AtEndOfFile(uint8_t number) {
@@ -106,12 +139,12 @@ uint32_t FileLength(uint8_t number) {
 
 uint16_t ReadAt(uint8_t number, uint32_t position, char* buffer, uint16_t count) {
     NumberedFile* file = At(number, position);
-    return file && count ? Transfer(0x3F, file->handle, buffer, count) : 0;
+    return file && count ? Transfer(0x3F, file, buffer, count) : 0;
 }
 
 uint16_t WriteAt(uint8_t number, uint32_t position, const char* buffer, uint16_t count) {
     NumberedFile* file = At(number, position);
-    return file && count ? Transfer(0x40, file->handle, buffer, count) : 0;
+    return file && count ? Transfer(0x40, file, buffer, count) : 0;
 }
 
 bool TruncateAt(uint8_t number, uint32_t position) {

@@ -25,8 +25,8 @@ bool OpenFile(View name, uint8_t number, FileMode mode) {
     SimHostKind kind = SimHostKindOf(path);
     if (kind == SimHostKind::Directory) return false;
     if (kind != SimHostKind::File) {
-        // Direct creates a missing file; Input never does.
-        if (mode == FileMode::Input || dos.drive->writeProtected ||
+        // Direct creates a missing file; Input and Checked never do.
+        if (mode != FileMode::Direct || dos.drive->writeProtected ||
             SimHostKindOf(path.parent_path()) != SimHostKind::Directory || !SimHostCreateFile(path))
             return false;
     }
@@ -140,6 +140,45 @@ bool TruncateAt(uint8_t number, uint32_t position) {
     if (!file || !drive || file->mode != FileMode::Direct || drive->writeProtected || !drive->ready) return false;
     if (!Resize(*drive, file->path, position - 1)) return false;
     file->offset = position - 1;
+    return true;
+}
+
+bool CreateFile(View name, uint8_t number) {
+    if (number < 1 || number > kMaxFileNumber || simRun.files[number].open) return false;
+    SimName dos;
+    if (name.n >= kNameBufferSize || SimFault(sim.failCreateAfter) || !SimResolve(sim, SimString(name), dos) ||
+        dos.wildcards || dos.trailingBackslash || dos.parts.empty() || !dos.drive->ready ||
+        dos.drive->writeProtected || !SimTouchDisk(*SimDriveOf(dos.letter)))
+        return false;
+    fs::path path = SimHostPathOf(dos, dos.parts.size());
+    if (SimHostKindOf(path.parent_path()) != SimHostKind::Directory || SimHostKindOf(path) == SimHostKind::Directory)
+        return false;
+    SimDrive& drive = *SimDriveOf(dos.letter);
+    drive.freeBytes += SimHostSize(path);  // cut to nothing: its bytes are free again
+    if (!SimHostCreateFile(path)) return false;
+    int hostFile = SimHostOpen(path);
+    if (hostFile < 0) return false;
+    simRun.files[number] = SimOpenFile{true, FileMode::Direct, dos.letter, path, 0, false, hostFile};
+    return true;
+}
+
+bool CloseFile(uint8_t number) {
+    SimOpenFile* file = Open(number);
+    if (!file) return false;
+    SimHostClose(file->hostFile);
+    *file = SimOpenFile{};
+    return true;
+}
+
+bool DeleteFile(View name) {
+    SimName dos;
+    if (name.n >= kNameBufferSize || !SimResolve(sim, SimString(name), dos) || dos.wildcards || dos.parts.empty() ||
+        !dos.drive->ready || dos.drive->writeProtected || !SimTouchDisk(*SimDriveOf(dos.letter)))
+        return false;
+    fs::path path = SimHostPathOf(dos, dos.parts.size());
+    uint32_t size = SimHostSize(path);
+    if (!SimHostRemove(path)) return false;
+    SimDriveOf(dos.letter)->freeBytes += size;
     return true;
 }
 

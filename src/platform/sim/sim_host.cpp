@@ -59,6 +59,10 @@ void SimHostMakeDirectories(const fs::path& path) { fs::create_directories(path)
 
 bool SimHostCreateFile(const fs::path& path) { return static_cast<bool>(std::ofstream(path, std::ios::binary)); }
 
+bool SimHostRemove(const fs::path& path) {
+    return SimHostKindOf(path) == SimHostKind::File && unlink(path.c_str()) == 0;
+}
+
 int SimHostOpen(const fs::path& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 
 void SimHostClose(int handle) { close(handle); }

@@ -27,6 +27,9 @@ void SimHostMakeDirectories(const std::filesystem::path& path);
 // An empty file in place of a missing one; false when it cannot be made.
 bool SimHostCreateFile(const std::filesystem::path& path);
 
+// Removes a file; false when there is none.
+bool SimHostRemove(const std::filesystem::path& path);
+
 // A handle that reads the file as it is at each read, written through any path or handle,
 // until it is closed: -1 when the file cannot be opened.
 int SimHostOpen(const std::filesystem::path& path);

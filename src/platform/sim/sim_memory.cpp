@@ -16,3 +16,29 @@ bool ReserveArena(uint16_t bytes) {
     simRun.arenaCapacity = bytes;
     return true;
 }
+
+// The window is DOS memory: it holds whatever was there before, never zeros to rely on.
+static uint8_t window[32768];
+
+bool TakeWindow() {
+    if (sim.windowHeld) return true;
+    if (SimFault(sim.failWindowAfter)) return false;
+    for (uint8_t& byte : window) byte = 0xA5;
+    sim.windowHeld = true;
+    ++sim.windowTakes;
+    return true;
+}
+
+void GiveBackWindow() { sim.windowHeld = false; }
+
+// Each access checks the window is held, as the DOS build would reach memory DOS has given away.
+static uint8_t* WindowAt(uint16_t at) {
+    if (!sim.windowHeld || at >= sizeof window) throw SimHang{};
+    return window + at;
+}
+uint8_t WindowByte(uint16_t at) { return *WindowAt(at); }
+void SetWindowByte(uint16_t at, uint8_t value) { *WindowAt(at) = value; }
+void CopyFromWindow(uint16_t at, char* to, uint16_t count) {
+    if (count) WindowAt(static_cast<uint16_t>(at + count - 1));
+    for (uint16_t i = 0; i < count; ++i) to[i] = static_cast<char>(*WindowAt(static_cast<uint16_t>(at + i)));
+}

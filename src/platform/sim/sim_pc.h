@@ -26,6 +26,7 @@ struct SimDrive {
     // until then every access fails and writes the old disk's sectors onto the new one.
     std::filesystem::path buffered;
     bool damaged = false;  // another disk's buffered sectors were written onto this one
+    std::string label;     // the volume label VolumeLabel finds; empty: none
 };
 
 // What the interpreter was handed: the command text (after " /C ") and the tail bytes
@@ -84,6 +85,12 @@ struct SimPc {
     std::vector<SimShellCall> shell;
     std::function<void(const std::string& command)> onShell;
 
+    // The unpack window: held between TakeWindow and GiveBackWindow; a shell started while it
+    // is held is counted here (the install commands would run without its 32 KB).
+    bool windowHeld = false;
+    uint32_t windowTakes = 0;
+    uint32_t shellsWithWindowHeld = 0;
+
     // Standard output and the end of the run.
     std::string stdoutText;
     int exitCode = -1;
@@ -97,6 +104,8 @@ struct SimPc {
     int failLineReadAfter = -1;  // AtEndOfFile and ReadLine: the read fails, reads as the end
     int failMakeDirectoryAfter = -1;
     int failChangeDirectoryAfter = -1;
+    int failCreateAfter = -1;  // CreateFile makes nothing
+    int failWindowAfter = -1;  // TakeWindow finds no 32 KB free
     uint16_t shortBytes = 0;
     bool faultsStay = false;  // once a countdown fires, every later call of its kind fails too
 

@@ -1,0 +1,131 @@
+// UNPACK archive [folder]: the installer unpacks a ZIP archive itself, every member checked, with
+// its progress on the command output's rows and, when a file fails, a message and Enter to retry.
+#include "commands/commands.h"
+#include "core/archive_lines.h"
+#include "core/archive_reader.h"
+#include "core/bytes.h"
+#include "core/dos_names.h"
+#include "platform/console.h"
+#include "platform/dos_services.h"
+#include "platform/memory.h"
+#include "run/end_run.h"
+#include "run/run_state.h"
+#include "run/wait_key.h"
+
+static_assert(kMaxDosNameLength == kMaxNameLength, "the name rule and the platform agree");
+
+namespace {
+
+constexpr uint8_t kArchiveFile = 1, kMemberFile = 2;
+
+// Why a file failed, beyond the reader's own reasons (ArchiveError), as the message says it.
+constexpr uint8_t kNotMade = ArchiveNotWritten + 1, kNoMemory = kNotMade + 1;
+constexpr View kReasons = Lit(
+    "|could not be read whole|is damaged|cannot be unpacked|could not be written whole: is the disk full?|"
+    "could not be made: is the disk write-protected?|cannot be unpacked: too little free memory|");
+static_assert(NameCount(kReasons) == kNoMemory + 1, "one text for every reason");
+
+ArchiveReader reader;
+ArchiveEntry entry;
+Text<kNameBufferSize> target;  // the member's DOS name: folder, backslash, member
+uint32_t written;              // bytes of the member written so far
+char staging[512];             // window bytes on their way to the file
+
+uint16_t ReadArchive(void*, uint32_t offset, uint8_t* buffer, uint16_t count) {
+    return ReadAt(kArchiveFile, offset + 1, reinterpret_cast<char*>(buffer), count);
+}
+uint8_t GetWindow(void*, uint16_t at) { return WindowByte(at); }
+void PutWindow(void*, uint16_t at, uint8_t value) { SetWindowByte(at, value); }
+
+// "NNN% name" at the start of the cursor's row, blanks behind it over a longer name before.
+void ShowUnpackProgress() {
+    char line[4 + 2 + kMaxMemberName + 8], digits[11];
+    // Below 100: the packed bytes read so far against the whole archive, without overflow.
+    uint16_t count = FormatUnsigned(digits, reader.inAt / (reader.input.length / 100 + 1));
+    SetBytes(line, ' ', sizeof line);
+    MoveBytes(line + 4 - count, digits, count);
+    line[4] = '%';
+    Put(line + 6, entry.name);
+    line[sizeof line - 1] = '\r';
+    PrintText(View{line, sizeof line});
+}
+
+bool FlushWindow(void*, uint16_t count) {
+    for (uint16_t done = 0; done < count;) {
+        uint16_t chunk = static_cast<uint16_t>(count - done);
+        if (chunk > sizeof staging) chunk = sizeof staging;
+        CopyFromWindow(done, staging, chunk);
+        if (WriteAt(kMemberFile, written + 1, staging, chunk) != chunk) return false;
+        written += chunk;
+        done = static_cast<uint16_t>(done + chunk);
+    }
+    ShowUnpackProgress();
+    return true;
+}
+
+constexpr WindowOps kWindow{GetWindow, PutWindow, FlushWindow, nullptr};
+
+// Every folder the name passes through, from the first level down; those there already just fail.
+void MakeLevels(View name) {
+    for (uint16_t n = 1; n < name.n; ++n)
+        if (name[n] == '\\') MakeDirectory(View{name.p, n});
+}
+
+// One pass over the archive: 0 when every member came out, else the reason, with the file at
+// fault in `target` (the archive, or the member being written).
+uint8_t UnpackOnce(View archive, View folder) {
+    Assign(target.e(), archive);
+    SetBytes(&reader, 0, sizeof reader);
+    if (!OpenFile(archive, kArchiveFile, FileMode::Checked)) return ArchiveUnreadable;
+    reader.input = ArchiveInput{ReadArchive, nullptr, FileLength(kArchiveFile)};
+    uint16_t room = static_cast<uint16_t>(kMaxNameLength - folder.n - 1);
+    // Every name is checked before anything is written: one bad name refuses the whole archive.
+    if (!OpenArchive(reader) || !CheckEntries(reader, room)) return reader.error;
+    if (!TakeWindow()) return kNoMemory;
+    while (NextEntry(reader, entry, room)) {
+        Assign(target.e(), folder);
+        AppendChar(target.e(), '\\');
+        Append(target.e(), entry.name);
+        ReplaceChar(target.e(), '/', '\\');
+        UpperCase(target.p, target.n);
+        MakeLevels(target);
+        if (entry.folder) continue;
+        if (!CreateFile(target, kMemberFile)) return kNotMade;
+        written = 0;
+        ShowUnpackProgress();
+        bool whole = UnpackEntry(reader, entry, kWindow);
+        // A file that did not come out whole is not left behind.
+        if (!CloseFile(kMemberFile) || !whole) {
+            DeleteFile(target);
+            return reader.error ? reader.error : ArchiveNotWritten;
+        }
+    }
+    return reader.error;
+}
+
+}  // namespace
+
+void RunUnpack(View line) {
+    View archive, folder;
+    UnpackWords(line, archive, folder);
+    // The destination without its blanks and its last backslash: D:\ for a drive root is D:.
+    if (!folder.n) {
+        folder = TrimTrailing(run.destinationPath, ' ');
+        if (folder.n && folder[folder.n - 1] == '\\') --folder.n;
+    }
+    for (;;) {
+        uint8_t reason = UnpackOnce(archive, folder);
+        CloseAllFiles();
+        GiveBackWindow();
+        PrintLine(Lit(""));
+        if (!reason) return;
+        PrintText(target);
+        PrintText(Lit(" "));
+        PrintLine(NameAt(kReasons, reason));
+        PrintLine(kReadyOrAbort);
+        if (!EnterOrEscape()) EndRun(Final::InstallationAborted);
+        // The user may have changed a disk to put things right.
+        PauseTicks(kDiskSettleTicks);
+        ResetDisks();
+    }
+}

@@ -1,0 +1,27 @@
+// The words of the UNPACK and INSERT lines and what they may hold.
+#include "core/archive_lines.h"
+
+#include "core/dos_names.h"
+
+bool IsLineOf(View expanded, View word) {
+    return StartsWith(expanded, word) && (expanded.n == word.n || expanded[word.n] == ' ');
+}
+
+// The rest of the line after its first word (six letters), trimmed.
+static View Rest(View expanded) { return TrimBlanks(From(expanded, 6)); }
+
+bool UnpackWords(View expanded, View& archive, View& folder) {
+    View rest = Rest(expanded);
+    int16_t blank = FindChar(rest, ' ', 0);
+    uint16_t end = blank < 0 ? rest.n : static_cast<uint16_t>(blank);
+    archive = Slice(rest, 0, end);
+    folder = TrimBlanks(From(rest, end));
+    // A member name of one character and its backslash must fit behind the folder.
+    return archive.n && archive.n <= kMaxDosNameLength && folder.n + 2 <= kMaxDosNameLength &&
+           FindChar(folder, ' ', 0) < 0;
+}
+
+bool InsertLabel(View expanded, View& label) {
+    label = Rest(expanded);
+    return label.n && label.n <= kMaxLabelLength;
+}

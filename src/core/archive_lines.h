@@ -1,0 +1,18 @@
+// The two lines the installer runs itself, UNPACK archive [folder] and INSERT label: their words
+// and their limits, as the runner and zephpack take them.
+#pragma once
+#include <stdint.h>
+
+#include "core/text.h"
+
+// The longest volume label DOS keeps.
+constexpr uint16_t kMaxLabelLength = 11;
+
+// True when the expanded line is `word` alone or `word`, a blank and more (in capitals).
+bool IsLineOf(View expanded, View word);
+// UNPACK's archive and its folder (empty when the line names none: the destination then).
+// False for a line with no archive, with more than two words, or with a name that leaves DOS no
+// room for a member behind it.
+bool UnpackWords(View expanded, View& archive, View& folder);
+// INSERT's label: the rest of the line, 1 to kMaxLabelLength characters.
+bool InsertLabel(View expanded, View& label);

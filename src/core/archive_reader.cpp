@@ -1,0 +1,162 @@
+// The ZIP records (end of central directory, central directory entries, local headers) and the
+// member stream: every read checked, every refusal through Fail, every member counted and CRC-checked.
+#include "core/archive_reader.h"
+
+#include <stddef.h>
+
+#include "core/bytes.h"
+#include "core/dos_names.h"
+
+namespace {
+
+constexpr uint32_t kEndSignature = 0x06054B50, kEntrySignature = 0x02014B50, kLocalSignature = 0x04034B50;
+constexpr uint16_t kEndBytes = sizeof(ZipEndRecord), kEntryBytes = sizeof(ZipEntryRecord),
+                   kLocalBytes = sizeof(ZipLocalRecord);
+constexpr uint16_t kEncrypted = 0x0041;  // traditional and strong encryption
+constexpr uint16_t kStored = 0, kDeflated = 8;
+
+// `count` bytes from `offset`; zeros (and the reader failed) when they are not all there.
+void Load(ArchiveReader& reader, uint32_t offset, void* to, uint16_t count) {
+    SetBytes(to, 0, count);
+    if (reader.error) return;
+    if (offset > reader.input.length || count > reader.input.length - offset)
+        return Fail(reader, ArchiveDamaged);
+    if (reader.input.read(reader.input.context, offset, static_cast<uint8_t*>(to), count) != count)
+        Fail(reader, ArchiveUnreadable);
+}
+
+uint8_t NextByte(ArchiveReader& reader) {
+    if (reader.bufferAt == reader.bufferFill) {
+        uint32_t left = reader.inEnd - reader.inAt;
+        uint16_t count = left < kArchiveBufferSize ? static_cast<uint16_t>(left) : kArchiveBufferSize;
+        if (!count) Fail(reader, ArchiveDamaged);  // the data runs on past its packed size
+        Load(reader, reader.inAt, reader.buffer, count);
+        reader.inAt += count;
+        reader.bufferAt = 0;
+        reader.bufferFill = count;
+        if (reader.error) return 0;
+    }
+    return reader.buffer[reader.bufferAt++];
+}
+
+void Flush(ArchiveReader& reader, uint16_t count) {
+    if (count && !reader.error && !reader.window->flush(reader.window->context, count))
+        Fail(reader, ArchiveNotWritten);
+}
+
+}  // namespace
+
+void Fail(ArchiveReader& reader, ArchiveError why) {
+    if (!reader.error) reader.error = why;
+}
+
+uint32_t Crc32Step(uint32_t crc, uint8_t byte) {
+    static constexpr uint32_t kNibbles[16] = {
+        0x00000000, 0x1DB71064, 0x3B6E20C8, 0x26D930AC, 0x76DC4190, 0x6B6B51F4, 0x4DB26158, 0x5005713C,
+        0xEDB88320, 0xF00F9344, 0xD6D6A3E8, 0xCB61B38C, 0x9B64C2B0, 0x86D3D2D4, 0xA00AE278, 0xBDBDF21C};
+    crc ^= byte;
+    crc = crc >> 4 ^ kNibbles[crc & 15];
+    return crc >> 4 ^ kNibbles[crc & 15];
+}
+
+uint16_t TakeBits(ArchiveReader& reader, uint8_t count) {
+    while (reader.bitCount < count) {
+        reader.bits |= static_cast<uint32_t>(NextByte(reader)) << reader.bitCount;
+        reader.bitCount = static_cast<uint8_t>(reader.bitCount + 8);
+    }
+    uint16_t value = static_cast<uint16_t>(reader.bits & ((1u << count) - 1));
+    reader.bits >>= count;
+    reader.bitCount = static_cast<uint8_t>(reader.bitCount - count);
+    return value;
+}
+
+void Emit(ArchiveReader& reader, uint8_t value) {
+    if (reader.error) return;
+    // More bytes than the central directory gives would never end on a damaged stream.
+    if (reader.produced == reader.expected) return Fail(reader, ArchiveDamaged);
+    ++reader.produced;
+    reader.crc = Crc32Step(reader.crc, value);
+    const WindowOps& window = *reader.window;
+    window.put(window.context, reader.windowAt, value);
+    reader.windowAt = static_cast<uint16_t>((reader.windowAt + 1) & kWindowMask);
+    if (!reader.windowAt) Flush(reader, kWindowMask + 1);
+}
+
+bool OpenArchive(ArchiveReader& reader) {
+    reader.error = ArchiveOk;
+    ZipEndRecord end;
+    uint32_t length = reader.input.length;
+    // Looked for from the end: the record is followed by its comment, up to 65,535 bytes.
+    uint32_t at = length - kEndBytes;
+    if (length < kEndBytes) Fail(reader, ArchiveDamaged);
+    for (uint16_t comment = 0;; ++comment, --at) {
+        Load(reader, at, &end, sizeof end);
+        if (reader.error) return false;
+        if (end.signature == kEndSignature && end.commentLength == comment) break;
+        if (!at || comment == 0xFFFF) {
+            Fail(reader, ArchiveDamaged);
+            return false;
+        }
+    }
+    // One disk only; ZIP64's all-ones offset lies past the record, and is refused with it.
+    if (end.disk || end.directoryDisk || end.diskEntries != end.entries) Fail(reader, ArchiveRefused);
+    if (end.directoryOffset > at || end.directorySize > at - end.directoryOffset) Fail(reader, ArchiveDamaged);
+    reader.directoryAt = end.directoryOffset;
+    reader.directoryEnd = end.directoryOffset + end.directorySize;
+    reader.entryCount = end.entries;
+    RewindEntries(reader);
+    return !reader.error;
+}
+
+void RewindEntries(ArchiveReader& reader) {
+    reader.nextEntry = reader.directoryAt;
+    reader.entriesLeft = reader.entryCount;
+}
+
+bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
+    if (reader.error || !reader.entriesLeft) return false;
+    ZipEntryRecord& record = entry.record;
+    Load(reader, reader.nextEntry, &record, sizeof record);
+    uint32_t name = reader.nextEntry + kEntryBytes;
+    reader.nextEntry = name + record.nameLength + record.extraLength + record.commentLength;
+    --reader.entriesLeft;
+    if (record.signature != kEntrySignature || reader.nextEntry > reader.directoryEnd) Fail(reader, ArchiveDamaged);
+    // Methods 0 (stored) and 8 (deflated), no encryption; ZIP64's all-ones sizes fail as damage.
+    if ((record.flags & kEncrypted) || (record.method | kDeflated) != kDeflated || record.nameLength > kMaxMemberName)
+        Fail(reader, ArchiveRefused);
+    entry.name.n = reader.error ? 0 : record.nameLength;
+    Load(reader, name, entry.name.p, entry.name.n);
+    if (!IsMemberPath(entry.name, maxName, entry.folder)) Fail(reader, ArchiveRefused);
+    if ((entry.folder && record.size) || (record.method == kStored && record.packedSize != record.size))
+        Fail(reader, ArchiveDamaged);
+    return !reader.error;
+}
+
+bool CheckEntries(ArchiveReader& reader, uint16_t maxName) {
+    ArchiveEntry entry;
+    while (NextEntry(reader, entry, maxName)) {
+    }
+    RewindEntries(reader);
+    return !reader.error;
+}
+
+bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowOps& window) {
+    ZipLocalRecord local;
+    const ZipEntryRecord& record = entry.record;
+    Load(reader, record.localOffset, &local, sizeof local);
+    if (local.signature != kLocalSignature) Fail(reader, ArchiveDamaged);
+    // The sizes are the central directory's: a data descriptor behind the data changes nothing.
+    SetBytes(&reader.inAt, 0, sizeof reader - offsetof(ArchiveReader, inAt));
+    reader.inAt = record.localOffset + kLocalBytes + local.nameLength + local.extraLength;
+    reader.inEnd = reader.inAt + record.packedSize;
+    if (reader.inEnd < reader.inAt) Fail(reader, ArchiveDamaged);
+    reader.expected = record.size;
+    reader.crc = 0xFFFFFFFF;
+    reader.window = &window;
+    if (record.method == kDeflated) Inflate(reader);
+    else
+        while (!reader.error && reader.produced < record.size) Emit(reader, NextByte(reader));
+    Flush(reader, reader.windowAt);
+    if (reader.produced != record.size || ~reader.crc != record.crc) Fail(reader, ArchiveDamaged);
+    return !reader.error;
+}

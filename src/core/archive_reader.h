@@ -1,0 +1,121 @@
+// The ZIP archive reader: the end record, the central directory, each member's local header and
+// its bytes (stored, or deflated and inflated), every length and CRC-32 checked. Pure: the
+// installer feeds it from a file, zephpack and the tests from memory, through the operations below.
+#pragma once
+#include <stdint.h>
+
+#include "core/text.h"
+
+// Why an archive or a member was refused; the first reason sticks (Fail), and every read after
+// it gives zeros, so a caller checks `error` once at the end of each step.
+// Unscoped, so that `if (reader.error)` reads as "failed".
+enum ArchiveError : uint8_t {
+    ArchiveOk,
+    ArchiveUnreadable,  // a read of the archive gave fewer bytes than asked
+    ArchiveDamaged,     // a record, a length, the compressed data or a CRC-32 does not agree
+    ArchiveRefused,     // sound, but not what the installer unpacks: a name, a method, encryption, ZIP64
+    ArchiveNotWritten,  // the window's bytes could not be written out
+};
+
+// Positioned reads of the archive: the count read (fewer only on a read error).
+struct ArchiveInput {
+    uint16_t (*read)(void* context, uint32_t offset, uint8_t* buffer, uint16_t count);
+    void* context;
+    uint32_t length;
+};
+
+// The 32 KB every deflated byte may refer back into, which may lie outside the program's own
+// memory, and where the member's bytes go from it.
+constexpr uint16_t kWindowMask = 0x7FFF;
+struct WindowOps {
+    uint8_t (*get)(void* context, uint16_t at);
+    void (*put)(void* context, uint16_t at, uint8_t value);
+    // Window bytes 0 to count - 1 are the member's next bytes; false when they were not written.
+    bool (*flush)(void* context, uint16_t count);
+    void* context;
+};
+
+// The records as they lie in the file, little-endian as the processors the installer and
+// zephpack run on: read in whole and used in place, with no field taken apart byte by byte.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the records are read in place");
+struct __attribute__((packed)) ZipEndRecord {
+    uint32_t signature;
+    uint16_t disk, directoryDisk, diskEntries, entries;
+    uint32_t directorySize, directoryOffset;
+    uint16_t commentLength;
+};
+struct __attribute__((packed)) ZipEntryRecord {
+    uint32_t signature;
+    uint16_t madeBy, needed, flags, method, time, date;
+    uint32_t crc, packedSize, size;
+    uint16_t nameLength, extraLength, commentLength, disk, internal;
+    uint32_t external, localOffset;
+};
+struct __attribute__((packed)) ZipLocalRecord {
+    uint32_t signature;
+    uint16_t needed, flags, method, time, date;
+    uint32_t crc, packedSize, size;
+    uint16_t nameLength, extraLength;
+};
+static_assert(sizeof(ZipEndRecord) == 22 && sizeof(ZipEntryRecord) == 46 && sizeof(ZipLocalRecord) == 30,
+              "the records' sizes");
+
+// A member name as stored, up to DOS's own path length.
+constexpr uint16_t kMaxMemberName = 64;
+struct ArchiveEntry {
+    ZipEntryRecord record;
+    Text<kMaxMemberName> name;
+    bool folder;  // a name that ends in a separator: nothing to unpack, a folder to make
+};
+
+// Canonical Huffman codes as counts per length and symbols in code order.
+struct HuffmanTable {
+    uint16_t count[16];
+    uint16_t symbol[288];
+};
+
+constexpr uint16_t kArchiveBufferSize = 512;
+
+struct ArchiveReader {
+    ArchiveInput input;
+    ArchiveError error;
+    // The central directory and the walk through it.
+    uint32_t directoryAt, directoryEnd, nextEntry;
+    uint16_t entryCount, entriesLeft;
+    // The member being unpacked: its packed bytes, the bits taken from them, the window; all
+    // of it from `inAt` on is cleared for each member.
+    const WindowOps* window;
+    uint32_t inAt, inEnd;
+    uint16_t bufferAt, bufferFill;
+    uint32_t bits;
+    uint8_t bitCount;
+    uint16_t windowAt;
+    uint32_t produced, expected, crc;
+    HuffmanTable literals, distances;
+    uint8_t lengths[286 + 30];
+    uint8_t buffer[kArchiveBufferSize];
+};
+
+// Finds the end record and the central directory: false (error set) when there is no sound one,
+// or when it spans disks or needs ZIP64. Set `input` first.
+bool OpenArchive(ArchiveReader& reader);
+// The next central directory entry, checked; false at the end (error ArchiveOk) or on a refusal.
+// `maxName`: the longest member path the caller can take.
+bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
+void RewindEntries(ArchiveReader& reader);
+// Every entry read and checked, then rewound: true when the whole archive may be unpacked.
+bool CheckEntries(ArchiveReader& reader, uint16_t maxName);
+// The member's bytes through the window and out; true when all of them came out and their
+// count and CRC-32 agree with the central directory.
+bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowOps& window);
+
+// The first refusal of the reader; later ones are dropped.
+void Fail(ArchiveReader& reader, ArchiveError why);
+// For the inflate: the next packed byte, `count` (0 to 16) bits of them, one unpacked byte out.
+uint16_t TakeBits(ArchiveReader& reader, uint8_t count);
+void Emit(ArchiveReader& reader, uint8_t value);
+// The deflate stream of the member (RFC 1951) through Emit.
+void Inflate(ArchiveReader& reader);
+
+// CRC-32 (ISO-HDLC, as ZIP uses it) of one more byte; start at 0xFFFFFFFF, invert at the end.
+uint32_t Crc32Step(uint32_t crc, uint8_t byte);

@@ -1,0 +1,134 @@
+// The inflate of deflated members (RFC 1951): stored, fixed and dynamic blocks, the full 32 KB
+// window. Codes are decoded bit by bit from their counts per length: small rather than fast.
+#include "core/archive_reader.h"
+#include "core/bytes.h"
+
+namespace {
+
+// Canonical codes from code lengths: symbols sorted by length, then by value.
+void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
+    uint16_t next[16];
+    SetBytes(table.count, 0, sizeof table.count);
+    for (uint16_t i = 0; i < count; ++i) ++table.count[lengths[i]];
+    next[1] = 0;
+    for (uint8_t length = 1; length < 15; ++length)
+        next[length + 1] = static_cast<uint16_t>(next[length] + table.count[length]);
+    for (uint16_t i = 0; i < count; ++i)
+        if (lengths[i]) table.symbol[next[lengths[i]]++] = i;
+}
+
+// One symbol; a code no symbol has (an incomplete table) refuses the data.
+uint16_t Decode(ArchiveReader& reader, const HuffmanTable& table) {
+    int code = 0, first = 0, index = 0;
+    for (uint8_t length = 1; length < 16; ++length) {
+        code |= TakeBits(reader, 1);
+        int count = table.count[length];
+        if (code - first < count) return table.symbol[index + code - first];
+        index += count;
+        first = (first + count) << 1;
+        code <<= 1;
+    }
+    Fail(reader, ArchiveDamaged);
+    return 0;
+}
+
+// A length (groups of 4 codes, from 3) or a distance (groups of 2, from 1): the first two groups
+// have no extra bits, each later group one more than the one before.
+uint16_t Span(ArchiveReader& reader, uint16_t symbol, uint8_t shift, uint16_t offset) {
+    uint16_t group = static_cast<uint16_t>(1u << shift);
+    if (symbol < 2 * group) return static_cast<uint16_t>(symbol + offset);
+    uint8_t extra = static_cast<uint8_t>((symbol >> shift) - 1);
+    uint16_t base = static_cast<uint16_t>((group + (symbol & (group - 1))) << extra);
+    return static_cast<uint16_t>(base + offset + TakeBits(reader, extra));
+}
+
+void Stored(ArchiveReader& reader) {
+    reader.bits >>= reader.bitCount & 7;  // to the next byte boundary
+    reader.bitCount &= static_cast<uint8_t>(~7u);
+    uint16_t length = TakeBits(reader, 16);
+    if (TakeBits(reader, 16) != static_cast<uint16_t>(~length)) Fail(reader, ArchiveDamaged);
+    for (; length && !reader.error; --length) Emit(reader, static_cast<uint8_t>(TakeBits(reader, 8)));
+}
+
+void FixedTables(ArchiveReader& reader) {
+    uint8_t* lengths = reader.lengths;
+    for (uint16_t i = 0; i < 288; ++i) lengths[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
+    Build(reader.literals, lengths, 288);
+    SetBytes(lengths, 5, 30);
+    Build(reader.distances, lengths, 30);
+}
+
+void DynamicTables(ArchiveReader& reader) {
+    static constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    uint16_t literals = static_cast<uint16_t>(TakeBits(reader, 5) + 257);
+    uint16_t distances = static_cast<uint16_t>(TakeBits(reader, 5) + 1);
+    uint16_t codes = static_cast<uint16_t>(TakeBits(reader, 4) + 4);
+    if (literals > 286 || distances > 30) return Fail(reader, ArchiveDamaged);
+    uint8_t* lengths = reader.lengths;
+    SetBytes(lengths, 0, 19);
+    for (uint16_t i = 0; i < codes; ++i) lengths[kOrder[i]] = static_cast<uint8_t>(TakeBits(reader, 3));
+    Build(reader.literals, lengths, 19);  // the code-length code, for the lengths that follow
+    uint16_t total = static_cast<uint16_t>(literals + distances);
+    for (uint16_t i = 0; i < total && !reader.error;) {
+        uint16_t symbol = Decode(reader, reader.literals);
+        if (symbol < 16) {
+            lengths[i++] = static_cast<uint8_t>(symbol);
+            continue;
+        }
+        uint8_t value = 0;
+        uint16_t repeat;
+        if (symbol == 16) {
+            if (!i) return Fail(reader, ArchiveDamaged);
+            value = lengths[i - 1];
+            repeat = static_cast<uint16_t>(3 + TakeBits(reader, 2));
+        } else {
+            repeat = symbol == 17 ? static_cast<uint16_t>(3 + TakeBits(reader, 3))
+                                  : static_cast<uint16_t>(11 + TakeBits(reader, 7));
+        }
+        if (repeat > total - i) return Fail(reader, ArchiveDamaged);
+        for (; repeat; --repeat) lengths[i++] = value;
+    }
+    if (!lengths[256]) return Fail(reader, ArchiveDamaged);  // no end of the block
+    Build(reader.literals, lengths, literals);
+    Build(reader.distances, lengths + literals, distances);
+}
+
+void Codes(ArchiveReader& reader) {
+    for (;;) {
+        uint16_t symbol = Decode(reader, reader.literals);
+        if (reader.error || symbol == 256) return;
+        if (symbol < 256) {
+            Emit(reader, static_cast<uint8_t>(symbol));
+            continue;
+        }
+        symbol = static_cast<uint16_t>(symbol - 257);
+        if (symbol > 28) return Fail(reader, ArchiveDamaged);
+        uint16_t length = symbol == 28 ? 258 : Span(reader, symbol, 2, 3);
+        uint16_t code = Decode(reader, reader.distances);
+        if (code > 29) return Fail(reader, ArchiveDamaged);
+        uint16_t distance = Span(reader, code, 1, 1);
+        // Nothing before the member's first byte may be referred to.
+        if (distance > reader.produced) return Fail(reader, ArchiveDamaged);
+        const WindowOps& window = *reader.window;
+        for (; length && !reader.error; --length)
+            Emit(reader, window.get(window.context, static_cast<uint16_t>((reader.windowAt - distance) & kWindowMask)));
+    }
+}
+
+}  // namespace
+
+void Inflate(ArchiveReader& reader) {
+    uint16_t last;
+    do {
+        last = TakeBits(reader, 1);
+        uint16_t type = TakeBits(reader, 2);
+        if (type == 0) {
+            Stored(reader);
+            continue;
+        }
+        if (type == 1) FixedTables(reader);
+        else if (type == 2) DynamicTables(reader);
+        else Fail(reader, ArchiveDamaged);
+        if (!reader.error) Codes(reader);
+    } while (!last && !reader.error);
+}

@@ -1,0 +1,24 @@
+// The unpack window: 32 KB of DOS memory of its own, reached through FS, held only while UNPACK runs.
+#include "platform/dos/dos_call.h"
+#include "platform/memory.h"
+
+namespace {
+constexpr uint16_t kWindowParagraphs = 0x800;  // 32 KB
+uint16_t windowSegment;                        // 0 while no window is held
+}  // namespace
+
+bool TakeWindow() {
+    if (!windowSegment && Dos(0x4800, kWindowParagraphs)) windowSegment = regs.ax;
+    return windowSegment != 0;
+}
+
+void GiveBackWindow() {
+    if (!windowSegment) return;
+    regs.ax = 0x4900;
+    DosInterrupt(0x21, &regs, windowSegment);  // ES = the block
+    windowSegment = 0;
+}
+
+uint8_t WindowByte(uint16_t at) { return FarByte(windowSegment, at); }
+void SetWindowByte(uint16_t at, uint8_t value) { FarStoreByte(windowSegment, at, value); }
+void CopyFromWindow(uint16_t at, char* to, uint16_t count) { CopyFar(windowSegment, at, to, count); }

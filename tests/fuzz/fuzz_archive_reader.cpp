@@ -1,0 +1,96 @@
+// Fuzzer: the archive reader and the inflate on any bytes. No crash; every member it accepts has a
+// relative name of DOS components (nothing can be written outside the folder); every member it
+// unpacks has exactly the length and CRC-32 its directory gives (a damaged archive is refused or
+// comes out as the archive says, byte for byte); and no window byte is read that the member did
+// not write first.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/archive_reader.h"
+
+namespace {
+
+struct Input {
+    const uint8_t* data;
+    size_t size;
+};
+
+uint16_t Read(void* context, uint32_t offset, uint8_t* buffer, uint16_t count) {
+    const Input& input = *static_cast<const Input*>(context);
+    if (offset > input.size || count > input.size - offset) std::abort();  // the reader checks bounds first
+    std::memcpy(buffer, input.data + offset, count);
+    return count;
+}
+
+// The window with a mark per byte: a byte read before the member wrote it is a finding.
+struct Window {
+    uint8_t bytes[kWindowMask + 1];
+    bool written[kWindowMask + 1];
+    std::string out;
+};
+Window window;
+
+uint8_t Get(void*, uint16_t at) {
+    if (at > kWindowMask || !window.written[at]) std::abort();
+    return window.bytes[at];
+}
+void Put(void*, uint16_t at, uint8_t value) {
+    if (at > kWindowMask) std::abort();
+    window.bytes[at] = value;
+    window.written[at] = true;
+}
+bool Flush(void*, uint16_t count) {
+    if (count == 0 || count > kWindowMask + 1) std::abort();
+    window.out.append(reinterpret_cast<const char*>(window.bytes), count);
+    return true;
+}
+
+// CRC-32 bit by bit: the reader's table is not trusted to check itself.
+uint32_t SlowCrc(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (char c : bytes) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// Relative, DOS components only: no drive, no root, no "." or "..", nothing but 8.3 names.
+void CheckName(const ArchiveEntry& entry) {
+    std::string name(entry.name.p, entry.name.n);
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) std::abort();
+    size_t start = 0;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != '/' && name[i] != '\\') continue;
+        std::string part = name.substr(start, i - start);
+        if (i == name.size() && part.empty() && entry.folder) break;
+        if (part.empty() || part[0] == '.' || part.size() > 12) std::abort();
+        start = i + 1;
+    }
+}
+
+ArchiveReader reader;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Input input{data, size};
+    reader = ArchiveReader{};
+    reader.input = ArchiveInput{Read, &input, static_cast<uint32_t>(size)};
+    if (!OpenArchive(reader) || !CheckEntries(reader, kMaxMemberName)) return 0;
+    WindowOps ops{Get, Put, Flush, nullptr};
+    ArchiveEntry entry;
+    while (NextEntry(reader, entry, kMaxMemberName)) {
+        CheckName(entry);
+        if (entry.folder) continue;
+        std::memset(window.written, 0, sizeof window.written);
+        window.out.clear();
+        bool whole = UnpackEntry(reader, entry, ops);
+        if (window.out.size() > entry.record.size) std::abort();  // never more than the directory gives
+        if (!whole) break;
+        if (window.out.size() != entry.record.size || SlowCrc(window.out) != entry.record.crc) std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,130 @@
+// Archives in memory for the reader's tests: the archives other tools made (tests/unit/archives),
+// a small writer of stored archives for the cases no tool writes, and the reader run over them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/archive_reader.h"
+
+namespace archive_test {
+
+inline std::string ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return in ? bytes.str() : std::string();
+}
+
+// ZEPH_TEST_ARCHIVES/NAME, made at build time by make_archives.py; empty when it is not there.
+inline std::string Fixture(const std::string& name) { return ReadHostFile(std::string(ZEPH_TEST_ARCHIVES) + "/" + name); }
+// The files the fixtures hold, by member name.
+inline std::map<std::string, std::string> FixtureFiles() {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"README.TXT", "EMPTY.TXT", "DATA/MUSIC.DAT", "DATA/SUB/TOOL.EXE"})
+        files[name] = Fixture(std::string("FILES/") + name);
+    return files;
+}
+
+inline uint32_t Crc(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (char c : bytes) crc = Crc32Step(crc, static_cast<uint8_t>(c));
+    return ~crc;
+}
+
+inline void Put16(std::string& out, uint32_t v) { out += static_cast<char>(v), out += static_cast<char>(v >> 8); }
+inline void Put32(std::string& out, uint32_t v) { Put16(out, v & 0xFFFF), Put16(out, v >> 16); }
+
+// A stored archive of the members in order; `flags` and `method` go into every header as given.
+inline std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members, uint16_t flags = 0,
+                             uint16_t method = 0) {
+    std::string local, central;
+    for (const auto& [name, data] : members) {
+        uint32_t offset = static_cast<uint32_t>(local.size());
+        auto fields = [&](std::string& out) {
+            Put16(out, flags), Put16(out, method), Put32(out, 0);  // flags, method, time and date
+            Put32(out, Crc(data)), Put32(out, static_cast<uint32_t>(data.size())),
+                Put32(out, static_cast<uint32_t>(data.size()));
+            Put16(out, static_cast<uint32_t>(name.size())), Put16(out, 0);
+        };
+        Put32(local, 0x04034B50), Put16(local, 20), fields(local);
+        local += name + data;
+        Put32(central, 0x02014B50), Put16(central, 20), Put16(central, 20), fields(central);
+        Put16(central, 0), Put16(central, 0), Put16(central, 0), Put32(central, 0), Put32(central, offset);
+        central += name;
+    }
+    std::string out = local + central;
+    Put32(out, 0x06054B50), Put16(out, 0), Put16(out, 0);
+    Put16(out, static_cast<uint32_t>(members.size())), Put16(out, static_cast<uint32_t>(members.size()));
+    Put32(out, static_cast<uint32_t>(central.size())), Put32(out, static_cast<uint32_t>(local.size())), Put16(out, 0);
+    return out;
+}
+
+// The archive in memory, read through the reader's operations, optionally failing from one offset on.
+struct MemoryArchive {
+    std::string bytes;
+    uint32_t failFrom = UINT32_MAX;  // a read reaching this offset gives fewer bytes
+
+    static uint16_t Read(void* context, uint32_t offset, uint8_t* buffer, uint16_t count) {
+        auto* self = static_cast<MemoryArchive*>(context);
+        uint32_t end = offset + count;
+        if (end > self->failFrom) end = self->failFrom > offset ? self->failFrom : offset;
+        for (uint32_t i = offset; i < end; ++i) buffer[i - offset] = static_cast<uint8_t>(self->bytes[i]);
+        return static_cast<uint16_t>(end - offset);
+    }
+    ArchiveInput Input() { return ArchiveInput{Read, this, static_cast<uint32_t>(bytes.size())}; }
+};
+
+// A window in memory whose flushes append to one output; `failFlush` refuses the n-th flush.
+struct MemoryWindow {
+    uint8_t bytes[kWindowMask + 1] = {};
+    std::string out;
+    int failFlush = -1;
+    int flushes = 0;
+
+    static uint8_t Get(void* context, uint16_t at) { return static_cast<MemoryWindow*>(context)->bytes[at]; }
+    static void Put(void* context, uint16_t at, uint8_t value) { static_cast<MemoryWindow*>(context)->bytes[at] = value; }
+    static bool Flush(void* context, uint16_t count) {
+        auto* self = static_cast<MemoryWindow*>(context);
+        if (self->flushes++ == self->failFlush) return false;
+        self->out.append(reinterpret_cast<const char*>(self->bytes), count);
+        return true;
+    }
+    WindowOps Ops() { return WindowOps{Get, Put, Flush, this}; }
+};
+
+// What a whole archive gave: the files (folders as "NAME/" with no bytes) and the error, if any.
+struct Unpacked {
+    std::map<std::string, std::string> files;
+    ArchiveError error = ArchiveOk;
+    bool checked = false;  // CheckEntries passed: nothing would have been written otherwise
+};
+
+inline Unpacked UnpackAll(MemoryArchive& archive, uint16_t maxName = kMaxMemberName) {
+    static ArchiveReader reader;  // large: kept out of the test's stack
+    reader = ArchiveReader{};
+    reader.input = archive.Input();
+    Unpacked result;
+    if (OpenArchive(reader) && CheckEntries(reader, maxName)) {
+        result.checked = true;
+        ArchiveEntry entry;
+        static MemoryWindow window;
+        while (NextEntry(reader, entry, maxName)) {
+            std::string name(entry.name.p, entry.name.n);
+            window = MemoryWindow{};
+            WindowOps ops = window.Ops();
+            if (!entry.folder && !UnpackEntry(reader, entry, ops)) break;
+            result.files[name] = window.out;
+        }
+    }
+    result.error = reader.error;
+    return result;
+}
+
+}  // namespace archive_test

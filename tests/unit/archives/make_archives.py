@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Makes the archives the unit tests unpack, with two other tools: Python's zipfile and Info-ZIP's zip.
+
+Usage: make_archives.py OUTDIR. Writes OUTDIR/FILES/ (the files, as they must come out) and the
+archives beside it. Every byte is fixed (a seeded generator, fixed dates), so the tests can name
+what they expect. Without Info-ZIP's zip on the PATH its archives are left out (the tests that
+need them say so and skip).
+"""
+import io
+import os
+import random
+import shutil
+import subprocess
+import sys
+import zipfile
+
+DATE = (1997, 3, 5, 12, 0, 0)
+
+
+def files():
+    rng = random.Random(18)
+    text = b"".join(b"Line %d of the widget's notes.\r\n" % i for i in range(80))
+    # Bytes of a small alphabet, with whole runs repeated from 32,000 bytes back: the compressor's
+    # back-references reach across most of the 32 KB window, and the member is longer than it.
+    music = bytearray()
+    while len(music) < 70000:
+        if len(music) >= 32000 and rng.random() < 0.5:
+            music += music[len(music) - 32000:len(music) - 31500]
+        else:
+            music += bytes(rng.choice(b"ABCDEFGHIJKLMNOP") for _ in range(500))
+    tool = bytes(rng.randrange(256) for _ in range(3000))  # hardly compresses: a stored block
+    return {
+        "README.TXT": text,
+        "EMPTY.TXT": b"",
+        "DATA/MUSIC.DAT": bytes(music),
+        "DATA/SUB/TOOL.EXE": tool,
+    }
+
+
+class Unseekable(io.RawIOBase):
+    """A stream zipfile cannot seek in: it writes a data descriptor behind every member."""
+
+    def __init__(self, target):
+        self.target = target
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        self.target.write(data)
+        return len(data)
+
+
+def with_zipfile(path, members, method, stream=False):
+    target = open(path, "wb")
+    sink = Unseekable(target) if stream else target
+    with zipfile.ZipFile(sink, "w") as archive:
+        for folder in ("DATA/", "DATA/SUB/"):
+            archive.writestr(zipfile.ZipInfo(folder, DATE), b"")
+        for name, data in members.items():
+            info = zipfile.ZipInfo(name, DATE)
+            info.compress_type = method
+            archive.writestr(info, data, compresslevel=9 if method == zipfile.ZIP_DEFLATED else None)
+    target.close()
+
+
+def with_infozip(path, folder, options, comment=None):
+    if os.path.exists(path):
+        os.remove(path)
+    subprocess.run(["zip", "-q", "-X", "-r"] + options + [os.path.abspath(path), "."], cwd=folder, check=True)
+    if comment is not None:
+        subprocess.run(["zip", "-q", "-z", os.path.abspath(path)], input=comment, check=True)
+
+
+def main():
+    out = sys.argv[1]
+    shutil.rmtree(out, ignore_errors=True)
+    folder = os.path.join(out, "FILES")
+    members = files()
+    for name, data in members.items():
+        path = os.path.join(folder, *name.split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        os.utime(path, (860241600, 860241600))
+    with_zipfile(os.path.join(out, "PYDEFL.ZIP"), members, zipfile.ZIP_DEFLATED)
+    with_zipfile(os.path.join(out, "PYSTORE.ZIP"), members, zipfile.ZIP_STORED)
+    with_zipfile(os.path.join(out, "PYDESC.ZIP"), members, zipfile.ZIP_DEFLATED, stream=True)
+    if shutil.which("zip"):
+        with_infozip(os.path.join(out, "INFOZIP.ZIP"), folder, ["-9"], comment=b"Acme Widget 1.0, disk 1\n")
+        with_infozip(os.path.join(out, "INFOZIP0.ZIP"), folder, ["-0"])
+        with_infozip(os.path.join(out, "FAST.ZIP"), folder, ["-1"])
+        with_infozip(os.path.join(out, "CRYPT.ZIP"), folder, ["-P", "secret"])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,197 @@
+// UNPACK and INSERT on the simulated PC: archives made by other tools unpacked byte for byte,
+// every failure a file can meet shown with Enter to retry and Escape to abort, the source disk
+// asked for by its label, and the check of every line before the first command runs.
+#include <string>
+#include <vector>
+
+#include "archive_fixture.h"
+#include "commands_fixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using archive_test::Fixture;
+using archive_test::FixtureFiles;
+
+constexpr char kEnter[] = "\r", kEscape[] = "\x1b";
+
+class UnpackTest : public CommandsTest {
+protected:
+    // The files the fixtures hold, looked for under a DOS folder.
+    void ExpectFiles(const std::string& folder) {
+        for (const auto& [member, bytes] : FixtureFiles()) {
+            std::string name = folder + "\\" + member;
+            for (char& c : name) c = c == '/' ? '\\' : c;
+            EXPECT_TRUE(HostExists(name)) << name;
+            EXPECT_TRUE(ReadFile(name) == bytes) << name << " differs";
+        }
+    }
+    bool Says(const std::string& text) const { return sim.stdoutText.find(text) != std::string::npos; }
+    // The run ended, no window held then or at any shell, and never "Installation Complete" but when `complete`.
+    void ExpectEnd(int code, int expected) {
+        EXPECT_EQ(code, expected);
+        EXPECT_FALSE(sim.windowHeld);
+        EXPECT_EQ(sim.shellsWithWindowHeld, 0u);
+        EXPECT_EQ(sim.LastEcho(), expected == 0 ? "Installation Complete" : expected == 1 ? "Installation Aborted"
+                                                                                         : "Invalid Installation Command");
+    }
+};
+
+TEST_F(UnpackTest, ArchivesOfOtherToolsInstallByteForByte) {
+    static constexpr struct {
+        const char* archive;
+        const char* line;
+        const char* folder;
+    } kCases[] = {
+        {"PYDEFL.ZIP", "UNPACK @SRC@GAME.ZIP", "C:\\ACME"},
+        {"PYDESC.ZIP", "UNPACK @SRC@GAME.ZIP @DEST@DATA\\NEW", "C:\\ACME\\DATA\\NEW"},
+        {"INFOZIP.ZIP", "UNPACK A:\\GAME.ZIP C:\\", "C:"},
+        {"INFOZIP0.ZIP", "UNPACK @SRC@GAME.ZIP @DEST@", "C:\\ACME"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.archive);
+        Fresh();
+        std::string bytes = Fixture(c.archive);
+        if (bytes.empty()) continue;  // Info-ZIP's zip was not there to make it
+        WriteFile("A:\\GAME.ZIP", bytes);
+        Package({"VER", c.line, "VOL"});
+        ExpectEnd(Run(), 0);
+        ExpectFiles(c.folder);
+        EXPECT_TRUE(HostExists(std::string(c.folder) + "\\DATA\\SUB"));
+        EXPECT_EQ(Commands(), (Strings{Cmd("VER"), Cmd("VOL")}));
+        EXPECT_EQ(sim.windowTakes, 1u);
+        EXPECT_NE(sim.stdoutText.find("   2"), std::string::npos);  // the counter after UNPACK
+        EXPECT_TRUE(Says("% DATA/MUSIC.DAT "));                     // the progress names each file
+    }
+}
+
+// Each failure a file can meet: the message names the file, a damaged or partial file is gone,
+// Escape aborts. Then the same failure put right and Enter: the archive comes out whole.
+TEST_F(UnpackTest, AFileThatFailsIsRemovedAndNamedWithEnterToRetry) {
+    static constexpr struct {
+        const char* what;
+        const char* says;
+        bool memberLeft;  // whether MUSIC.DAT may exist after the failure (never partly)
+    } kCases[] = {
+        {"disk full", "C:\\ACME\\DATA\\MUSIC.DAT could not be written whole", false},
+        {"write-protected", "C:\\ACME\\README.TXT could not be made", false},
+        {"read error", "could not be read whole", false},
+        {"CRC mismatch", "C:\\ACME\\DATA\\MUSIC.DAT is damaged", false},
+        {"no memory", "A:\\GAME.ZIP cannot be unpacked: too little free memory", false},
+    };
+    for (bool retry : {false, true}) {
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(c.what) + (retry ? ", then Enter" : ", then Escape"));
+            Fresh();
+            std::string what = c.what;
+            std::string archive = Fixture("PYSTORE.ZIP");
+            std::string damaged = archive;
+            if (what == "CRC mismatch") damaged[40000] ^= 1;  // in the bytes of MUSIC.DAT, stored
+            WriteFile("A:\\GAME.ZIP", damaged);
+            SimDrive& c_drive = sim.drives['C'];
+            if (what == "disk full") c_drive.freeBytes = 20000;
+            if (what == "write-protected") c_drive.writeProtected = true;
+            if (what == "read error") sim.failReadAfter = 6;
+            if (what == "no memory") sim.failWindowAfter = 0;
+            ASSERT_TRUE(std::filesystem::create_directories(root / "C" / "ACME"));
+            Package({"UNPACK @SRC@GAME.ZIP", "VER"});
+            sim.PushKeys(retry ? kEnter : kEscape);
+            sim.onKey = [&](const std::string&) {
+                // Whatever was found is put right at the prompt, as a user would.
+                EXPECT_FALSE(sim.windowHeld);
+                EXPECT_FALSE(HostExists("C:\\ACME\\DATA\\MUSIC.DAT") && ReadFile("C:\\ACME\\DATA\\MUSIC.DAT").size() < 70000);
+                EXPECT_TRUE(Says(c.says)) << sim.stdoutText;
+                EXPECT_TRUE(Says("Press Enter when ready, or Escape to abort"));
+                c_drive.freeBytes = 10'000'000;
+                c_drive.writeProtected = false;
+                WriteFile("A:\\GAME.ZIP", archive);
+            };
+            int code = Run();
+            if (!retry) {
+                ExpectEnd(code, 1);
+                EXPECT_TRUE(Commands().empty());
+                EXPECT_FALSE(HostExists("C:\\ACME\\DATA\\MUSIC.DAT"));
+                continue;
+            }
+            ExpectEnd(code, 0);
+            ExpectFiles("C:\\ACME");
+            EXPECT_EQ(Commands(), Strings{Cmd("VER")});
+        }
+    }
+}
+
+TEST_F(UnpackTest, AnArchiveWithOneBadNameWritesNothing) {
+    WriteFile("A:\\GAME.ZIP", archive_test::StoredZip({{"GOOD.TXT", "good"}, {"../EVIL.TXT", "evil"}}));
+    Package({"UNPACK @SRC@GAME.ZIP"});
+    sim.PushKeys(kEscape);
+    ExpectEnd(Run(), 1);
+    EXPECT_TRUE(Says("A:\\GAME.ZIP cannot be unpacked"));
+    EXPECT_FALSE(HostExists("C:\\ACME\\GOOD.TXT"));
+    EXPECT_FALSE(HostExists("C:\\EVIL.TXT"));
+    EXPECT_EQ(sim.windowTakes, 0u);
+}
+
+TEST_F(UnpackTest, AMissingArchiveIsAskedForAgain) {
+    Package({"UNPACK @SRC@GAME.ZIP"});
+    sim.PushKeys(kEnter);
+    sim.onKey = [&](const std::string&) { WriteFile("A:\\GAME.ZIP", Fixture("PYDEFL.ZIP")); };
+    ExpectEnd(Run(), 0);
+    EXPECT_TRUE(Says("A:\\GAME.ZIP could not be read whole"));
+    ExpectFiles("C:\\ACME");
+}
+
+// INSERT checks the label of the disk in the source drive, with the resets and the wait of CHGDRV.
+TEST_F(UnpackTest, InsertAsksUntilTheDiskOfThatLabelIsInTheSourceDrive) {
+    sim.drives['A'].label = "DISK1";
+    Package({"VER", "INSERT disk2", "VOL"});
+    int keys = 0;
+    sim.PushKeys("x\r\r\r");  // a key that is not Enter beeps; the first Enter finds disk 1 still there
+    sim.onKey = [&](const std::string& key) {
+        if (key == "\r" && ++keys == 2) {
+            sim.drives['A'].label = "";  // no disk, or one without a label
+        }
+        if (key == "\r" && keys == 3) {
+            sim.ChangeDisk('A', root / "A2");
+            sim.drives['A'].label = "DISK2";
+        }
+    };
+    uint32_t ticks = sim.ticks;
+    ExpectEnd(Run(), 0);
+    EXPECT_EQ(Commands(), (Strings{Cmd("VER"), Cmd("VOL")}));
+    std::string prompt = "Insert disk DISK2 in drive A\r\nPress Enter when ready, or Escape to abort\r\n";
+    size_t asked = 0;
+    for (size_t at = sim.stdoutText.find(prompt); at != std::string::npos; at = sim.stdoutText.find(prompt, at + 1)) ++asked;
+    EXPECT_EQ(asked, 3u);
+    EXPECT_GE(sim.ticks - ticks, 3u * 40);  // the settle wait after every Enter
+    EXPECT_GE(sim.bells, 3u);               // the wrong key, and the two wrong disks
+    EXPECT_FALSE(sim.drives['A'].damaged);  // the disks were reset around the change
+}
+
+TEST_F(UnpackTest, EscapeAtInsertAborts) {
+    Package({"INSERT DISK2", "VER"});
+    sim.PushKeys(kEscape);
+    ExpectEnd(Run(), 1);
+    EXPECT_TRUE(Commands().empty());
+}
+
+// A line the run would refuse ends it before any command has run: UNPACK and INSERT lines too.
+TEST_F(UnpackTest, ARefusedLineEndsTheRunBeforeAnyCommand) {
+    static constexpr const char* kRefused[] = {
+        "UNPACK", "UNPACK   ", "UNPACK A:\\X.ZIP C:\\ONE TWO", "INSERT", "INSERT ABCDEFGHIJKL", "COPY @SOURCE@X .",
+    };
+    for (const char* line : kRefused) {
+        SCOPED_TRACE(line);
+        Fresh();
+        Package({"VER", "UNPACK @SRC@GAME.ZIP", "INSERT DISK2", line, "VOL"});
+        ExpectEnd(Run(), 2);
+        EXPECT_TRUE(Commands().empty());
+        EXPECT_FALSE(HostExists("C:\\ACME"));  // not even the destination was made
+    }
+    // Only the lines that run for this destination are checked: a skipped block may hold anything.
+    Fresh();
+    Package({"IF FLP", "UNPACK", "IF HD", "VER"});
+    ExpectEnd(Run(), 0);
+    EXPECT_EQ(Commands(), Strings{Cmd("VER")});
+}
+
+}  // namespace
