@@ -129,6 +129,11 @@ TEST(DiskWalkTest, TheDiskInTheDriveComesFromThePackagesOwnPrompts) {
           {0, 0, false, "no prompt asks for disk 2, so its files are never read"}},
          {}},
         {"disk 2 never asked for", {kCopyOne}, {{0, 0, false, "no prompt asks for disk 2"}}, {}},
+        // The installation would stop at line 8 (check's error); the walk goes on to the prompt.
+        {"a line too long before the prompt",
+         {kCopyOne, "ECHO " + std::string(115, 'x'), "ECHO Insert disk 2", "PAUSE", kCopyHelp},
+         {{8, 1, true, "Invalid Installation Command: it expands to 120 characters"}},
+         {{10, 2}}},
         // On a fixed disk the block is skipped up to the second IF FLP: disk 1 stays in the drive.
         {"a prompt in a block that runs on a floppy only",
          {"IF FLP", "ECHO Insert disk 2", "PAUSE", "IF FLP", kCopyHelp},

@@ -207,6 +207,31 @@ TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
     ExpectEarlierBuild();
 }
 
+TEST_F(DisksCliTest, EveryProblemIsReportedBeforeTheRefusal) {
+    // A name DOS cannot hold, and in the configuration a file on the wrong disk and a line that
+    // stops the installation: all three named, and --force does not make a folder's fault good.
+    fs::path folder = Package(Config({"COPY @SRC@HELP.TXT @DEST@", "ECHO " + std::string(115, 'x'),
+                                      "ECHO Insert disk 2", "PAUSE", "COPY @SRC@DATA\\*.* @DEST@"}));
+    Write(folder / "DISK2/Read me.txt", "x");
+    for (const char* options : {"", "--force"}) {
+        SCOPED_TRACE(options);
+        ToolRun run = Tool(Disks(folder, options));
+        EXPECT_EQ(run.code, 1);
+        const std::string config = (folder / "ZEPHINST.CFG").string();
+        EXPECT_EQ(run.err, config + ":7:6: error: no file on DISK1 matches @SRC@HELP.TXT (disk 1 is in the source "
+                                    "drive from the start); it is on DISK2, which no prompt before this line asks for\n" +
+                               config + ":8:1: error: Invalid Installation Command: it expands to 120 characters with "
+                                        "source A:\\ and destination A:\\WIDGET\\; a command may have at most 117 "
+                                        "(the DOS command line)\n" +
+                               (folder / "DISK2/Read me.txt").string() +
+                               ": error: not a DOS file name: a blank, which DOS commands read as the end of the name\n"
+                               "zephpack: no disk images made: 1 problem in " +
+                               folder.string() + " and 2 errors in " + config + "; " + (root / "OUT").string() +
+                               " is unchanged\n");
+        EXPECT_FALSE(fs::exists(root / "OUT"));
+    }
+}
+
 TEST_F(DisksCliTest, WarningsDoNotStopTheImagesAndForceMakesThemInSpiteOfErrors) {
     fs::path folder = Package(Config(kCommands, "100"));
     ToolRun run = Tool(Disks(folder));
@@ -238,6 +263,19 @@ TEST_F(DisksCliTest, CheckWithTheDisksReportsLinesAndFolders) {
                   ": warning: no prompt asks for disk 2, so its files are never read: ask for it with an ECHO "
                   "line that names it (\"Insert disk 2 ...\") and a PAUSE line\n" +
                   config + ": 1 error, 1 warning\n");
+    // A package on one disk keeps it in a folder DISK; beside DISK1 that folder is refused.
+    Put("ONE/DISK/HELP.TXT", "help\r\n");
+    const std::string one = (root / "ONE").string();
+    run = Tool("check --disks " + one + " " + config);  // HELP.TXT is found: only @SIZE@1 is short
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find(config + ": 0 errors, 1 warning\n"), std::string::npos) << run.out;
+    Put("ONE/DISK1/HELP.TXT", "help\r\n");
+    run = Tool("check --disks " + one + " " + config);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find(one + "/DISK: error: DISK names the folder of a package on one disk; beside DISK1, DISK2, "
+                                 "... name it as one of them"),
+              std::string::npos)
+        << run.out;
     // Without --disks none of that is known.
     EXPECT_EQ(Tool("check " + config).out, config + ": 0 errors, 0 warnings\n");
     run = Tool("check --disks " + (root / "NOWHERE").string() + " " + config);

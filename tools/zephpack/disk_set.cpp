@@ -17,12 +17,15 @@ namespace {
 constexpr size_t kLongestDosFolder = 63;
 
 // The number of a disk folder's name ("DISK12" is 12), 0 for any other name, -1 for a name
-// that looks like one but is not written as zephpack reads them (DISK01, DISK).
+// that looks like one but is not written as zephpack reads them (DISK01, DISK1A). "DISK" alone
+// is kSingleDisk: the one disk of a package that has no other.
+constexpr int kSingleDisk = -2;
 int DiskNumber(const std::string& name) {
     std::string upper = DosUpper(name);
     if (upper.rfind("DISK", 0) != 0) return 0;
     std::string digits = upper.substr(4);
-    if (digits.empty() || digits.size() > 4 || digits[0] == '0' ||
+    if (digits.empty()) return kSingleDisk;
+    if (digits.size() > 4 || digits[0] == '0' ||
         digits.find_first_not_of("0123456789") != std::string::npos)
         return -1;
     return std::stoi(digits);
@@ -106,11 +109,14 @@ bool ReadDiskSet(const std::string& folder, DiskSet& set, std::vector<Problem>& 
         return false;
     }
     std::map<int, fs::path> found;
+    std::vector<fs::path> single;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_directory(error)) continue;
         std::string name = it->path().filename().string();
         int number = DiskNumber(name);
-        if (number < 0)
+        if (number == kSingleDisk)
+            single.push_back(it->path());
+        else if (number < 0)
             reader.Add(it->path().string(), "name the disk folders DISK1, DISK2, ... (no leading zero)");
         else if (number > 0 && found.count(number))
             reader.Add(it->path().string(), "disk " + std::to_string(number) + " is also " + found[number].string());
@@ -118,6 +124,14 @@ bool ReadDiskSet(const std::string& folder, DiskSet& set, std::vector<Problem>& 
             found[number] = it->path();
     }
     if (error) reader.Add(folder, "cannot be read: " + error.message());
+    // DISK is the one disk of a package on one floppy; beside DISK1, DISK2, ... it is none of them.
+    if (single.size() == 1 && found.empty())
+        found[1] = single[0];
+    else
+        for (const fs::path& path : single)
+            reader.Add(path.string(), single.size() > 1 ? "DOS reads these folders as the one name DISK"
+                                                         : "DISK names the folder of a package on one disk; beside "
+                                                           "DISK1, DISK2, ... name it as one of them");
     if (found.empty() && problems.size() == before)
         reader.Add(folder, "no disk folder: put the first disk's files into " + (fs::path(folder) / "DISK1").string());
     int expected = 1;

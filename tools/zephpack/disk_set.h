@@ -26,7 +26,8 @@ struct DiskSet {
     const DiskEntry* Find(int number, const std::string& path) const;
 };
 
-// The folders DISK1, DISK2, ... of `folder` (any case) and everything in them. False with an
+// The folders DISK1, DISK2, ... of `folder` (any case; a folder DISK alone is the one disk of a
+// package on one floppy) and everything in them. False with an
 // error per file or folder at fault: no DISK1, a number missing, a name DOS cannot hold, two
 // names that DOS reads as one, a path too deep for DOS, anything neither a file nor a folder.
 bool ReadDiskSet(const std::string& folder, DiskSet& set, std::vector<Problem>& problems);

@@ -151,25 +151,28 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
                              ": the images would be files of that disk the next time");
         }
     }
-    if (!folderProblems.empty()) {
-        Report(configName, folderProblems, err);
-        err << "zephpack: no disk images made: " << Plural(folderProblems.size(), "problem") << " in " << folder << "; "
-            << o.output << " is unchanged\n";
-        return kToolRefused;
-    }
-
     // Packed first (nothing is written), so that disk 1 is checked with the installer's real size.
+    // Every problem is reported, the folder's and check's, before anything refuses.
     PackResult packed = PackInstaller(shipped, config);
     AddInstaller(set, packed.saved ? packed.installer.size() : shipped.size());
     std::vector<Problem> problems;
     DiskAnalysis analysis;
     CheckOptions base;
-    base.disks = &set;
+    base.disks = set.disks.empty() ? nullptr : &set;
     base.analysis = &analysis;
     if (!Checked(o, config, problems, err, base)) return kToolUsage;
+    problems.insert(problems.end(), folderProblems.begin(), folderProblems.end());
     Counts counts = Report(configName, problems, err);
-    if (counts.errors && !o.force) {
-        err << "zephpack: no disk images made: " << Plural(counts.errors, "error") << " in " << configName
+    size_t configErrors = counts.errors - std::count_if(folderProblems.begin(), folderProblems.end(),
+                                                        [](const Problem& p) { return p.error; });
+    if (!folderProblems.empty()) {
+        err << "zephpack: no disk images made: " << Plural(folderProblems.size(), "problem") << " in " << folder
+            << (configErrors ? " and " + Plural(configErrors, "error") + " in " + configName : "") << "; "
+            << o.output << " is unchanged\n";
+        return kToolRefused;
+    }
+    if (configErrors && !o.force) {
+        err << "zephpack: no disk images made: " << Plural(configErrors, "error") << " in " << configName
             << " (--force makes them anyway); " << o.output << " is unchanged\n";
         return kToolRefused;
     }
