@@ -28,7 +28,7 @@ const Subcommand kSubcommands[] = {
      "                 looked for on the disk in the source drive at its line (a PAUSE after an\n"
      "                 ECHO that names \"disk 2\" puts disk 2 in; so does a line REM DISK 2), and\n"
      "                 @SIZE@ is weighed against the bytes the commands copy to the destination\n"},
-    {"disks", "-o --size --installer --label --crlf --force --source --dest --prove --prove-on ", 1,
+    {"disks", "-o --size --installer --label --crlf --force --source --dest --prove --prove-on --changes ", 1,
      "disks FOLDER -o OUTDIR [--size 360|720|1200|1440] [options]",
      "floppy images of a package: FOLDER's DISK1, DISK2, ... as OUTDIR/DISK1.IMG, DISK2.IMG, ...",
      "  FOLDER holds ZEPHINST.CFG, one folder per disk (DISK1, DISK2, ...) and, unless --installer\n"
@@ -46,7 +46,13 @@ const Subcommand kSubcommands[] = {
      "  --prove         then install from the images with the DOS test kit, on DOSBox and on\n"
      "                  FreeDOS in QEMU, changing disks at the package's prompts, and compare the\n"
      "                  files that arrive with the files the commands copy (needs python3)\n"
-     "  --prove-on LIST the same on some of them: dosbox, freedos, or dosbox,freedos\n"},
+     "  --prove-on LIST the same on some of them: dosbox, freedos, or dosbox,freedos\n"
+     "                  A file the commands copy must arrive as it is on its disk: one missing,\n"
+     "                  joined from several, or different fails the proof (exit code 1)\n"
+     "  --changes PATH  the commands are meant to change PATH (as written after @DEST@:\n"
+     "                  STARFALL.CFG, DATA\\X.DAT; \\X from the drive's root), as ECHO ... >>@DEST@X\n"
+     "                  does: the proof shows how it differs from its source, and fails if it does\n"
+     "                  not; once per file\n"},
     {"run", "--source --dest --floppy ", 1, "run INSTALLER [--source PATH] [--dest PATH] [--floppy]",
      "dry run: the commands the installer would hand to COMMAND.COM; nothing is run",
      "  --source PATH  the source as typed into the installer's field (A:\\ unless given)\n"
@@ -102,11 +108,12 @@ bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcom
             return false;
         }
         bool takesValue = a == "--source" || a == "--dest" || a == "-o" || a == "--disks" || a == "--installer" ||
-                          a == "--size" || a == "--label" || a == "--prove-on";
+                          a == "--size" || a == "--label" || a == "--prove-on" || a == "--changes";
         if (takesValue && i + 1 >= args.size()) {
             problem = a + (a == "-o"                                     ? " needs a file name"
                            : a == "--size"                               ? " needs a size in KB"
                            : a == "--label" || a == "--prove-on"         ? " needs a value"
+                           : a == "--changes"                            ? " needs a file's path"
                            : a == "--disks"                              ? " needs a folder"
                                                                          : " needs a path");
             return false;
@@ -119,6 +126,7 @@ bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcom
         if (a == "--size") options.size = args[++i];
         if (a == "--label") options.label = args[++i];
         if (a == "--prove-on") options.proveOn = args[++i], options.prove = true;
+        if (a == "--changes") options.changes.push_back(args[++i]);
         options.prove |= a == "--prove";
         options.floppy |= a == "--floppy";
         options.config |= a == "--config";

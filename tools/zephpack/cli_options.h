@@ -21,6 +21,7 @@ struct Options {
     std::string label = "DISK";    // disks --label: the volume labels' first part
     bool prove = false;            // disks --prove (or --prove-on)
     std::string proveOn = "dosbox,freedos";
+    std::vector<std::string> changes;  // disks --changes: files the commands are meant to change
 };
 
 struct Subcommand {

@@ -99,6 +99,7 @@ public:
     void Finish() {
         NamelessPrompt();
         walk.arrivals = tally_.arrivals;
+        walk.lost = tally_.lost;
         walk.bytes = tally_.Bytes();
         if (!chgdrvSeen_) walk.firstDiskBytes = walk.bytes;
     }

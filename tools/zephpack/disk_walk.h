@@ -22,6 +22,7 @@ struct DiskStep {
 struct DiskWalk {
     std::vector<DiskStep> steps;
     std::map<std::string, Arrival> arrivals;  // by path, as the last copy there leaves it
+    std::vector<Lost> lost;                   // sources the disk in the drive does not hold
     uint64_t bytes = 0;                       // every arrival
     uint64_t firstDiskBytes = 0;              // before the first CHGDRV (the disk the free space is checked on)
 };
