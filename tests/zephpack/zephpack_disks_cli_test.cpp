@@ -236,6 +236,35 @@ TEST_F(DisksCliTest, EveryProblemIsReportedBeforeTheRefusal) {
     }
 }
 
+TEST_F(DisksCliTest, AProofThatCannotBeMadeIsRefusedBeforeAnEmulatorRuns) {
+    const struct {
+        const char* name;
+        Strings commands;
+        std::function<void(const fs::path&)> prepare;
+        std::string says;
+    } kCases[] = {
+        {"a disk nobody is asked for",
+         {"COPY @SRC@WIDGET.BAT @DEST@", "REM DISK 2", "COPY @SRC@HELP.TXT @DEST@"},
+         [](const fs::path&) {},
+         "zephpack: cannot prove: line 8: no PAUSE asks the user for disk 2, so the proof cannot tell when to put it "
+         "in\n"},
+        {"a lister's keys",
+         kCommands,
+         [](const fs::path& pkg) { Write(pkg / "DISK1/README.SIF", "x"), Write(pkg / "DISK1/L.COM", "x"); },
+         "zephpack: cannot prove: the notice shows README.SIF through L.COM on disk 1, whose keys the proof does not "
+         "know\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = Package(Config(c.commands));
+        c.prepare(folder);
+        ToolRun run = Tool(Disks(folder, "--prove-on dosbox"));
+        EXPECT_EQ(run.code, 1) << run.err;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("DOSBox"), std::string::npos) << run.out;
+    }
+}
+
 TEST_F(DisksCliTest, WarningsDoNotStopTheImagesAndForceMakesThemInSpiteOfErrors) {
     fs::path folder = Package(Config(kCommands, "100"));
     ToolRun run = Tool(Disks(folder));
