@@ -142,6 +142,31 @@ TEST_F(DisksCliTest, APackageFolderBecomesOneImagePerDisk) {
     EXPECT_NE(run.out.find("removed " + out + "/DISK3.IMG, left from a build with more disks"), std::string::npos);
 }
 
+TEST_F(DisksCliTest, AFolderNamedZipBecomesThatArchiveOnTheDisk) {
+    fs::path folder = Package(Config({"ECHO Insert disk 2", "PAUSE", "COPY @SRC@EXTRA.ZIP @DEST@ >NUL"}));
+    std::string notes;
+    for (int i = 0; i < 300; ++i) notes += "note " + std::to_string(i) + "\r\n";
+    Write(folder / "DISK2/extra.zip/NOTES.TXT", notes);
+    Write(folder / "DISK2/extra.zip/SUB/ONE.TXT", "1");
+    ToolRun run = Tool(Disks(folder));
+    ASSERT_EQ(run.code, 0) << run.err;
+    // On the disk: the archive, and none of its members as files of their own.
+    ImageContents two = ReadImage(root / "OUT/DISK2.IMG", root / "READ");
+    ASSERT_EQ(two.files.count("EXTRA.ZIP"), 1u);
+    EXPECT_EQ(two.files.size(), 3u);  // DATA\PARTS.DAT, HELP.TXT and the archive
+    EXPECT_LT(two.files["EXTRA.ZIP"].size(), notes.size());
+    Put("EXTRA.ZIP", two.files["EXTRA.ZIP"]);
+    const std::string zip = (root / "EXTRA.ZIP").string();
+    EXPECT_EQ(Output("python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                     "print(z.testzip(), z.namelist(), z.read('SUB/ONE.TXT'), len(z.read('NOTES.TXT')))\" " +
+                     zip),
+              "None ['NOTES.TXT', 'SUB/', 'SUB/ONE.TXT'] b'1' " + std::to_string(notes.size()) + "\n");
+    EXPECT_NE(Output("unzip -t " + zip).find("No errors detected in compressed data"), std::string::npos);
+    // check sees the archive as one file: its size is what the COPY takes.
+    run = Tool("check --disks " + folder.string() + " " + (folder / "ZEPHINST.CFG").string());
+    EXPECT_EQ(run.code, 0) << run.out;
+}
+
 TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
     const struct {
         const char* name;
@@ -166,6 +191,9 @@ TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
          "to this file, which takes 400384 in whole clusters of 1024 bytes; copied at {root}/PKG/ZEPHINST.CFG:13"},
         {"a name DOS cannot hold", [](const fs::path& pkg) { Write(pkg / "DISK2/Read me.txt", "x"); }, "", 1,
          "{root}/PKG/DISK2/Read me.txt: error: not a DOS file name: a blank"},
+        {"a name DOS cannot hold inside a ZIP folder",
+         [](const fs::path& pkg) { Write(pkg / "DISK2/EXTRA.ZIP/SUB/Read me.txt", "x"); }, "", 1,
+         "{root}/PKG/DISK2/EXTRA.ZIP/SUB/Read me.txt: error: not a DOS file name: a blank"},
         {"two names DOS reads as one", [](const fs::path& pkg) { Write(pkg / "DISK1/widget.txt", "x"); }, "", 1,
          "as the one name WIDGET.TXT"},
         {"an installer of its own on disk 1", [](const fs::path& pkg) { Write(pkg / "DISK1/ZEPHINST.EXE", Shipped()); },

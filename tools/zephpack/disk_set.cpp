@@ -6,8 +6,12 @@
 #include <map>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "check.h"
 #include "dos_names.h"
+#include "host_files.h"
+#include "zip_archive.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +37,37 @@ int DiskNumber(const std::string& name) {
 
 struct Reader {
     std::vector<Problem>& problems;
+
+    // The folder `host` as the ZIP archive `path` of the disk, its members named as the disk's files.
+    void Archive(const fs::path& host, const std::string& path, Disk& disk) {
+        size_t before = problems.size();
+        Disk inside;
+        Walk(host, "", inside);
+        std::vector<ZipMember> members;
+        for (const DiskEntry& e : inside.entries) {
+            ZipMember member;
+            member.name = e.path;
+            std::replace(member.name.begin(), member.name.end(), '\\', '/');
+            if (e.folder) member.name += "/";
+            struct stat status {};
+            if (stat(e.host.c_str(), &status) == 0) DosTimeOf(status.st_mtime, member.time, member.date);
+            std::string error;
+            if (e.archive)
+                member.bytes = e.content;
+            else if (!e.folder && !ReadHostFile(e.host, member.bytes, error))
+                Add(e.host, "cannot be read: " + error);
+            members.push_back(std::move(member));
+        }
+        if (problems.size() != before) return;  // a member at fault: named already
+        DiskEntry entry{path, host.string(), 0, false, true, ""};
+        std::string why;
+        if (!MakeZipArchive(members, entry.content, why)) {
+            Add(host.string(), "cannot be made into a ZIP archive: " + why);
+            return;
+        }
+        entry.size = entry.content.size();
+        disk.entries.push_back(std::move(entry));
+    }
 
     void Add(const std::string& file, const std::string& text) { problems.push_back({0, 0, true, text, file}); }
 
@@ -64,6 +99,10 @@ struct Reader {
             }
             seen[dos] = name;
             std::string path = prefix + dos;
+            if (child.is_directory(error) && dos.size() > 4 && dos.compare(dos.size() - 4, 4, ".ZIP") == 0) {
+                Archive(child.path(), path, disk);
+                continue;
+            }
             if (child.is_directory(error)) {
                 if (path.size() > kLongestDosFolder) {
                     Add(shown, "the folder " + path + " is deeper than DOS reaches (" + std::to_string(path.size()) +

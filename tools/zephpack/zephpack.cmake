@@ -26,6 +26,9 @@ list(REMOVE_ITEM ZEPHPACK_SOURCES ${CMAKE_SOURCE_DIR}/tools/zephpack/main.cpp)
 add_library(zephpack_tool STATIC ${ZEPHPACK_SOURCES})
 target_include_directories(zephpack_tool PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools/zephpack)
 target_compile_options(zephpack_tool PRIVATE -Wall -Wextra -O2)
+# zlib deflates the members of the ZIP archives that disk folders named *.ZIP become.
+find_package(ZLIB REQUIRED)
+target_link_libraries(zephpack_tool PUBLIC ZLIB::ZLIB)
 # Where zephpack disks --prove finds the prover and the test kit's DOS tools, unless the
 # environment says (ZEPHPACK_PROVER, TESTKIT_BIN).
 target_compile_definitions(zephpack_tool PRIVATE
