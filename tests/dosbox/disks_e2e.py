@@ -1,7 +1,8 @@
 """zephpack disks end to end: the two-disk example (examples/twodisk) with the real ZEPHINST.EXE
 becomes two floppy images, and --prove installs from them in DOSBox, disk 2 put in at the
 package's own prompt: every file the commands copy arrives on C:, as it is on its disk. A set
-whose commands lose a file on the way fails its proof, naming the file."""
+whose commands lose a file on the way, or find it on the wrong disk, or join two files into one,
+fails its proof, naming the file, even with --force; a change declared with --changes is shown."""
 import os
 import re
 import shutil
@@ -17,13 +18,14 @@ ZEPHPACK = os.environ.get("ZEPHPACK", "")
 EXAMPLE = Path(__file__).resolve().parents[2] / "examples" / "twodisk"
 
 
-def package(folder: Path, extra_commands=()) -> Path:
-    """The example package as an author has it: the folder, and the installer as shipped beside it."""
+def package(folder: Path, extra_commands=(), without=()) -> Path:
+    """The example package as an author has it: the folder, and the installer as shipped beside it;
+    `without` names command lines left out."""
     shutil.copytree(EXAMPLE, folder / "PKG", ignore=shutil.ignore_patterns("README.md"))
     shutil.copyfile(EXE, folder / "PKG" / "ZEPHINST.EXE")
-    if extra_commands:
-        config = folder / "PKG" / "ZEPHINST.CFG"
-        config.write_bytes(config.read_bytes() + "".join(c + "\r\n" for c in extra_commands).encode())
+    config = folder / "PKG" / "ZEPHINST.CFG"
+    lines = [line for line in config.read_bytes().decode().split("\r\n") if line and line not in without]
+    config.write_bytes("".join(line + "\r\n" for line in [*lines, *extra_commands]).encode())
     return folder / "PKG"
 
 
@@ -59,6 +61,41 @@ class TwoDiskExample(unittest.TestCase):
         self.assertRegex(out, r"MISSING  WIDGET\\HELP\.TXT +\(line 13, from DISK2 HELP\.TXT\)")
         self.assertIn("4 of 5 files the commands copy arrived", out)
         self.assertIn("NOT proved", out)
+
+    def test_a_file_on_the_wrong_disk_fails_the_proof_even_with_force(self):
+        pkg = package(self.folder)
+        (pkg / "DISK2" / "HELP.TXT").rename(pkg / "DISK1" / "HELP.TXT")
+        code, out, err = disks(pkg, "-o", self.folder / "OUT", "--force", "--prove-on", "dosbox")
+        self.assertEqual(code, 1, out + err)
+        self.assertIn("error: no file on DISK2 matches @SRC@HELP.TXT", err)
+        self.assertRegex(out, r"MISSING  WIDGET\\HELP\.TXT +\(line 13\): no file on DISK2 matches @SRC@HELP\.TXT; "
+                              r"it is on DISK1\n")
+        self.assertIn("4 of 5 files the commands copy arrived", out)
+        self.assertIn("DOSBox: NOT proved", out)
+
+    def test_files_joined_by_a_forgotten_md_fail_the_proof(self):
+        code, out, err = disks(package(self.folder, without=["MD @DEST@DATA >NUL"]), "-o", self.folder / "OUT",
+                               "--prove-on", "dosbox")
+        self.assertEqual(code, 1, out + err)
+        self.assertIn("DOS joins them into one file", err)  # check's warning
+        self.assertRegex(out, r"JOINED   WIDGET\\DATA +\d+ bytes  \(line 11, from DISK2 DATA\\PARTS\.DAT \+ "
+                              r"DISK2 DATA\\PRICES\.DAT\): several files made one")
+        self.assertIn("DOSBox: NOT proved", out)
+
+    def test_a_change_is_shown_as_a_diff_when_declared_and_fails_when_not(self):
+        pkg = package(self.folder, ["ECHO extra line>>@DEST@HELP.TXT"])
+        code, out, err = disks(pkg, "-o", self.folder / "OUT", "--prove-on", "dosbox")
+        self.assertEqual(code, 1, out + err)
+        self.assertRegex(out, r"DIFFERS  WIDGET\\HELP\.TXT +\d+ bytes  \(line 13, from DISK2 HELP\.TXT\): not as on "
+                              r"its disk\n")
+        self.assertIn("DOSBox: NOT proved", out)
+        code, out, err = disks(pkg, "-o", self.folder / "OUT", "--prove-on", "dosbox", "--changes", "HELP.TXT")
+        self.assertEqual(code, 0, out + err)
+        self.assertRegex(out, r"changed  WIDGET\\HELP\.TXT +\d+ bytes  \(line 13, from DISK2 HELP\.TXT\), as "
+                              r"declared:\n      --- DISK2 HELP\.TXT\n      \+\+\+ C:\\WIDGET\\HELP\.TXT\n      @@ ")
+        self.assertIn("\n      +extra line\n", out)
+        self.assertIn("4 of 5 files the commands copy arrived as on their disks, 1 changed as declared", out)
+        self.assertIn("DOSBox: proved", out)
 
 
 if __name__ == "__main__":

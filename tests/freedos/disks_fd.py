@@ -1,6 +1,7 @@
 """zephpack disks on FreeDOS: the two-disk example's images (examples/twodisk) proved in QEMU, the
 installer run from disk 1 in B: and disk 2 changed in B: at the package's own prompt; every file
-the commands copy arrives on C:, as it is on its disk. A set whose commands lose a file fails."""
+the commands copy arrives on C:, as it is on its disk. A set whose commands lose a file, or find
+it on the wrong disk (made with --force), fails."""
 import shutil
 import tempfile
 import unittest
@@ -20,10 +21,13 @@ class TwoDiskExampleOnFreeDos(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.folder, True)
 
-    def prove(self, name, extra_commands=()):
+    def prove(self, name, extra_commands=(), move=None, options=()):
         folder = self.folder / name
         folder.mkdir()
-        return disks(package(folder, extra_commands), "-o", folder / "OUT", "--prove-on", "freedos")
+        pkg = package(folder, extra_commands)
+        if move:
+            (pkg / move[0]).rename(pkg / move[1])
+        return disks(pkg, "-o", folder / "OUT", "--prove-on", "freedos", *options)
 
     def test_the_images_install_every_file(self):
         code, out, err = self.prove("whole")
@@ -39,6 +43,14 @@ class TwoDiskExampleOnFreeDos(unittest.TestCase):
         self.assertRegex(out, r"MISSING  WIDGET\\WIDGET\.TXT +\(line 8, from DISK1 WIDGET\.TXT\)")
         self.assertIn("FreeDOS: NOT proved", out)
         self.assertNotIn("did not end with exit code 0", out)  # the installation itself went through
+
+    def test_a_file_on_the_wrong_disk_fails_the_proof(self):
+        code, out, err = self.prove("wrong", move=("DISK2/HELP.TXT", "DISK1/HELP.TXT"), options=["--force"])
+        self.assertEqual(code, 1, out + err)
+        self.assertRegex(out, r"MISSING  WIDGET\\HELP\.TXT +\(line 13\): no file on DISK2 matches @SRC@HELP\.TXT; "
+                              r"it is on DISK1\n")
+        self.assertIn("4 of 5 files the commands copy arrived", out)
+        self.assertIn("FreeDOS: NOT proved", out)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // check with the package's disks: which disk is in the source drive at each line (the prompts the
 // guide teaches, REM DISK n), every @SRC@ path looked for on it, and what the commands copy.
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,11 @@ TEST(DiskWalkTest, TheDiskInTheDriveComesFromThePackagesOwnPrompts) {
           {0, 0, false, "no prompt asks for disk 2, so its files are never read"}},
          {}},
         {"disk 2 never asked for", {kCopyOne}, {{0, 0, false, "no prompt asks for disk 2"}}, {}},
+        // The installation would stop at line 8 (check's error); the walk goes on to the prompt.
+        {"a line too long before the prompt",
+         {kCopyOne, "ECHO " + std::string(115, 'x'), "ECHO Insert disk 2", "PAUSE", kCopyHelp},
+         {{8, 1, true, "Invalid Installation Command: it expands to 120 characters"}},
+         {{10, 2}}},
         // On a fixed disk the block is skipped up to the second IF FLP: disk 1 stays in the drive.
         {"a prompt in a block that runs on a floppy only",
          {"IF FLP", "ECHO Insert disk 2", "PAUSE", "IF FLP", kCopyHelp},
@@ -245,6 +251,43 @@ TEST(DiskWalkTest, TheCommandsCopyWhatCopyAndXcopyTakeFromTheSource) {
         for (const Problem& p : checked.problems)
             if (p.file.empty()) problems.push_back(p);
         ExpectProblems(problems, c.problems);
+    }
+}
+
+TEST(DiskWalkTest, ASourceTheDiskInTheDriveLacksIsLost) {
+    // (source, disk in the drive, where it was to arrive, line) of each, fixed-disk walk.
+    using LostAt = std::tuple<std::string, int, std::string, size_t>;
+    const struct {
+        const char* name;
+        Strings commands;
+        std::vector<LostAt> lost;
+        std::vector<std::string> joinedParts = {};  // of WIDGET\ALL.TXT
+    } kCases[] = {
+        {"on the other disk", {kCopyHelp}, {{"HELP.TXT", 1, "WIDGET\\HELP.TXT", 7}}},
+        {"under another name", {"COPY @SRC@HELP.TXT @DEST@READ.ME"}, {{"HELP.TXT", 1, "WIDGET\\READ.ME", 7}}},
+        {"renamed by a pattern", {"COPY @SRC@HELP.TXT @DEST@*.OLD"}, {{"HELP.TXT", 1, "WIDGET\\HELP.OLD", 7}}},
+        {"a pattern: no one file", {"COPY @SRC@*.DAT @DEST@"}, {{"*.DAT", 1, "", 7}}},
+        {"one part of a join",
+         {"COPY @SRC@WIDGET.BAT+@SRC@HELP.TXT @DEST@ALL.TXT"},
+         {{"HELP.TXT", 1, "WIDGET\\ALL.TXT", 7}},
+         {"WIDGET.BAT"}},
+        {"after a prompt for a disk the set lacks",
+         {"ECHO Insert disk 3", "PAUSE", kCopyOne},
+         {{"WIDGET.BAT", 0, "WIDGET\\WIDGET.BAT", 9}}},
+        {"copies elsewhere and reads are not the destination's",
+         {"COPY @SRC@HELP.TXT D:\\", "TYPE @SRC@HELP.TXT"},
+         {}},
+        {"joined on purpose", {"COPY @SRC@WIDGET.BAT+@SRC@WIDGET.TXT @DEST@ALL.TXT"}, {}, {"WIDGET.BAT", "WIDGET.TXT"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Checked checked = CheckWith(Package(c.commands), TwoDisks());
+        std::vector<LostAt> lost;
+        for (const Lost& l : checked.analysis.fixed.lost) lost.push_back({l.source, l.disk, l.path, l.line});
+        EXPECT_EQ(lost, c.lost);
+        auto joined = checked.analysis.fixed.arrivals.find("WIDGET\\ALL.TXT");
+        EXPECT_EQ(joined == checked.analysis.fixed.arrivals.end() ? std::vector<std::string>{} : joined->second.parts,
+                  c.joinedParts);
     }
 }
 

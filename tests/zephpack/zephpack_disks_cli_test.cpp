@@ -142,6 +142,31 @@ TEST_F(DisksCliTest, APackageFolderBecomesOneImagePerDisk) {
     EXPECT_NE(run.out.find("removed " + out + "/DISK3.IMG, left from a build with more disks"), std::string::npos);
 }
 
+TEST_F(DisksCliTest, AFolderNamedZipBecomesThatArchiveOnTheDisk) {
+    fs::path folder = Package(Config({"ECHO Insert disk 2", "PAUSE", "COPY @SRC@EXTRA.ZIP @DEST@ >NUL"}));
+    std::string notes;
+    for (int i = 0; i < 300; ++i) notes += "note " + std::to_string(i) + "\r\n";
+    Write(folder / "DISK2/extra.zip/NOTES.TXT", notes);
+    Write(folder / "DISK2/extra.zip/SUB/ONE.TXT", "1");
+    ToolRun run = Tool(Disks(folder));
+    ASSERT_EQ(run.code, 0) << run.err;
+    // On the disk: the archive, and none of its members as files of their own.
+    ImageContents two = ReadImage(root / "OUT/DISK2.IMG", root / "READ");
+    ASSERT_EQ(two.files.count("EXTRA.ZIP"), 1u);
+    EXPECT_EQ(two.files.size(), 3u);  // DATA\PARTS.DAT, HELP.TXT and the archive
+    EXPECT_LT(two.files["EXTRA.ZIP"].size(), notes.size());
+    Put("EXTRA.ZIP", two.files["EXTRA.ZIP"]);
+    const std::string zip = (root / "EXTRA.ZIP").string();
+    EXPECT_EQ(Output("python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                     "print(z.testzip(), z.namelist(), z.read('SUB/ONE.TXT'), len(z.read('NOTES.TXT')))\" " +
+                     zip),
+              "None ['NOTES.TXT', 'SUB/', 'SUB/ONE.TXT'] b'1' " + std::to_string(notes.size()) + "\n");
+    EXPECT_NE(Output("unzip -t " + zip).find("No errors detected in compressed data"), std::string::npos);
+    // check sees the archive as one file: its size is what the COPY takes.
+    run = Tool("check --disks " + folder.string() + " " + (folder / "ZEPHINST.CFG").string());
+    EXPECT_EQ(run.code, 0) << run.out;
+}
+
 TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
     const struct {
         const char* name;
@@ -166,6 +191,9 @@ TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
          "to this file, which takes 400384 in whole clusters of 1024 bytes; copied at {root}/PKG/ZEPHINST.CFG:13"},
         {"a name DOS cannot hold", [](const fs::path& pkg) { Write(pkg / "DISK2/Read me.txt", "x"); }, "", 1,
          "{root}/PKG/DISK2/Read me.txt: error: not a DOS file name: a blank"},
+        {"a name DOS cannot hold inside a ZIP folder",
+         [](const fs::path& pkg) { Write(pkg / "DISK2/EXTRA.ZIP/SUB/Read me.txt", "x"); }, "", 1,
+         "{root}/PKG/DISK2/EXTRA.ZIP/SUB/Read me.txt: error: not a DOS file name: a blank"},
         {"two names DOS reads as one", [](const fs::path& pkg) { Write(pkg / "DISK1/widget.txt", "x"); }, "", 1,
          "as the one name WIDGET.TXT"},
         {"an installer of its own on disk 1", [](const fs::path& pkg) { Write(pkg / "DISK1/ZEPHINST.EXE", Shipped()); },
@@ -182,6 +210,10 @@ TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
          "-o {root}/PKG/DISK2/IMAGES lies in {root}/PKG/DISK2: the images would be files of that disk the next time"},
         {"an emulator the prover does not know", [](const fs::path&) {}, "--prove-on bochs", 2,
          "--prove-on: \"bochs\" is none of dosbox, freedos"},
+        {"a declared change with no proof", [](const fs::path&) {}, "--changes HELP.TXT", 2,
+         "--changes tells the proof which files change: it needs --prove"},
+        {"a declared change DOS cannot name", [](const fs::path&) {}, "--prove --changes 'DATA/Star f.cfg'", 2,
+         "--changes DATA/Star f.cfg: \"Star f.cfg\" is not a DOS file name: a blank"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -205,6 +237,60 @@ TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
     std::string said = Output(command);
     EXPECT_NE(said.find("zephpack disks needs mformat (apt-get install mtools)"), std::string::npos) << said;
     ExpectEarlierBuild();
+}
+
+TEST_F(DisksCliTest, EveryProblemIsReportedBeforeTheRefusal) {
+    // A name DOS cannot hold, and in the configuration a file on the wrong disk and a line that
+    // stops the installation: all three named, and --force does not make a folder's fault good.
+    fs::path folder = Package(Config({"COPY @SRC@HELP.TXT @DEST@", "ECHO " + std::string(115, 'x'),
+                                      "ECHO Insert disk 2", "PAUSE", "COPY @SRC@DATA\\*.* @DEST@"}));
+    Write(folder / "DISK2/Read me.txt", "x");
+    for (const char* options : {"", "--force"}) {
+        SCOPED_TRACE(options);
+        ToolRun run = Tool(Disks(folder, options));
+        EXPECT_EQ(run.code, 1);
+        const std::string config = (folder / "ZEPHINST.CFG").string();
+        EXPECT_EQ(run.err, config + ":7:6: error: no file on DISK1 matches @SRC@HELP.TXT (disk 1 is in the source "
+                                    "drive from the start); it is on DISK2, which no prompt before this line asks for\n" +
+                               config + ":8:1: error: Invalid Installation Command: it expands to 120 characters with "
+                                        "source A:\\ and destination A:\\WIDGET\\; a command may have at most 117 "
+                                        "(the DOS command line)\n" +
+                               (folder / "DISK2/Read me.txt").string() +
+                               ": error: not a DOS file name: a blank, which DOS commands read as the end of the name\n"
+                               "zephpack: no disk images made: 1 problem in " +
+                               folder.string() + " and 2 errors in " + config + "; " + (root / "OUT").string() +
+                               " is unchanged\n");
+        EXPECT_FALSE(fs::exists(root / "OUT"));
+    }
+}
+
+TEST_F(DisksCliTest, AProofThatCannotBeMadeIsRefusedBeforeAnEmulatorRuns) {
+    const struct {
+        const char* name;
+        Strings commands;
+        std::function<void(const fs::path&)> prepare;
+        std::string says;
+    } kCases[] = {
+        {"a disk nobody is asked for",
+         {"COPY @SRC@WIDGET.BAT @DEST@", "REM DISK 2", "COPY @SRC@HELP.TXT @DEST@"},
+         [](const fs::path&) {},
+         "zephpack: cannot prove: line 8: no PAUSE asks the user for disk 2, so the proof cannot tell when to put it "
+         "in\n"},
+        {"a lister's keys",
+         kCommands,
+         [](const fs::path& pkg) { Write(pkg / "DISK1/README.SIF", "x"), Write(pkg / "DISK1/L.COM", "x"); },
+         "zephpack: cannot prove: the notice shows README.SIF through L.COM on disk 1, whose keys the proof does not "
+         "know\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = Package(Config(c.commands));
+        c.prepare(folder);
+        ToolRun run = Tool(Disks(folder, "--prove-on dosbox"));
+        EXPECT_EQ(run.code, 1) << run.err;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("DOSBox"), std::string::npos) << run.out;
+    }
 }
 
 TEST_F(DisksCliTest, WarningsDoNotStopTheImagesAndForceMakesThemInSpiteOfErrors) {
@@ -254,6 +340,19 @@ TEST_F(DisksCliTest, CheckWithTheDisksReportsLinesAndFolders) {
                   ": warning: no prompt asks for disk 2, so its files are never read: ask for it with an ECHO "
                   "line that names it (\"Insert disk 2 ...\") and a PAUSE line [unasked-disk]\n" +
                   config + ": 1 error, 1 warning\n");
+    // A package on one disk keeps it in a folder DISK; beside DISK1 that folder is refused.
+    Put("ONE/DISK/HELP.TXT", "help\r\n");
+    const std::string one = (root / "ONE").string();
+    run = Tool("check --disks " + one + " " + config);  // HELP.TXT is found: only @SIZE@1 is short
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find(config + ": 0 errors, 1 warning\n"), std::string::npos) << run.out;
+    Put("ONE/DISK1/HELP.TXT", "help\r\n");
+    run = Tool("check --disks " + one + " " + config);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find(one + "/DISK: error: DISK names the folder of a package on one disk; beside DISK1, DISK2, "
+                                 "... name it as one of them"),
+              std::string::npos)
+        << run.out;
     // Without --disks none of that is known.
     EXPECT_EQ(Tool("check " + config).out, config + ": 0 errors, 0 warnings\n");
     run = Tool("check --disks " + (root / "NOWHERE").string() + " " + config);

@@ -37,7 +37,7 @@ const Subcommand kSubcommands[] = {
      "                 or file's, its name: DISK2:unasked-disk); again for more. The side file\n"
      "                 beside CONFIG, its name with .ACK (ZEPHINST.ACK), holds more, one a line;\n"
      "                 neither changes what is packed\n"},
-    {"disks", "-o --size --installer --label --crlf --force --source --dest --strict --accept --prove --prove-on ",
+    {"disks", "-o --size --installer --label --crlf --force --source --dest --strict --accept --prove --prove-on --changes ",
      1,
      "disks FOLDER -o OUTDIR [--size 360|720|1200|1440] [options]",
      "floppy images of a package: FOLDER's DISK1, DISK2, ... as OUTDIR/DISK1.IMG, DISK2.IMG, ...",
@@ -56,7 +56,13 @@ const Subcommand kSubcommands[] = {
      "  --prove         then install from the images with the DOS test kit, on DOSBox and on\n"
      "                  FreeDOS in QEMU, changing disks at the package's prompts, and compare the\n"
      "                  files that arrive with the files the commands copy (needs python3)\n"
-     "  --prove-on LIST the same on some of them: dosbox, freedos, or dosbox,freedos\n"},
+     "  --prove-on LIST the same on some of them: dosbox, freedos, or dosbox,freedos\n"
+     "                  A file the commands copy must arrive as it is on its disk: one missing,\n"
+     "                  joined from several, or different fails the proof (exit code 1)\n"
+     "  --changes PATH  the commands are meant to change PATH (as written after @DEST@:\n"
+     "                  STARFALL.CFG, DATA\\X.DAT; \\X from the drive's root), as ECHO ... >>@DEST@X\n"
+     "                  does: the proof shows how it differs from its source, and fails if it does\n"
+     "                  not; once per file\n"},
     {"run", "--source --dest --floppy ", 1, "run INSTALLER [--source PATH] [--dest PATH] [--floppy]",
      "dry run: the commands the installer would hand to COMMAND.COM; nothing is run",
      "  --source PATH  the source as typed into the installer's field (A:\\ unless given)\n"
@@ -131,7 +137,7 @@ bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcom
         }
         bool takesValue = a == "--source" || a == "--dest" || a == "-o" || a == "--disks" || a == "--installer" ||
                           a == "--size" || a == "--label" || a == "--prove-on" || a == "--free" ||
-                          a == "--notice" || a == "--date" || a == "--png" || a == "--accept";
+                          a == "--notice" || a == "--date" || a == "--png" || a == "--accept" || a == "--changes";
         if (takesValue && i + 1 >= args.size()) {
             problem = a + (a == "-o"                                     ? " needs a file name"
                            : a == "--size"                               ? " needs a size in KB"
@@ -140,6 +146,7 @@ bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcom
                            : a == "--notice"                             ? " needs a file name"
                            : a == "--png"                                ? " needs a folder"
                            : a == "--accept"                             ? " needs LINE:CODE"
+                           : a == "--changes"                            ? " needs a file's path"
                            : a == "--disks"                              ? " needs a folder"
                                                                          : " needs a path");
             return false;
@@ -158,6 +165,7 @@ bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcom
         if (a == "--png") options.png = args[++i];
         if (a == "--accept") options.accept.push_back(args[++i]);
         options.strict |= a == "--strict";
+        if (a == "--changes") options.changes.push_back(args[++i]);
         options.prove |= a == "--prove";
         options.floppy |= a == "--floppy";
         options.config |= a == "--config";

@@ -24,6 +24,7 @@ struct Options {
     bool prove = false;            // disks --prove (or --prove-on)
     std::string proveOn = "dosbox,freedos";
     std::string free, notice, date, png;  // screens: --free BYTES, --notice FILE, --date DATE, --png DIR
+    std::vector<std::string> changes;  // disks --changes: files the commands are meant to change
 };
 
 struct Subcommand {

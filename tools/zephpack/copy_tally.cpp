@@ -33,23 +33,36 @@ std::string CopyTally::Take(const std::string& expanded, const Disk* disk, size_
             if (Locate(word, directory_, target) == Place::Destination) folders_.insert(target);
         return "";
     }
-    if (!disk || command.sources.empty()) return "";
+    if (command.sources.empty()) return "";
     const bool xcopy = command.verb == FileVerb::Xcopy;
+    const bool toDestination = Locate(command.target, directory_, target) == Place::Destination;
     std::vector<std::pair<std::string, const DiskEntry*>> files;  // name under the target, entry
+    std::vector<std::string> missing;                             // sources nothing on the disk matches
     for (const std::string& word : command.sources) {
         std::string path;
         if (Locate(word, directory_, path) != Place::Source) continue;
-        DiskMatch match = Resolve(*disk, path, xcopy && command.subfolders);
+        DiskMatch match = disk ? Resolve(*disk, path, xcopy && command.subfolders) : DiskMatch{};
+        if (match.files.empty()) missing.push_back(path);
         std::string prefix = match.folder.empty() ? "" : match.folder + "\\";
         for (const DiskEntry* e : match.files) files.push_back({e->path.substr(prefix.size()), e});
     }
-    if (files.empty() || Locate(command.target, directory_, target) != Place::Destination) return "";
+    if (!toDestination) return "";
+    bool folder = command.target.empty() || command.target.back() == '\\' || command.target.back() == ':' ||
+                  target.empty() || folders_.count(target) || xcopy;
+    for (const std::string& path : missing) {
+        // Where a file of that name would have gone; a pattern or a folder names no one file.
+        std::string name = LastPart(path), expected;
+        if (!HasWildcards(name) && !name.empty())
+            expected = folder                              ? Joined(target, name)
+                       : HasWildcards(LastPart(target)) ? Joined(Parent(target), DosRename(LastPart(target), name))
+                                                         : target;
+        lost.push_back({path, disk ? disk->number : 0, expected, line, xcopy});
+    }
+    if (files.empty()) return "";
     auto arrive = [&](const std::string& path, const DiskEntry* from, uint64_t size) {
         arrivals[path] = {path, size, from ? disk->number : 0, from ? from->path : "", line, xcopy};
         onDisk_[path] = size;
     };
-    bool folder = command.target.empty() || command.target.back() == '\\' || command.target.back() == ':' ||
-                  target.empty() || folders_.count(target) || xcopy;
     if (folder) {
         for (const auto& [name, entry] : files) {
             std::string path = Joined(target, name);
@@ -65,6 +78,7 @@ std::string CopyTally::Take(const std::string& expanded, const Disk* disk, size_
         uint64_t sum = 0;
         for (const auto& file : files) sum += file.second->size;
         arrive(target, nullptr, sum);
+        for (const auto& file : files) arrivals[target].parts.push_back(file.second->path);
         if (!command.joined)
             return "COPY takes " + std::to_string(files.size()) + " files here into " + target +
                    ", which no MD before this line makes: DOS joins them into one file of that name; make the "

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "disk_set.h"
 
@@ -15,6 +16,16 @@ struct Arrival {
     std::string from;  // its path on that disk; empty when several files were joined
     size_t line;       // the command that copies it
     bool xcopy;        // copied by XCOPY, a program some DOS lack (DOSBox has none)
+    std::vector<std::string> parts = {};  // joined: the paths on `disk` of the files, in order
+};
+
+// A source a COPY or XCOPY names that the disk in the drive does not hold: nothing arrives from it.
+struct Lost {
+    std::string source;  // as DOS reads it, from the disk's root: "HELP.TXT", "DATA\*.*"
+    int disk;            // the disk in the source drive; 0 when it is none of the set
+    std::string path;    // where it was to arrive, from the drive's root; empty when a pattern
+    size_t line;
+    bool xcopy;
 };
 
 class CopyTally {
@@ -24,7 +35,8 @@ public:
     explicit CopyTally(const std::string& directory);
 
     // One expanded command (macros with the marker drives of file_commands.h), with `disk` in the
-    // source drive (null: not known). MD makes folders known; COPY and XCOPY add arrivals. Returns
+    // source drive (null: not known). MD makes folders known; COPY and XCOPY add arrivals, and a
+    // source to the destination that nothing on the disk matches is lost. Returns
     // a warning when COPY joins several files into one that was meant for a folder, else "".
     std::string Take(const std::string& expanded, const Disk* disk, size_t line);
     // A CHGDRV on a removable destination: the next disk holds no folder until MD makes it, and
@@ -32,6 +44,7 @@ public:
     void NextDestinationDisk() { folders_.clear(), onDisk_.clear(); }
 
     std::map<std::string, Arrival> arrivals;  // by path, as the last copy there leaves it
+    std::vector<Lost> lost;                   // in line order
     uint64_t Bytes() const;
     // What the copies since the last NextDestinationDisk leave on the disk now in the drive.
     uint64_t DiskBytes() const;

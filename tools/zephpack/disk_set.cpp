@@ -6,8 +6,12 @@
 #include <map>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "check.h"
 #include "dos_names.h"
+#include "host_files.h"
+#include "zip_archive.h"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +21,15 @@ namespace {
 constexpr size_t kLongestDosFolder = 63;
 
 // The number of a disk folder's name ("DISK12" is 12), 0 for any other name, -1 for a name
-// that looks like one but is not written as zephpack reads them (DISK01, DISK).
+// that looks like one but is not written as zephpack reads them (DISK01, DISK1A). "DISK" alone
+// is kSingleDisk: the one disk of a package that has no other.
+constexpr int kSingleDisk = -2;
 int DiskNumber(const std::string& name) {
     std::string upper = DosUpper(name);
     if (upper.rfind("DISK", 0) != 0) return 0;
     std::string digits = upper.substr(4);
-    if (digits.empty() || digits.size() > 4 || digits[0] == '0' ||
+    if (digits.empty()) return kSingleDisk;
+    if (digits.size() > 4 || digits[0] == '0' ||
         digits.find_first_not_of("0123456789") != std::string::npos)
         return -1;
     return std::stoi(digits);
@@ -30,6 +37,37 @@ int DiskNumber(const std::string& name) {
 
 struct Reader {
     std::vector<Problem>& problems;
+
+    // The folder `host` as the ZIP archive `path` of the disk, its members named as the disk's files.
+    void Archive(const fs::path& host, const std::string& path, Disk& disk) {
+        size_t before = problems.size();
+        Disk inside;
+        Walk(host, "", inside);
+        std::vector<ZipMember> members;
+        for (const DiskEntry& e : inside.entries) {
+            ZipMember member;
+            member.name = e.path;
+            std::replace(member.name.begin(), member.name.end(), '\\', '/');
+            if (e.folder) member.name += "/";
+            struct stat status {};
+            if (stat(e.host.c_str(), &status) == 0) DosTimeOf(status.st_mtime, member.time, member.date);
+            std::string error;
+            if (e.archive)
+                member.bytes = e.content;
+            else if (!e.folder && !ReadHostFile(e.host, member.bytes, error))
+                Add(e.host, "cannot be read: " + error);
+            members.push_back(std::move(member));
+        }
+        if (problems.size() != before) return;  // a member at fault: named already
+        DiskEntry entry{path, host.string(), 0, false, true, ""};
+        std::string why;
+        if (!MakeZipArchive(members, entry.content, why)) {
+            Add(host.string(), "cannot be made into a ZIP archive: " + why);
+            return;
+        }
+        entry.size = entry.content.size();
+        disk.entries.push_back(std::move(entry));
+    }
 
     void Add(const std::string& file, const std::string& text) { problems.push_back({0, 0, true, text, file}); }
 
@@ -61,6 +99,10 @@ struct Reader {
             }
             seen[dos] = name;
             std::string path = prefix + dos;
+            if (child.is_directory(error) && dos.size() > 4 && dos.compare(dos.size() - 4, 4, ".ZIP") == 0) {
+                Archive(child.path(), path, disk);
+                continue;
+            }
             if (child.is_directory(error)) {
                 if (path.size() > kLongestDosFolder) {
                     Add(shown, "the folder " + path + " is deeper than DOS reaches (" + std::to_string(path.size()) +
@@ -106,11 +148,14 @@ bool ReadDiskSet(const std::string& folder, DiskSet& set, std::vector<Problem>& 
         return false;
     }
     std::map<int, fs::path> found;
+    std::vector<fs::path> single;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_directory(error)) continue;
         std::string name = it->path().filename().string();
         int number = DiskNumber(name);
-        if (number < 0)
+        if (number == kSingleDisk)
+            single.push_back(it->path());
+        else if (number < 0)
             reader.Add(it->path().string(), "name the disk folders DISK1, DISK2, ... (no leading zero)");
         else if (number > 0 && found.count(number))
             reader.Add(it->path().string(), "disk " + std::to_string(number) + " is also " + found[number].string());
@@ -118,6 +163,14 @@ bool ReadDiskSet(const std::string& folder, DiskSet& set, std::vector<Problem>& 
             found[number] = it->path();
     }
     if (error) reader.Add(folder, "cannot be read: " + error.message());
+    // DISK is the one disk of a package on one floppy; beside DISK1, DISK2, ... it is none of them.
+    if (single.size() == 1 && found.empty())
+        found[1] = single[0];
+    else
+        for (const fs::path& path : single)
+            reader.Add(path.string(), single.size() > 1 ? "DOS reads these folders as the one name DISK"
+                                                         : "DISK names the folder of a package on one disk; beside "
+                                                           "DISK1, DISK2, ... name it as one of them");
     if (found.empty() && problems.size() == before)
         reader.Add(folder, "no disk folder: put the first disk's files into " + (fs::path(folder) / "DISK1").string());
     int expected = 1;

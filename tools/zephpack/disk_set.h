@@ -11,6 +11,9 @@ struct DiskEntry {
     std::string host;  // the host file or folder it comes from; empty for the packed installer
     uint64_t size = 0;
     bool folder = false;
+    // A folder FOLDER.ZIP (`host`) goes onto the disk as the ZIP archive of what it holds: these bytes.
+    bool archive = false;
+    std::string content = "";
 };
 
 struct Disk {
@@ -26,7 +29,9 @@ struct DiskSet {
     const DiskEntry* Find(int number, const std::string& path) const;
 };
 
-// The folders DISK1, DISK2, ... of `folder` (any case) and everything in them. False with an
+// The folders DISK1, DISK2, ... of `folder` (any case; a folder DISK alone is the one disk of a
+// package on one floppy) and everything in them; a folder whose name ends in .ZIP is the ZIP
+// archive of its files and folders (their names checked as the disk's are). False with an
 // error per file or folder at fault: no DISK1, a number missing, a name DOS cannot hold, two
 // names that DOS reads as one, a path too deep for DOS, anything neither a file nor a folder.
 bool ReadDiskSet(const std::string& folder, DiskSet& set, std::vector<Problem>& problems);

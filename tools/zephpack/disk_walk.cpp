@@ -113,6 +113,7 @@ public:
     void Finish() {
         NamelessPrompt();
         walk.arrivals = tally_.arrivals;
+        walk.lost = tally_.lost;
         walk.bytes = tally_.Bytes();
         walk.destinationDisks.back().bytes = tally_.DiskBytes();
         if (!chgdrvSeen_) walk.firstDiskBytes = walk.bytes;
@@ -405,7 +406,6 @@ DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::ve
     std::vector<size_t> lineOf(1, 0);  // by command number
     for (size_t i = kHeaderLines; i < last; ++i)
         if (!trimmed[i].empty()) slots.push_back(AsView(trimmed[i])), lineOf.push_back(i + 1);
-    uint16_t count = static_cast<uint16_t>(slots.size() - 1);
     const std::string destination =
         std::string(1, kDestinationMark) + ":\\" + (directory.empty() ? "" : directory + "\\");
     PathText source = Field(std::string(1, kSourceMark) + ":\\"), target = Field(destination);
@@ -413,8 +413,21 @@ DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::ve
     std::vector<Problem> found;
     for (bool removable : {false, true}) {
         Walker walker(set, trimmed, leads, lineOf, directory, removable, EmptyFloppyBytes(floppyKb), found);
-        DryRun run = WalkCommands(slots.data(), count, source, target, removable);
-        for (const DryLine& line : run.lines) walker.Take(line);
+        // A line that would stop the installation is check's error already; the walk goes on
+        // after it as if it were mended, so that the disks the later lines ask for are followed.
+        std::vector<View> rest = slots;
+        for (uint16_t skipped = 0;;) {
+            DryRun run = WalkCommands(rest.data(), static_cast<uint16_t>(rest.size() - 1), source, target, removable);
+            for (DryLine line : run.lines) {
+                line.command = static_cast<uint16_t>(line.command + skipped);
+                walker.Take(line);
+            }
+            if (run.lines.empty() || run.lines.back().step != DryStep::Stop) break;
+            uint16_t stopped = run.lines.back().command;
+            rest.erase(rest.begin() + kFirstCommandSlot, rest.begin() + kFirstCommandSlot + stopped);
+            skipped = static_cast<uint16_t>(skipped + stopped);
+            if (rest.size() <= kFirstCommandSlot) break;
+        }
         walker.Finish();
         (removable ? analysis.removable : analysis.fixed) = walker.walk;
     }

@@ -30,6 +30,7 @@ struct DiskWalk {
     std::vector<DiskStep> steps;
     std::vector<DestinationDisk> destinationDisks;  // in order; one at least
     std::map<std::string, Arrival> arrivals;  // by path, as the last copy there leaves it
+    std::vector<Lost> lost;                   // sources the disk in the drive does not hold
     uint64_t bytes = 0;                       // every arrival
     uint64_t firstDiskBytes = 0;              // before the first CHGDRV (the disk the free space is checked on)
 };

@@ -16,6 +16,7 @@
 #include "core/path_text.h"
 #include "core_text.h"
 #include "core/path_rules.h"
+#include "disk_paths.h"
 #include "disk_set.h"
 #include "disk_walk.h"
 #include "dos_names.h"
@@ -26,7 +27,9 @@
 #include "line_ends.h"
 #include "notice_check.h"
 #include "pack.h"
+#include "proof_outcome.h"
 #include "proof_plan.h"
+#include "proof_verdict.h"
 #include "zephpack_cli.h"
 
 namespace fs = std::filesystem;
@@ -67,7 +70,41 @@ std::vector<std::string> Emulators(const std::string& list, std::string& problem
     return names;
 }
 
-int Prove(const ProofPlan& plan, const DiskWalk& walk, std::ostream& out, std::ostream& err) {
+// A --changes PATH as a path from C:'s root, under the destination `directory` unless it
+// begins with a backslash; false with the reason for a part DOS could not hold.
+bool ChangedPath(const std::string& given, const std::string& directory, std::string& path, std::string& why) {
+    std::string text = given;
+    std::replace(text.begin(), text.end(), '/', '\\');
+    bool fromRoot = !text.empty() && text[0] == '\\';
+    path = fromRoot ? "" : directory;
+    size_t start = fromRoot ? 1 : 0;
+    for (size_t end; start <= text.size(); start = end + 1) {
+        end = text.find('\\', start);
+        if (end == std::string::npos) end = text.size();
+        std::string part = text.substr(start, end - start);
+        if (!ValidDosName(part, why)) {
+            why = "\"" + part + "\" is not a DOS file name: " + why;
+            return false;
+        }
+        path = Joined(path, DosUpper(part));
+    }
+    return true;
+}
+
+// Runs the prover once per emulator, each run judged here against the walk.
+int Prove(const ProofPlan& plan, const DiskWalk& walk, const std::vector<std::string>& emulators,
+          const std::vector<std::string>& changed, const std::string& lister, std::ostream& out, std::ostream& err) {
+    if (!lister.empty()) {
+        out << "zephpack: cannot prove: the notice shows README.SIF through " << lister
+            << " on disk 1, whose keys the proof does not know\n";
+        return kToolRefused;
+    }
+    for (const DiskStep& step : walk.steps)
+        if (step.disk && !step.prompted) {
+            out << "zephpack: cannot prove: line " << step.line << ": no PAUSE asks the user for disk " << step.disk
+                << ", so the proof cannot tell when to put it in\n";
+            return kToolRefused;
+        }
     std::string python = FindProgram("python3");
     if (python.empty()) {
         err << "zephpack: --prove needs python3 (apt-get install python3)\n";
@@ -86,13 +123,32 @@ int Prove(const ProofPlan& plan, const DiskWalk& walk, std::ostream& out, std::o
     }
     std::vector<std::string> environment = {"PYTHONDONTWRITEBYTECODE=1",
                                             "TESTKIT_BIN=" + Getenv("TESTKIT_BIN", ZEPHPACK_TESTKIT_DEFAULT)};
-    out.flush();  // the prover writes to the same standard output
-    ProcessResult proved = RunProgram({python, prover, planFile}, environment, false);
-    if (!proved.started) {
-        err << "zephpack: --prove: " << python << " could not be started\n";
-        return kToolFileError;
+    bool failed = false;
+    for (const std::string& emulator : emulators) {
+        std::string outcomeFile = (scratch.path / (emulator + ".outcome")).string(), bytes, problem;
+        out.flush();  // the prover writes to the same standard output
+        ProcessResult proved = RunProgram({python, prover, planFile, emulator, outcomeFile}, environment, false);
+        if (!proved.started) {
+            err << "zephpack: --prove: " << python << " could not be started\n";
+            return kToolFileError;
+        }
+        ProofOutcome outcome;
+        if (proved.code != 0 || !ReadHostFile(outcomeFile, bytes, error) ||
+            !ReadProofOutcome(bytes, outcome, problem)) {
+            err << "zephpack: --prove: the disk prover on " << emulator << " ended with exit code " << proved.code
+                << (problem.empty() ? " and left no outcome" : ": its outcome is unreadable: " + problem) << "\n";
+            failed = true;
+            continue;
+        }
+        if (outcome.status == ProofOutcome::Status::Skipped) {
+            out << outcome.name << ": skipped: " << outcome.why << "\n";
+            continue;
+        }
+        ProofVerdict verdict = JudgeProof(walk, changed, outcome);
+        out << verdict.report;
+        failed |= !verdict.proved;
     }
-    return proved.code == 0 ? kToolOk : kToolRefused;
+    return failed ? kToolRefused : kToolOk;
 }
 
 }  // namespace
@@ -112,6 +168,11 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
     if (!DiskLabel(o.label, 1, label, why)) return usage("--label " + o.label + ": " + why);
     std::vector<std::string> emulators = Emulators(o.proveOn, problem);
     if (o.prove && emulators.empty()) return usage(problem);
+    if (!o.changes.empty() && !o.prove) return usage("--changes tells the proof which files change: it needs --prove");
+    for (const std::string& given : o.changes) {
+        std::string path;
+        if (!ChangedPath(given, "", path, why)) return usage("--changes " + given + ": " + why);
+    }
 
     const std::string configName = (fs::path(folder) / "ZEPHINST.CFG").string();
     const std::string installerName = o.installer.empty() ? (fs::path(folder) / kInstallerName).string() : o.installer;
@@ -146,23 +207,27 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
                              ": the images would be files of that disk the next time");
         }
     }
-    if (!folderProblems.empty()) {
-        Report(configName, folderProblems, err);
-        err << "zephpack: no disk images made: " << Plural(folderProblems.size(), "problem") << " in " << folder << "; "
-            << o.output << " is unchanged\n";
-        return kToolRefused;
-    }
-
     // Packed first (nothing is written), so that disk 1 is checked with the installer's real size.
+    // Every problem is reported, the folder's and check's, before anything refuses.
     PackResult packed = PackInstaller(shipped, config);
     AddInstaller(set, packed.saved ? packed.installer.size() : shipped.size());
     std::vector<Problem> problems;
     DiskAnalysis analysis;
     CheckOptions base;
-    base.disks = &set;
+    base.disks = set.disks.empty() ? nullptr : &set;
     base.analysis = &analysis;
     if (!Checked(o, configName, config, problems, err, base)) return kToolUsage;
+    problems.insert(problems.end(), folderProblems.begin(), folderProblems.end());
     Counts counts = Report(configName, problems, err);
+    size_t folderErrors = static_cast<size_t>(std::count_if(folderProblems.begin(), folderProblems.end(),
+                                                            [](const Problem& p) { return p.error; }));
+    size_t configErrors = counts.errors - folderErrors;
+    if (!folderProblems.empty()) {
+        err << "zephpack: no disk images made: " << Plural(folderProblems.size(), "problem") << " in " << folder
+            << (configErrors ? " and " + Plural(configErrors, "error") + " in " + configName : "") << "; "
+            << o.output << " is unchanged\n";
+        return kToolRefused;
+    }
     if (Fails(counts, o) && !o.force) {
         err << "zephpack: no disk images made: " << Failures(counts, o) << " in " << configName
             << " (--force makes them anyway); " << o.output << " is unchanged\n";
@@ -242,9 +307,13 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
         plan.directory = directory.size() > 3 ? DosUpper(directory.substr(3)) : "";
     }
     plan.config = configName;
-    plan.emulators = emulators;
     plan.bypass = image.fields.bypassNotice;
-    plan.lister = plan.bypass ? "" : NoticeLister(set);
     plan.kb = kb;
-    return Prove(plan, analysis.fixed, out, err);
+    std::vector<std::string> changed;
+    for (const std::string& given : o.changes) {
+        std::string path;
+        ChangedPath(given, plan.directory, path, why);  // its names were checked above
+        changed.push_back(path);
+    }
+    return Prove(plan, analysis.fixed, emulators, changed, plan.bypass ? "" : NoticeLister(set), out, err);
 }

@@ -163,9 +163,21 @@ bool BuildImages(const DiskSet& set, const std::string& installer, int kb, const
                                     shown});
                 continue;
             }
-            ProcessResult done = Mtools(
-                tools.mcopy,
-                {"-m", "-i", image.path, entry.host.empty() ? installerFile : entry.host, DosTarget(entry.path)});
+            std::string from = entry.host.empty() ? installerFile : entry.host;
+            if (entry.archive) {
+                // The archive made of the folder, with the folder's time.
+                from = (fs::path(folder) / "archive.bin").string();
+                std::ofstream out(from, std::ios::binary);
+                out.write(entry.content.data(), static_cast<std::streamsize>(entry.content.size()));
+                if (!out.flush()) {
+                    failure = "cannot write " + from;
+                    return false;
+                }
+                std::error_code ignored;
+                fs::last_write_time(from, fs::last_write_time(entry.host, ignored), ignored);
+            }
+            ProcessResult done = Mtools(tools.mcopy, {"-m", "-i", image.path, from, DosTarget(entry.path)});
+            if (entry.archive) fs::remove(from);
             if (done.code != 0) {
                 problems.push_back(
                     {0, 0, true, "cannot be copied onto " + where + ": " + FirstLine(done.output), shown});

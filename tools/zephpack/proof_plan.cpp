@@ -31,21 +31,12 @@ std::string List(const std::vector<std::string>& items, const std::string& inden
 }  // namespace
 
 std::string ProofPlanJson(const ProofPlan& plan, const DiskWalk& walk) {
-    std::vector<std::string> images, emulators, steps, arrivals;
+    std::vector<std::string> images, steps;
     for (const std::string& image : plan.images) images.push_back(Quoted(image));
-    for (const std::string& emulator : plan.emulators) emulators.push_back(Quoted(emulator));
     for (const DiskStep& step : walk.steps)
         steps.push_back("{\"line\": " + std::to_string(step.line) + ", \"disk\": " + std::to_string(step.disk) +
-                        ", \"wait\": " + Quoted(step.wait) + ", \"prompted\": " + (step.prompted ? "true" : "false") +
-                        "}");
-    for (const auto& [path, arrival] : walk.arrivals)
-        arrivals.push_back("{\"path\": " + Quoted(path) + ", \"size\": " + std::to_string(arrival.size) +
-                           ", \"disk\": " + std::to_string(arrival.disk) + ", \"from\": " + Quoted(arrival.from) +
-                           ", \"line\": " + std::to_string(arrival.line) +
-                           ", \"xcopy\": " + (arrival.xcopy ? "true" : "false") + "}");
+                        ", \"wait\": " + Quoted(step.wait) + "}");
     return "{\n  \"config\": " + Quoted(plan.config) + ",\n  \"images\": " + List(images, "  ") +
-           ",\n  \"kb\": " + std::to_string(plan.kb) + ",\n  \"emulators\": " + List(emulators, "  ") +
-           ",\n  \"bypass\": " + (plan.bypass ? "true" : "false") + ",\n  \"lister\": " + Quoted(plan.lister) +
-           ",\n  \"directory\": " + Quoted(plan.directory) + ",\n  \"steps\": " + List(steps, "  ") +
-           ",\n  \"arrivals\": " + List(arrivals, "  ") + "\n}\n";
+           ",\n  \"kb\": " + std::to_string(plan.kb) + ",\n  \"bypass\": " + (plan.bypass ? "true" : "false") +
+           ",\n  \"directory\": " + Quoted(plan.directory) + ",\n  \"steps\": " + List(steps, "  ") + "\n}\n";
 }

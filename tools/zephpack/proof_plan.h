@@ -1,5 +1,5 @@
-// What the disk prover needs to install a set of images and judge the result, as JSON: the images,
-// the keys of the dialogue, the disk changes in order, and the files the commands copy.
+// What the disk prover needs to install a set of images, as JSON: the images, the keys of the
+// dialogue and the disk changes in order. zephpack judges what the installation leaves itself.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,12 +9,10 @@
 struct ProofPlan {
     std::string config;                  // the ConfigurationFile's name, for the report
     std::vector<std::string> images;     // DISK1.IMG first, absolute paths
-    std::vector<std::string> emulators;  // "dosbox", "freedos"
     bool bypass = false;                 // no notice to pass
-    std::string lister;                  // README.SIF's lister on disk 1, when the notice runs one
     std::string directory;               // the offered destination directory from the root ("WIDGET")
     int kb = 1440;
 };
 
-// The walk for a fixed-disk destination (the prover installs onto drive C:) with the plan.
+// The plan with the steps of the walk for a fixed-disk destination (the prover installs onto C:).
 std::string ProofPlanJson(const ProofPlan& plan, const DiskWalk& walk);

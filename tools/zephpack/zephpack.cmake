@@ -18,6 +18,9 @@ target_include_directories(zephpack_tool PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_
 # The installer's own arena size, read from its link (generated/dos_arena.h).
 add_dependencies(zephpack_tool zephinst_exe)
 target_compile_options(zephpack_tool PRIVATE -Wall -Wextra -O2)
+# zlib deflates the members of the ZIP archives that disk folders named *.ZIP become.
+find_package(ZLIB REQUIRED)
+target_link_libraries(zephpack_tool PUBLIC ZLIB::ZLIB)
 # Where zephpack disks --prove finds the prover and the test kit's DOS tools, unless the
 # environment says (ZEPHPACK_PROVER, TESTKIT_BIN).
 target_compile_definitions(zephpack_tool PRIVATE

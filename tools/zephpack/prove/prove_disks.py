@@ -1,14 +1,13 @@
-"""Proves a set of floppy images by installing from them: the package's installer runs from disk 1
-in an emulator through the DOS test kit, the disks are changed at the package's own prompts, and
-the files that arrive on the destination are held against the files the commands copy.
+"""Installs a set of floppy images in an emulator for zephpack's proof: the package's installer
+runs from disk 1 through the DOS test kit, the disks are changed at the package's own prompts,
+and what the installation leaves is written down for zephpack to judge.
 
-Usage: prove_disks.py PLAN.json
+Usage: prove_disks.py PLAN.json EMULATOR OUTCOME
 
-PLAN.json is written by `zephpack disks ... --prove`, which runs this: the images, the emulators,
-whether the notice is shown, the offered destination directory, the places where the installation
-waits (a PAUSE after which another disk goes in, or a CHGDRV), and the files the commands copy,
-each with its size and the disk and path it comes from. Texts are DOS bytes, each as the character
-of the same number.
+PLAN.json is written by `zephpack disks ... --prove`, which runs this once per emulator (dosbox,
+freedos): the images, whether the notice is shown, the offered destination directory and the
+places where the installation waits (a PAUSE after which another disk goes in, or a CHGDRV).
+Texts are DOS bytes, each as the character of the same number.
 
 The installation: Enter at the notice (unless @BYPASS@TRUE), C typed over the offered drive and
 Enter (so it goes to C:\\DIRECTORY\\), then at each wait the prompt's text is awaited on the screen,
@@ -16,8 +15,11 @@ the disk asked for is put into the source drive (a CHGDRV gets Enter only: the d
 hard disk) and Enter is pressed. DOSBox reads the disks in A:; FreeDOS boots from A:, so its
 source drive is B:.
 
-Exit code 0 when every emulator that ran proved the set (an emulator that cannot run here, the
-FreeDOS image missing, is reported as skipped); 1 when a proof failed or the plan cannot be proved.
+OUTCOME gets records of a header line "KIND NAME SIZE" and SIZE bytes, then a line end: status
+(ran or skipped), name (the emulator's, as reports give it), why (the reason for a skip), finished (1 when the installation ended with exit
+code 0), describe (the run in words), unsound (NAME a disk dosfsck finds unsound afterwards) and
+file (NAME "C:PATH" for every file on C:, "DISKn:PATH" for every file on each image). Exit code
+0 when OUTCOME is written.
 """
 import json
 import os
@@ -39,10 +41,6 @@ def dos_text(text: str) -> str:
     return text.encode("latin-1").decode("cp437")
 
 
-class Unprovable(Exception):
-    pass
-
-
 def key_script(plan, keys, drive: str):
     if not plan["bypass"]:
         keys.key("Enter")  # the notice
@@ -52,9 +50,6 @@ def key_script(plan, keys, drive: str):
         if step["disk"] == 0:
             keys.wait(CHGDRV_TEXT).key("Enter")
             continue
-        if not step["prompted"]:
-            raise Unprovable(f"line {step['line']}: no PAUSE asks the user for disk {step['disk']}, so the proof "
-                             "cannot tell when to put it in")
         keys.wait(dos_text(step["wait"]) or PAUSE_TEXT).swap(f"disk{step['disk']}", drive).key("Enter")
     return keys
 
@@ -65,7 +60,7 @@ def run_on_dosbox(plan):
     floppies = {f"disk{n}": path for n, path in enumerate(images, 1)}
     result = run_dos([OnScreen("A:\\ZEPHINST")], keys=keys, cwd="A:\\", timeout=60 + 15 * len(images),
                      drives=[Drive("a", image=images[0]), Drive("c")], floppies=floppies)
-    return result, result.files.get("c", {}), "A:"
+    return result, result.files.get("c", {})
 
 
 def freedos_missing():
@@ -85,81 +80,60 @@ def run_on_freedos(plan):
     # Each command loads FreeCOM from the boot floppy (about 0.4 s); a disk of files takes some seconds.
     result = freedos.run_freedos([OnScreen("B:\\ZEPHINST")], keys=keys, cwd="B:\\", timeout=90 + 30 * len(images),
                                  drives=[Drive("c", files={})], floppies=floppies, in_b="disk1")
-    return result, result.files.get("c", {}), "B:"
+    return result, result.files.get("c", {})
 
 
 RUNS = {"dosbox": (lambda: None, run_on_dosbox), "freedos": (freedos_missing, run_on_freedos)}
 
 
-def judge(plan, disks, result, arrived, drive, name) -> bool:
-    """Prints the proof of one run; True when every file the commands copy arrived as it is on its disk."""
-    steps = [s for s in plan["steps"] if s["disk"]]
-    for step in steps:
-        print(f"   line {step['line']:>3}  DISK{step['disk']}.IMG put into {drive} at "
-              f"\"{dos_text(step['wait']) or PAUSE_TEXT}\"")
-    finished = result.finished and not result.timed_out and result.exit_codes == [0]
-    expected = plan["arrivals"]
-    problems, good = [], []
-    width = max([len(dos_text(a["path"])) for a in expected] + [0])
-    for arrival in expected:
-        path = dos_text(arrival["path"])
-        got = arrived.get(path)
-        origin = (f"DISK{arrival['disk']} {dos_text(arrival['from'])}" if arrival["from"]
-                  else "several files joined")
-        where = f"(line {arrival['line']}, from {origin})"
-        if got is None:
-            why = ": DOSBox has no XCOPY" if arrival["xcopy"] and name == "DOSBox" else ""
-            problems.append(f"   MISSING  {path:<{width}}  {'':>12}  {where}{why}")
-        elif arrival["from"] and got != disks[arrival["disk"] - 1].get(dos_text(arrival["from"])):
-            problems.append(f"   DIFFERS  {path:<{width}}  {len(got):>6} bytes  {where}: not as on its disk")
-        else:
-            good.append(f"   arrived  {path:<{width}}  {len(got):>6} bytes  {where}")
-    for line in good + problems:
-        print(line)
-    wanted = {dos_text(a["path"]) for a in expected}
-    others = sorted(p for p in arrived if p not in wanted)
-    if others:
-        print("   also on C: (made by other commands, not judged): " + ", ".join(others))
-    print(f"   {len(good)} of {len(expected)} files the commands copy arrived as on their disks")
-    if not finished:
-        print(f"   the installation did not end with exit code 0:\n" +
-              "\n".join("      " + line for line in result.describe().splitlines()))
-    # FreeDOS's runs check every disk image with dosfsck afterwards: the installation may not harm one.
-    unsound = sorted(disk for disk, (sound, _) in getattr(result, "disk_checks", {}).items() if not sound)
-    if unsound:
-        print("   dosfsck finds these disks unsound after the installation: " + ", ".join(unsound))
-    ok = finished and not problems and not unsound
-    print(f"{name}: {'proved' if ok else 'NOT proved'}")
-    return ok
+def record(kind: str, name: str, value: bytes) -> bytes:
+    return f"{kind} {name} {len(value)}\n".encode("latin-1") + value + b"\n"
+
+
+def dos_name(name: str) -> str:
+    """A file name as the plan writes DOS bytes: each byte as the character of the same number."""
+    try:
+        return name.encode("cp437").decode("latin-1")
+    except UnicodeEncodeError:
+        return os.fsencode(name).decode("latin-1")
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
     plan = json.loads(Path(sys.argv[1]).read_text())
-    if plan["lister"]:
-        print(f"zephpack: cannot prove: the notice shows README.SIF through {plan['lister']} on disk 1, whose keys "
-              "the proof does not know")
-        return 1
-    disks = [read_image(path) for path in plan["images"]]
+    emulator, outcome = sys.argv[2], Path(sys.argv[3])
+    name = NAMES[emulator]
+    missing, run = RUNS[emulator]
+    reason = missing()
+    if reason:
+        outcome.write_bytes(record("status", "-", b"skipped") + record("name", "-", name.encode()) +
+                            record("why", "-", reason.encode()))
+        return 0
+    drive = "A:" if emulator == "dosbox" else "B:"
     directory = dos_text(plan["directory"])
-    failed = False
-    for emulator in plan["emulators"]:
-        name = NAMES[emulator]
-        missing, run = RUNS[emulator]
-        if missing():
-            print(f"{name}: skipped: {missing()}")
-            continue
-        print(f"{name}: installing from {', '.join(Path(p).name for p in plan['images'])} onto "
-              f"C:\\{directory + chr(92) if directory else ''}", flush=True)
-        try:
-            result, arrived, drive = run(plan)
-        except Unprovable as problem:
-            print(f"{name}: cannot prove: {problem}")
-            failed = True
-            continue
-        failed |= not judge(plan, disks, result, arrived, drive, name)
-    return 1 if failed else 0
+    print(f"{name}: installing from {', '.join(Path(p).name for p in plan['images'])} onto "
+          f"C:\\{directory + chr(92) if directory else ''}")
+    for step in plan["steps"]:
+        if step["disk"]:
+            print(f"   line {step['line']:>3}  DISK{step['disk']}.IMG put into {drive} at "
+                  f"\"{dos_text(step['wait']) or PAUSE_TEXT}\"", flush=True)
+    result, arrived = run(plan)
+    finished = result.finished and not result.timed_out and result.exit_codes == [0]
+    records = [record("status", "-", b"ran"), record("name", "-", name.encode()),
+               record("finished", "-", b"1" if finished else b"0"),
+               record("describe", "-", result.describe().encode("utf-8", "replace"))]
+    # FreeDOS's runs check every disk image with dosfsck afterwards: the installation may not harm one.
+    for disk, (sound, _) in sorted(getattr(result, "disk_checks", {}).items()):
+        if not sound:
+            records.append(record("unsound", disk, b""))
+    for path, content in sorted(arrived.items()):
+        records.append(record("file", "C:" + dos_name(path), content))
+    for number, image in enumerate(plan["images"], 1):
+        for path, content in sorted(read_image(image).items()):
+            records.append(record("file", f"DISK{number}:" + dos_name(path), content))
+    outcome.write_bytes(b"".join(records))
+    return 0
 
 
 if __name__ == "__main__":
