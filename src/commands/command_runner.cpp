@@ -85,11 +85,7 @@ Step RunCommands() {
     walk.expanded = run.currentCommand.e();
     // Every line that will run for this destination is checked first: a line the run would
     // refuse ends it before any command has run.
-    CommandStep step;
-    StartWalk(walk);
-    do step = NextCommand(walk);
-    while (step != CommandStep::Complete && step != CommandStep::Refused);
-    if (step == CommandStep::Refused) EndRun(Final::InvalidInstallationCommand);
+    if (!CheckEveryLine(walk)) EndRun(Final::InvalidInstallationCommand);
 
     // No command runs before the destination has its space and its directory.
     Step back = PrepareDestination();
@@ -97,9 +93,8 @@ Step RunCommands() {
 
     ClearPlainScreen();
     MoveCursor(3, 1);  // command output starts here
-    StartWalk(walk);
     for (;;) {
-        step = NextCommand(walk);
+        CommandStep step = NextCommand(walk);
         if (step == CommandStep::Run) RunInstallCommand();
         if (step == CommandStep::Unpack) RunUnpack(run.currentCommand);
         if (step == CommandStep::Run || step == CommandStep::Unpack) ShowProgress(walk.index);

@@ -45,6 +45,15 @@ void StartWalk(CommandWalk& walk) {
     walk.next = 1;
 }
 
+bool CheckEveryLine(CommandWalk& walk) {
+    CommandStep step;
+    StartWalk(walk);
+    do step = NextCommand(walk);
+    while (step != CommandStep::Complete && step != CommandStep::Refused);
+    StartWalk(walk);
+    return step == CommandStep::Complete;
+}
+
 static_assert(static_cast<int>(CommandStep::Empty) == static_cast<int>(LineAction::Nothing) &&
                   static_cast<int>(CommandStep::DiskChange) == static_cast<int>(LineAction::DiskChange) &&
                   static_cast<int>(CommandStep::Holds) == static_cast<int>(LineAction::Condition) &&

@@ -70,5 +70,9 @@ struct CommandWalk {
 
 // Sets the walk before command 1: every package has a command 1, even an empty one.
 void StartWalk(CommandWalk& walk);
+// Walks every line as the run will take them, running nothing: false at the first line the run
+// would refuse (`index` and `refusal` say which and why), so that the run can end before any
+// command has run. True once the list is walked, with the walk set before command 1 again.
+bool CheckEveryLine(CommandWalk& walk);
 // The next step; Complete (or Refused) once, and Complete for every call after either.
 CommandStep NextCommand(CommandWalk& walk);

@@ -249,7 +249,7 @@ TEST_F(ZephpackCliTest, CheckCatchesTheAuthorsUsualMistakes) {
         {"a command that fits only a short destination: the longest typed",
          Package("\\W\\", {"ECHO one", "ECHO two", kLongEcho}), "",
          {{9, 1, false, "the longest destination it fits has 31 characters (A:\\W\\ has 5)", "long-dest"}}, 0,
-         "ECHO two", kTyped64, "Invalid Installation Command"},
+         "", kTyped64, "Invalid Installation Command"},
         {"... and the longest that fits", Package("\\W\\", {"ECHO one", "ECHO two", kLongEcho}), "",
          {{9, 1, false, "the longest destination it fits has 31 characters", "long-dest"}}, 0,
          "ECHO " + std::string(80, 'x') + " C:\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\D", kTyped31, "Installation Complete"},
@@ -324,7 +324,7 @@ TEST_F(ZephpackCliTest, CheckCatchesTheAuthorsUsualMistakes) {
             EXPECT_NE(found[i].says.find(c.findings[i].says), std::string::npos) << found[i].says;
             EXPECT_EQ(found[i].code, c.findings[i].code) << found[i].says;
         }
-        if (c.ran.empty()) continue;
+        if (c.ran.empty() && c.ends.empty()) continue;
         // The installer does what the finding says: the command it hands over, the end it comes to.
         InstallInstaller(PackInstaller(Shipped(), c.config).installer);
         sim.PushKeys(c.keys);
@@ -333,9 +333,15 @@ TEST_F(ZephpackCliTest, CheckCatchesTheAuthorsUsualMistakes) {
             code = SimRun();
         } catch (const SimHang&) {
         }
+        // No `ran`: the run ends before any command has run, with only its final message echoed.
         bool handed = false;
-        for (const SimShellCall& call : sim.shell) handed |= call.command == c.ran + "\rEXIT";
-        EXPECT_TRUE(handed) << c.ran;
+        size_t commands = 0;
+        for (const SimShellCall& call : sim.shell) {
+            handed |= call.command == c.ran + "\rEXIT";
+            commands += call.command.rfind("ECHO " + c.ends, 0) != 0;
+        }
+        if (!c.ran.empty()) EXPECT_TRUE(handed) << c.ran;
+        else EXPECT_EQ(commands, 0u);
         if (!c.ends.empty()) {
             EXPECT_EQ(sim.LastEcho(), c.ends);
             EXPECT_EQ(code, c.ends == "Installation Complete" ? 0 : 2);

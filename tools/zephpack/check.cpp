@@ -217,9 +217,9 @@ struct Checker {
                     offered + " has " + std::to_string(offered.size()) + ")";
         else
             text += "it fits no destination longer than " + offered;
-        text += ". With a longer one typed, the installation ends here with \"" +
+        text += ". With a longer one typed, the installation ends with \"" +
                 AsString(FinalText(Final::InvalidInstallationCommand)) +
-                "\" after the commands before it have run; shorten the line or split it in two";
+                "\" before any command has run; shorten the line or split it in two";
         Report(line, lead + 1, false, text, warning::kLongDestination);
     }
 

@@ -52,7 +52,7 @@ DryRun WalkCommands(const InstallerImage& image, const PathText& source, const P
 }
 
 DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, const PathText& destination,
-                    bool destinationRemovable) {
+                    bool destinationRemovable, bool checkFirst) {
     Walk walk;
     CommandText expanded;
     expanded.n = 0;
@@ -60,11 +60,7 @@ DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, c
                          expanded.e(), 0, 0, 0, CommandRefusal::None};
     // As the installer does: every line is walked first, and a refusal ends the run before any
     // command has run.
-    CommandStep first;
-    StartWalk(commands);
-    do first = NextCommand(commands);
-    while (first != CommandStep::Complete && first != CommandStep::Refused);
-    if (first == CommandStep::Refused) {
+    if (checkFirst && !CheckEveryLine(commands)) {
         View stored = CommandAt(slots, count, commands.index);
         return walk.Stop(commands.index, commands.refusal == CommandRefusal::PastTail ? expanded.v() : stored,
                          RefusalText(commands.refusal));

@@ -35,5 +35,7 @@ struct DryRun {
 DryRun WalkCommands(const InstallerImage& image, const PathText& source, const PathText& destination,
                     bool destinationRemovable);
 // The same on CommandLines slots 1..count as install mode fills them (slot 4 is command 1).
+// Without `checkFirst` the lines before a refused one are walked as if it were not there to
+// stop them (what the disk walk follows); the installer checks first.
 DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, const PathText& destination,
-                    bool destinationRemovable);
+                    bool destinationRemovable, bool checkFirst = true);

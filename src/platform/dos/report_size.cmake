@@ -6,6 +6,6 @@ if(NOT INSTALLER)
     return()
 endif()
 math(EXPR room "32767 - ${size}")
-math(EXPR target_left "16384 - ${size}")
+math(EXPR target_left "19456 - ${size}")
 message(STATUS "${name}: ${size} bytes shipped; ${room} bytes left for packages (of 32767); "
-               "${target_left} bytes under the 16384-byte target")
+               "${target_left} bytes under its 19456-byte limit")

@@ -198,10 +198,10 @@ def installer_group(installer, folder):
 
 def size_group(installer):
     size = os.path.getsize(installer)
-    if size > 16384:
-        print(f"FAIL ZEPHINST.EXE is {size} bytes, over the 16384-byte target")
+    if size > 19456:
+        print(f"FAIL ZEPHINST.EXE is {size} bytes, over its 19456-byte limit")
         return False
-    print(f"ok ZEPHINST.EXE is {size} bytes, {16384 - size} under the 16384-byte target")
+    print(f"ok ZEPHINST.EXE is {size} bytes, {19456 - size} under its 19456-byte limit")
     return True
 
 

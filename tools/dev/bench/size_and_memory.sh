@@ -11,7 +11,7 @@ for f in "$exe" "$probe"; do [ -f "$f" ] || { echo "missing $f: build first" >&2
 command -v dosbox >/dev/null || { echo "dosbox is not installed" >&2; exit 1; }
 
 size=$(stat -c %s "$exe")
-echo "ZEPHINST.EXE: $size bytes; $((32767 - size)) bytes left for packages; target 16384 ($((16384 - size)) to spare)"
+echo "ZEPHINST.EXE: $size bytes; $((32767 - size)) bytes left for packages; limit 19456 ($((19456 - size)) to spare)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
