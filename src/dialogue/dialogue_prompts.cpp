@@ -2,6 +2,7 @@
 #include "dialogue/dialogue_prompts.h"
 
 #include "core/text.h"
+#include "dialogue/dialogue_layout.h"
 #include "dialogue/screen_area.h"
 #include "run/wait_key.h"
 #include "platform/console.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint16_t kLabelRow = 9, kFieldRow = 10, kPromptRow = 14, kLeftColumn = 5;
 constexpr uint16_t kClearedWidth = 60;
 
 }  // namespace
@@ -32,14 +32,14 @@ void AskRetry() {
         Beep();
     }
     // The message and the prompt stay; the destination label and field go.
-    BlankOnScreen(kLabelRow, kLeftColumn, kClearedWidth, Ink::Normal);
-    BlankOnScreen(kFieldRow, kLeftColumn, kClearedWidth, Ink::Normal);
+    BlankOnScreen(kDestinationLabelRow, kLeftColumn, kClearedWidth, Ink::Normal);
+    BlankOnScreen(kDestinationRow, kLeftColumn, kClearedWidth, Ink::Normal);
 }
 
 bool AskFloppy(char drive) {
     char question[] = "Is ' ' a floppy drive ? (Y/N)";
     question[4] = drive;
-    WriteOnScreen(View{question, sizeof question - 1}, kLabelRow, kLeftColumn, Ink::Title);
+    WriteOnScreen(View{question, sizeof question - 1}, kDestinationLabelRow, kLeftColumn, Ink::Title);
     int16_t answer;
     for (;;) {
         KeyText key = WaitKey();
@@ -48,6 +48,6 @@ bool AskFloppy(char drive) {
         if (answer >= 0) break;
         Beep();
     }
-    BlankOnScreen(kLabelRow, kLeftColumn, kClearedWidth, Ink::Normal);
+    BlankOnScreen(kDestinationLabelRow, kLeftColumn, kClearedWidth, Ink::Normal);
     return answer == 0;
 }

@@ -2,6 +2,7 @@
 #include "core/package_layout.h"
 #include "run/own_package.h"
 #include "dialogue/date_line.h"
+#include "dialogue/dialogue_layout.h"
 #include "dialogue/screen_area.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr uint8_t kMonochromeTitle = 0x70, kColourTitle = 0x4F;
-constexpr uint16_t kDateRow = 3, kDateColumn = 50;
-constexpr uint16_t kTitleRow = 4, kSourceLabelRow = 6, kSourceRow = 7, kLeftColumn = 5;
 
 void DrawDateLine() {
     Text<10> date{};
@@ -26,11 +25,11 @@ void DrawDateLine() {
 // The author text centred by integer division; where that would start left of
 // column 1 (a screen not much wider than the text) it starts at column 1, cut at the edge.
 void DrawTitleBar() {
-    BlankOnScreen(1, 1, run.screenColumns, Ink::Title);
+    BlankOnScreen(kTitleBarRow, 1, run.screenColumns, Ink::Title);
     int16_t start = static_cast<int16_t>((static_cast<int16_t>(run.screenColumns) -
                                           static_cast<int16_t>(run.bannerText.n)) / 2);
     if (start < 1) start = 1;
-    WriteOnScreen(run.bannerText, 1, static_cast<uint16_t>(start), Ink::Title);
+    WriteOnScreen(run.bannerText, kTitleBarRow, static_cast<uint16_t>(start), Ink::Title);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Going back and forth between the fields returns to the loop each time, never nests.
 #include "core/package_layout.h"
 #include "core/path_rules.h"
+#include "dialogue/dialogue_layout.h"
 #include "dialogue/dialogue_prompts.h"
 #include "dialogue/path_field_editor.h"
 #include "dialogue/screen_area.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kSourceRow = 7, kLabelRow = 9, kDestinationRow = 10, kMessageRow = 13;
-constexpr uint16_t kLeftColumn = 5;
 
 // The moves between the field and the accepted paths: one copy, called from four places.
 __attribute__((noinline)) void CopyPath(PathText& to, const PathText& from) { to = from; }
@@ -81,7 +80,7 @@ static void DrawDestinationHint() {
 }
 
 Step SetUpDestination() {
-    WriteOnScreen(Lit("Destination Drive and Path"), kLabelRow, kLeftColumn, Ink::Title);
+    WriteOnScreen(Lit("Destination Drive and Path"), kDestinationLabelRow, kLeftColumn, Ink::Title);
     DrawDestinationHint();
 
     // The package's directory behind the source drive; it must fit behind "X:".
