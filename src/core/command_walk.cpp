@@ -50,8 +50,9 @@ bool CheckEveryLine(CommandWalk& walk) {
     StartWalk(walk);
     do step = NextCommand(walk);
     while (step != CommandStep::Complete && step != CommandStep::Refused);
+    if (step == CommandStep::Refused) return false;
     StartWalk(walk);
-    return step == CommandStep::Complete;
+    return true;
 }
 
 static_assert(static_cast<int>(CommandStep::Empty) == static_cast<int>(LineAction::Nothing) &&

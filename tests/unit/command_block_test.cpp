@@ -1,4 +1,4 @@
-// The host API of author mode: the worked example's block and record bytes, built in place.
+// The CommandBlock and the record fields a save writes: the worked example's bytes, built in place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,7 +57,7 @@ std::vector<View> BlockLines(const PackageSettings& settings, const PackedLines&
     return lines;
 }
 
-TEST(PackageBuilder, WorkedExampleGivesItsBlockAndRecordBytesWhenBuiltOverTheLines) {
+TEST(CommandBlock, WorkedExampleGivesItsBlockAndRecordBytesWhenBuiltOverTheLines) {
     PackedLines packed(kExampleLines);
     PackageSettings settings;
     MissingItem missing;
@@ -76,7 +76,7 @@ TEST(PackageBuilder, WorkedExampleGivesItsBlockAndRecordBytesWhenBuiltOverTheLin
     EXPECT_EQ(Hex(fields, kSavedFieldsSize), "00 51 00 00 16 E3 60");
 }
 
-TEST(PackageBuilder, RecordFieldsCarryEveryCodeAndTheSizeHighByteFirst) {
+TEST(CommandBlock, RecordFieldsCarryEveryCodeAndTheSizeHighByteFirst) {
     struct Case {
         uint16_t blockLength;
         uint8_t bypass, driveType;
@@ -99,7 +99,7 @@ TEST(PackageBuilder, RecordFieldsCarryEveryCodeAndTheSizeHighByteFirst) {
     }
 }
 
-TEST(PackageBuilder, BlockThatDoesNotFitIsRefused) {
+TEST(CommandBlock, BlockThatDoesNotFitIsRefused) {
     PackedLines packed(kExampleLines);
     PackageSettings settings;
     MissingItem missing;
