@@ -28,26 +28,28 @@ using CommandText = Text<kCommandTextCapacity>;
 
 // What each HeaderDirective asks, in words; the verdict always comes from the installer's check.
 struct DirectiveHelp {
-    const char* keyword;
     const char* rule;
     size_t longest;  // a value (or, for @DEST@, the whole line) longer than this is refused
 };
 constexpr DirectiveHelp kHelp[kHeaderLines] = {
-    {"@AUTHOR@", "the text after @AUTHOR@ must have 1 to 60 characters", kMaxHeaderText},
-    {"@TITLE@", "the text after @TITLE@ must have 1 to 60 characters", kMaxHeaderText},
-    {"@TYPE@", "the value must be HD or FLP, right after the keyword", 0},
-    {"@SIZE@", "the value must be a number of bytes: decimal digits, or &H and hex digits; not negative", 0},
-    {"@DEST@", "the whole @DEST@ line may have at most 65 characters", kMaxDestinationLine},
-    {"@BYPASS@", "the value must be TRUE or FALSE, right after the keyword", 0},
+    {"the text after @AUTHOR@ must have 1 to 60 characters", kMaxHeaderText},
+    {"the text after @TITLE@ must have 1 to 60 characters", kMaxHeaderText},
+    {"the value must be HD or FLP, right after the keyword", 0},
+    {"the value must be a number of bytes: decimal digits, or &H and hex digits; not negative", 0},
+    {"the whole @DEST@ line may have at most 65 characters", kMaxDestinationLine},
+    {"the value must be TRUE or FALSE, right after the keyword", 0},
 };
 
-// A line that passes each of the six checks, so that one line can be checked alone.
-constexpr View kAcceptedHeader[kHeaderLines] = {Lit("@AUTHOR@A"), Lit("@TITLE@T"), Lit("@TYPE@HD"),
-                                                Lit("@SIZE@0"),   Lit("@DEST@"),   Lit("@BYPASS@FALSE")};
+// A value each of the six checks passes behind its keyword, so that one line can be checked alone.
+constexpr const char* kAcceptedValues[kHeaderLines] = {"A", "T", "HD", "0", "", "FALSE"};
 
 bool HeaderLineAccepted(uint16_t index, View line, PackageSettings* accepted = nullptr) {
+    std::string lines[kHeaderLines];
     View header[kHeaderLines];
-    std::copy(std::begin(kAcceptedHeader), std::end(kAcceptedHeader), header);
+    for (uint16_t i = 0; i < kHeaderLines; ++i) {
+        lines[i] = AsString(HeaderKeyword(static_cast<HeaderLine>(i))) + kAcceptedValues[i];
+        header[i] = AsView(lines[i]);
+    }
     header[index] = line;
     PackageSettings settings;
     MissingItem missing;
@@ -75,7 +77,7 @@ struct Checker {
         (void)MissingMessage(static_cast<MissingItem>(index), message.e());  // kMissingMessageSize holds every one
         std::string text = AsString(message) + ": ";
         const DirectiveHelp& help = kHelp[index];
-        std::string keyword = help.keyword;
+        std::string keyword = AsString(HeaderKeyword(static_cast<HeaderLine>(index)));
         std::string value = AsString(trimmed);
         if (value.compare(0, keyword.size(), keyword) != 0) {
             if (trimmed.n == 0)
@@ -315,7 +317,8 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
 
     for (uint16_t i = 0; i < kHeaderLines && i < count; ++i)
         checker.CheckHeader(i, AsView(trimmed[i]), leads[i]);
-    constexpr uint16_t kSizeLine = 3, kDestinationLine = 4;
+    constexpr uint16_t kSizeLine = static_cast<uint8_t>(HeaderLine::Size);
+    constexpr uint16_t kDestinationLine = static_cast<uint8_t>(HeaderLine::Destination);
     if (count > kSizeLine && HeaderLineAccepted(kSizeLine, AsView(trimmed[kSizeLine])))
         CheckSizeMeaning(trimmed[kSizeLine], leads[kSizeLine], checker.problems);
 
@@ -335,7 +338,7 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
         View destinationLine = AsView(trimmed[kDestinationLine]);
         if (HeaderLineAccepted(kDestinationLine, destinationLine)) {
             if (!DefaultDestination(destinationLine, source.p[0], destination.e()))
-                checker.Report(5, leads[kDestinationLine] + 1, true,
+                checker.Report(HeaderLineNumber(HeaderLine::Destination), leads[kDestinationLine] + 1, true,
                                AsString(FinalText(Final::InvalidInstallationFile)) +
                                    ": the installation screen finds no directory after @DEST@ to offer as the "
                                    "destination");
@@ -363,7 +366,7 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
         directory = directory.size() > 2 ? Upper(directory.substr(3)) : "";
         int32_t size = -1;
         if (!HeaderLineAccepted(kSizeLine, AsView(trimmed[kSizeLine])) ||
-            !ReadRequiredSize(AsView(trimmed[kSizeLine].substr(6)), size))
+            !ReadRequiredSize(AsView(trimmed[kSizeLine].substr(HeaderKeywordLength(HeaderLine::Size))), size))
             size = -1;
         DiskAnalysis analysis =
             AnalyseDisks(trimmed, leads, last, directory, size, *options.disks, options.floppyKb);

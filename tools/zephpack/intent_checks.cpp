@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/author_sequence.h"
+#include "core/header_lines.h"
 #include "core/command_walk.h"
 #include "core/shell_command.h"
 #include "core/size_rule.h"
@@ -13,8 +14,10 @@
 
 namespace {
 
-constexpr size_t kSizeKeyword = 6;  // "@SIZE@"
-constexpr size_t kDestKeyword = 6;  // "@DEST@"
+constexpr size_t kSizeKeyword = HeaderKeywordLength(HeaderLine::Size);
+constexpr size_t kDestKeyword = HeaderKeywordLength(HeaderLine::Destination);
+constexpr size_t kSizeLine = HeaderLineNumber(HeaderLine::Size);
+constexpr size_t kDestinationLine = HeaderLineNumber(HeaderLine::Destination);
 
 std::string Bytes(int64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -56,12 +59,12 @@ void CheckSizeMeaning(const std::string& line, size_t lead, std::vector<Problem>
             text += "; give the size in bytes, in digits alone";
             std::string digits = WithoutSeparators(line.substr(start));
             if (!digits.empty()) text += " (@SIZE@" + digits + ")";
-            problems.push_back({4, lead + end + 1, false, text, "", warning::kSizeStored});
+            problems.push_back({kSizeLine, lead + end + 1, false, text, "", warning::kSizeStored});
             return;
         }
     }
     if (written != static_cast<uint64_t>(stored))
-        problems.push_back({4, lead + at + 1, false,
+        problems.push_back({kSizeLine, lead + at + 1, false,
                             said + (stored == static_cast<int32_t>(kMaxRequiredSize)
                                         ? "the installer asks for at most " + std::to_string(kMaxRequiredSize) +
                                               " bytes"
@@ -73,7 +76,7 @@ void CheckDestination(const std::string& line, size_t lead, char sourceDrive, st
     const std::string directory = line.substr(kDestKeyword);
     const std::string offered = std::string(1, sourceDrive) + ":" + directory;
     const size_t column = lead + kDestKeyword + 1;  // of the directory's first character
-    auto report = [&](size_t at, const std::string& text) { problems.push_back({5, column + at, true, text}); };
+    auto report = [&](size_t at, const std::string& text) { problems.push_back({kDestinationLine, column + at, true, text}); };
     // The directory as meant, for the fix: backslashes, no drive, no blanks, each name cut to 8.3.
     std::string meant = directory;
     for (char& c : meant)
