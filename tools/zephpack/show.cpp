@@ -3,6 +3,9 @@
 
 #include <cstdio>
 
+#include "core/header_lines.h"
+#include "core_text.h"
+
 namespace {
 
 std::string Padded(const char* label) {
@@ -89,11 +92,14 @@ std::string DescribeInstaller(const InstallerImage& image, const std::string& na
 std::string RecoverConfiguration(const InstallerImage& image) {
     const RecordFields& f = image.fields;
     const std::vector<std::string>& lines = image.blockLines;
-    std::string out = "@AUTHOR@" + lines[0] + "\r\n" + "@TITLE@" + lines[1] + "\r\n";
-    out += "@TYPE@" + DriveTypeName(f.driveType) + "\r\n";
-    out += "@SIZE@" + std::to_string(f.requiredSize) + "\r\n";
-    out += lines[2] + "\r\n";
-    out += std::string("@BYPASS@") + (f.bypassNotice ? "TRUE" : "FALSE") + "\r\n";
+    // Lines 1 to 6 in order; the @DEST@ line is stored whole, keyword and all.
+    const std::string values[kHeaderLines] = {lines[0], lines[1], DriveTypeName(f.driveType),
+                                              std::to_string(f.requiredSize), "", f.bypassNotice ? "TRUE" : "FALSE"};
+    std::string out;
+    for (uint16_t i = 0; i < kHeaderLines; ++i) {
+        HeaderLine line = static_cast<HeaderLine>(i);
+        out += (line == HeaderLine::Destination ? lines[2] : AsString(HeaderKeyword(line)) + values[i]) + "\r\n";
+    }
     for (size_t i = 3; i < lines.size(); ++i) out += lines[i] + "\r\n";
     return out;
 }
