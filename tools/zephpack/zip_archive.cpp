@@ -44,6 +44,21 @@ struct Written {
     uint32_t crc, compressed, size, offset;
 };
 
+// The fields a local header and its central directory entry share, from the version needed to
+// extract to the extra field's length (none).
+void PutSharedFields(std::string& archive, const ZipMember& member, const Written& w) {
+    Put16(archive, w.method == kDeflated ? 20 : 10);  // the version needed to extract
+    Put16(archive, w.flags);
+    Put16(archive, w.method);
+    Put16(archive, member.time);
+    Put16(archive, member.date);
+    Put32(archive, w.crc);
+    Put32(archive, w.compressed);
+    Put32(archive, w.size);
+    Put16(archive, static_cast<uint32_t>(member.name.size()));
+    Put16(archive, 0);  // no extra field
+}
+
 }  // namespace
 
 void DosTimeOf(int64_t seconds, uint16_t& time, uint16_t& date) {
@@ -85,16 +100,7 @@ bool MakeZipArchive(const std::vector<ZipMember>& members, std::string& archive,
         }
         w.compressed = static_cast<uint32_t>(data->size());
         Put32(archive, kLocalHeader);
-        Put16(archive, w.method == kDeflated ? 20 : 10);  // the version needed to extract
-        Put16(archive, w.flags);
-        Put16(archive, w.method);
-        Put16(archive, member.time);
-        Put16(archive, member.date);
-        Put32(archive, w.crc);
-        Put32(archive, w.compressed);
-        Put32(archive, w.size);
-        Put16(archive, static_cast<uint32_t>(member.name.size()));
-        Put16(archive, 0);  // no extra field
+        PutSharedFields(archive, member, w);
         archive += member.name;
         archive += *data;
         written.push_back(w);
@@ -110,16 +116,7 @@ bool MakeZipArchive(const std::vector<ZipMember>& members, std::string& archive,
         bool folder = !member.name.empty() && member.name.back() == '/';
         Put32(archive, kCentralHeader);
         Put16(archive, kMadeByDos);
-        Put16(archive, w.method == kDeflated ? 20 : 10);
-        Put16(archive, w.flags);
-        Put16(archive, w.method);
-        Put16(archive, member.time);
-        Put16(archive, member.date);
-        Put32(archive, w.crc);
-        Put32(archive, w.compressed);
-        Put32(archive, w.size);
-        Put16(archive, static_cast<uint32_t>(member.name.size()));
-        Put16(archive, 0);  // extra field
+        PutSharedFields(archive, member, w);
         Put16(archive, 0);  // comment
         Put16(archive, 0);  // the disk it starts on
         Put16(archive, 0);  // internal attributes
