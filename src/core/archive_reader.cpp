@@ -51,12 +51,10 @@ void Fail(ArchiveReader& reader, ArchiveError why) {
 }
 
 uint32_t Crc32Step(uint32_t crc, uint8_t byte) {
-    static constexpr uint32_t kNibbles[16] = {
-        0x00000000, 0x1DB71064, 0x3B6E20C8, 0x26D930AC, 0x76DC4190, 0x6B6B51F4, 0x4DB26158, 0x5005713C,
-        0xEDB88320, 0xF00F9344, 0xD6D6A3E8, 0xCB61B38C, 0x9B64C2B0, 0x86D3D2D4, 0xA00AE278, 0xBDBDF21C};
+    // Bit by bit with the reflected polynomial: no table, and small rather than fast.
     crc ^= byte;
-    crc = crc >> 4 ^ kNibbles[crc & 15];
-    return crc >> 4 ^ kNibbles[crc & 15];
+    for (uint8_t bit = 8; bit; --bit) crc = crc & 1 ? crc >> 1 ^ 0xEDB88320 : crc >> 1;
+    return crc;
 }
 
 uint16_t TakeBits(ArchiveReader& reader, uint8_t count) {
