@@ -58,13 +58,13 @@ uint32_t Crc32Step(uint32_t crc, uint8_t byte) {
 }
 
 uint16_t TakeBits(ArchiveReader& reader, uint8_t count) {
-    while (reader.bitCount < count) {
-        reader.bits |= static_cast<uint32_t>(NextByte(reader)) << reader.bitCount;
-        reader.bitCount = static_cast<uint8_t>(reader.bitCount + 8);
+    uint16_t value = 0;
+    for (uint16_t bit = 1; count; --count, bit = static_cast<uint16_t>(bit << 1)) {
+        // The byte's bits not yet taken, above a marker bit: 1 (or 0 at the start) is none left.
+        if (reader.bits < 2) reader.bits = static_cast<uint16_t>(NextByte(reader) | 0x100);
+        if (reader.bits & 1) value = static_cast<uint16_t>(value | bit);
+        reader.bits = static_cast<uint16_t>(reader.bits >> 1);
     }
-    uint16_t value = static_cast<uint16_t>(reader.bits & ((1u << count) - 1));
-    reader.bits >>= count;
-    reader.bitCount = static_cast<uint8_t>(reader.bitCount - count);
     return value;
 }
 

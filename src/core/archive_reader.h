@@ -87,12 +87,11 @@ struct ArchiveReader {
     const WindowOps* window;
     uint32_t inAt, inEnd;
     uint16_t bufferAt, bufferFill;
-    uint32_t bits;
-    uint8_t bitCount;
+    uint16_t bits;  // see TakeBits
     uint16_t windowAt;
     uint32_t produced, expected, crc;
     HuffmanTable literals, distances;
-    uint8_t lengths[286 + 30];
+    uint8_t lengths[288 + 30];
     uint8_t buffer[kArchiveBufferSize];
 };
 
