@@ -31,7 +31,7 @@ uint16_t Decode(ArchiveReader& reader, const HuffmanTable& table) {
         symbols += count;
         offset = static_cast<uint16_t>(offset - count);
     }
-    Fail(reader, ArchiveDamaged);
+    Damaged(reader);
     return 0;
 }
 
@@ -48,7 +48,7 @@ uint16_t Span(ArchiveReader& reader, uint16_t symbol, uint8_t shift, uint16_t of
 void Stored(ArchiveReader& reader) {
     reader.bits = 1;  // the rest of the byte dropped: on to the next byte boundary
     uint16_t length = TakeBits(reader, 16);
-    if (TakeBits(reader, 16) != static_cast<uint16_t>(~length)) Fail(reader, ArchiveDamaged);
+    if (TakeBits(reader, 16) != static_cast<uint16_t>(~length)) Damaged(reader);
     for (; length && !reader.error; --length) Emit(reader, static_cast<uint8_t>(TakeBits(reader, 8)));
 }
 
@@ -65,7 +65,7 @@ void Tables(ArchiveReader& reader, uint16_t type) {
         literals = static_cast<uint16_t>(TakeBits(reader, 5) + 257);
         distances = static_cast<uint16_t>(TakeBits(reader, 5) + 1);
         uint16_t codes = static_cast<uint16_t>(TakeBits(reader, 4) + 4);
-        if (literals > 286 || distances > 30) return Fail(reader, ArchiveDamaged);
+        if (literals > 286 || distances > 30) return Damaged(reader);
         SetBytes(lengths, 0, 19);
         for (uint16_t i = 0; i < codes; ++i) lengths[kOrder[i]] = static_cast<uint8_t>(TakeBits(reader, 3));
         Build(reader.literals, lengths, 19);  // the code-length code, for the lengths that follow
@@ -80,15 +80,15 @@ void Tables(ArchiveReader& reader, uint16_t type) {
             symbol = static_cast<uint16_t>(symbol - 16);
             uint8_t value = 0;
             if (!symbol) {
-                if (!i) return Fail(reader, ArchiveDamaged);
+                if (!i) return Damaged(reader);
                 value = lengths[i - 1];
             }
             uint16_t repeat = symbol == 2 ? static_cast<uint16_t>(11 + TakeBits(reader, 7))
                                           : static_cast<uint16_t>(3 + TakeBits(reader, static_cast<uint8_t>(symbol + 2)));
-            if (repeat > total - i) return Fail(reader, ArchiveDamaged);
+            if (repeat > total - i) return Damaged(reader);
             for (; repeat; --repeat) lengths[i++] = value;
         }
-        if (!lengths[256]) return Fail(reader, ArchiveDamaged);  // no end of the block
+        if (!lengths[256]) return Damaged(reader);  // no end of the block
     }
     Build(reader.literals, lengths, literals);
     Build(reader.distances, lengths + literals, distances);
@@ -103,13 +103,13 @@ void Codes(ArchiveReader& reader) {
             continue;
         }
         symbol = static_cast<uint16_t>(symbol - 257);
-        if (symbol > 28) return Fail(reader, ArchiveDamaged);
+        if (symbol > 28) return Damaged(reader);
         uint16_t length = symbol == 28 ? 258 : Span(reader, symbol, 2, 3);
         uint16_t code = Decode(reader, reader.distances);
-        if (code > 29) return Fail(reader, ArchiveDamaged);
+        if (code > 29) return Damaged(reader);
         uint16_t distance = Span(reader, code, 1, 1);
         // Nothing before the member's first byte may be referred to.
-        if (distance > reader.produced) return Fail(reader, ArchiveDamaged);
+        if (distance > reader.produced) return Damaged(reader);
         const WindowOps& window = *reader.window;
         for (; length && !reader.error; --length)
             Emit(reader, window.get(window.context, static_cast<uint16_t>((reader.windowAt - distance) & kWindowMask)));
@@ -127,7 +127,7 @@ void Inflate(ArchiveReader& reader) {
             Stored(reader);
             continue;
         }
-        if (type == 3) Fail(reader, ArchiveDamaged);
+        if (type == 3) Damaged(reader);
         else Tables(reader, type);
         if (!reader.error) Codes(reader);
     } while (!last && !reader.error);
