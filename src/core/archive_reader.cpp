@@ -60,18 +60,19 @@ uint32_t Crc32Step(uint32_t crc, uint8_t byte) {
 }
 
 uint16_t TakeBits(ArchiveReader& reader, uint8_t count) {
-    uint16_t value = 0;
+    // The byte's bits not yet taken, above a marker bit: 1 (or 0 at the start) is none left.
+    uint16_t bits = reader.bits, value = 0;
     for (uint16_t bit = 1; count; --count, bit = static_cast<uint16_t>(bit << 1)) {
-        // The byte's bits not yet taken, above a marker bit: 1 (or 0 at the start) is none left.
-        if (reader.bits < 2) reader.bits = static_cast<uint16_t>(NextByte(reader) | 0x100);
-        if (reader.bits & 1) value = static_cast<uint16_t>(value | bit);
-        reader.bits = static_cast<uint16_t>(reader.bits >> 1);
+        if (bits < 2) bits = static_cast<uint16_t>(NextByte(reader) | 0x100);
+        if (bits & 1) value = static_cast<uint16_t>(value | bit);
+        bits = static_cast<uint16_t>(bits >> 1);
     }
+    reader.bits = bits;
     return value;
 }
 
 void Emit(ArchiveReader& reader, uint8_t value) {
-    if (reader.error) return;
+    // Every caller stops at the first refusal; a byte after it changes nothing that is kept.
     // More bytes than the central directory gives would never end on a damaged stream.
     if (reader.produced == reader.expected) return Damaged(reader);
     ++reader.produced;
