@@ -70,7 +70,8 @@ void Tables(ArchiveReader& reader, uint16_t type) {
         for (uint16_t i = 0; i < codes; ++i) lengths[kOrder[i]] = static_cast<uint8_t>(TakeBits(reader, 3));
         Build(reader.literals, lengths, 19);  // the code-length code, for the lengths that follow
         uint16_t total = static_cast<uint16_t>(literals + distances);
-        for (uint16_t i = 0; i < total && !reader.error;) {
+        // Each pass takes at least one length, so the loop ends even on a refused stream.
+        for (uint16_t i = 0; i < total;) {
             uint16_t symbol = Decode(reader, reader.literals);
             if (symbol < 16) {
                 lengths[i++] = static_cast<uint8_t>(symbol);
@@ -111,7 +112,7 @@ void Codes(ArchiveReader& reader) {
         // Nothing before the member's first byte may be referred to.
         if (distance > reader.produced) return Damaged(reader);
         const WindowOps& window = *reader.window;
-        for (; length && !reader.error; --length)
+        for (; length; --length)  // at most 258 bytes more after a refusal, all dropped
             Emit(reader, window.get(window.context, static_cast<uint16_t>((reader.windowAt - distance) & kWindowMask)));
     }
 }
