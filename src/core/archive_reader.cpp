@@ -90,14 +90,11 @@ bool OpenArchive(ArchiveReader& reader) {
     // Looked for from the end: the record is followed by its comment, up to 65,535 bytes.
     uint32_t at = length - kEndBytes;
     if (length < kEndBytes) Damaged(reader);
-    for (uint16_t comment = 0;; ++comment, --at) {
+    // After a refusal the rest runs on zeros and changes nothing that is used.
+    for (uint16_t comment = 0; !reader.error; ++comment, --at) {
         Load(reader, at, &end, sizeof end);
-        if (reader.error) return false;
         if (end.signature == kEndSignature && end.commentLength == comment) break;
-        if (!at || comment == 0xFFFF) {
-            Damaged(reader);
-            return false;
-        }
+        if (!at || comment == 0xFFFF) Damaged(reader);
     }
     // One disk only; ZIP64's all-ones offset lies past the record, and is refused with it.
     if (end.disk || end.directoryDisk || end.diskEntries != end.entries) Fail(reader, ArchiveRefused);
