@@ -20,7 +20,7 @@ void Load(ArchiveReader& reader, uint32_t offset, void* to, uint16_t count) {
     SetBytes(to, 0, count);
     if (reader.error) return;
     if (offset > reader.input.length || count > reader.input.length - offset)
-        return Fail(reader, ArchiveDamaged);
+        return Damaged(reader);
     if (reader.input.read(reader.input.context, offset, static_cast<uint8_t*>(to), count) != count)
         Fail(reader, ArchiveUnreadable);
 }
@@ -29,7 +29,7 @@ uint8_t NextByte(ArchiveReader& reader) {
     if (reader.bufferAt == reader.bufferFill) {
         uint32_t left = reader.inEnd - reader.inAt;
         uint16_t count = left < kArchiveBufferSize ? static_cast<uint16_t>(left) : kArchiveBufferSize;
-        if (!count) Fail(reader, ArchiveDamaged);  // the data runs on past its packed size
+        if (!count) Damaged(reader);  // the data runs on past its packed size
         Load(reader, reader.inAt, reader.buffer, count);
         reader.inAt += count;
         reader.bufferAt = 0;
@@ -50,30 +50,31 @@ void Fail(ArchiveReader& reader, ArchiveError why) {
     if (!reader.error) reader.error = why;
 }
 
+void Damaged(ArchiveReader& reader) { Fail(reader, ArchiveDamaged); }
+
 uint32_t Crc32Step(uint32_t crc, uint8_t byte) {
-    static constexpr uint32_t kNibbles[16] = {
-        0x00000000, 0x1DB71064, 0x3B6E20C8, 0x26D930AC, 0x76DC4190, 0x6B6B51F4, 0x4DB26158, 0x5005713C,
-        0xEDB88320, 0xF00F9344, 0xD6D6A3E8, 0xCB61B38C, 0x9B64C2B0, 0x86D3D2D4, 0xA00AE278, 0xBDBDF21C};
+    // Bit by bit with the reflected polynomial: no table, and small rather than fast.
     crc ^= byte;
-    crc = crc >> 4 ^ kNibbles[crc & 15];
-    return crc >> 4 ^ kNibbles[crc & 15];
+    for (uint8_t bit = 8; bit; --bit) crc = crc & 1 ? crc >> 1 ^ 0xEDB88320 : crc >> 1;
+    return crc;
 }
 
 uint16_t TakeBits(ArchiveReader& reader, uint8_t count) {
-    while (reader.bitCount < count) {
-        reader.bits |= static_cast<uint32_t>(NextByte(reader)) << reader.bitCount;
-        reader.bitCount = static_cast<uint8_t>(reader.bitCount + 8);
+    // The byte's bits not yet taken, above a marker bit: 1 (or 0 at the start) is none left.
+    uint16_t bits = reader.bits, value = 0;
+    for (uint16_t bit = 1; count; --count, bit = static_cast<uint16_t>(bit << 1)) {
+        if (bits < 2) bits = static_cast<uint16_t>(NextByte(reader) | 0x100);
+        if (bits & 1) value = static_cast<uint16_t>(value | bit);
+        bits = static_cast<uint16_t>(bits >> 1);
     }
-    uint16_t value = static_cast<uint16_t>(reader.bits & ((1u << count) - 1));
-    reader.bits >>= count;
-    reader.bitCount = static_cast<uint8_t>(reader.bitCount - count);
+    reader.bits = bits;
     return value;
 }
 
 void Emit(ArchiveReader& reader, uint8_t value) {
-    if (reader.error) return;
+    // Every caller stops at the first refusal; a byte after it changes nothing that is kept.
     // More bytes than the central directory gives would never end on a damaged stream.
-    if (reader.produced == reader.expected) return Fail(reader, ArchiveDamaged);
+    if (reader.produced == reader.expected) return Damaged(reader);
     ++reader.produced;
     reader.crc = Crc32Step(reader.crc, value);
     const WindowOps& window = *reader.window;
@@ -88,19 +89,16 @@ bool OpenArchive(ArchiveReader& reader) {
     uint32_t length = reader.input.length;
     // Looked for from the end: the record is followed by its comment, up to 65,535 bytes.
     uint32_t at = length - kEndBytes;
-    if (length < kEndBytes) Fail(reader, ArchiveDamaged);
-    for (uint16_t comment = 0;; ++comment, --at) {
+    if (length < kEndBytes) Damaged(reader);
+    // After a refusal the rest runs on zeros and changes nothing that is used.
+    for (uint16_t comment = 0; !reader.error; ++comment, --at) {
         Load(reader, at, &end, sizeof end);
-        if (reader.error) return false;
         if (end.signature == kEndSignature && end.commentLength == comment) break;
-        if (!at || comment == 0xFFFF) {
-            Fail(reader, ArchiveDamaged);
-            return false;
-        }
+        if (!at || comment == 0xFFFF) Damaged(reader);
     }
     // One disk only; ZIP64's all-ones offset lies past the record, and is refused with it.
     if (end.disk || end.directoryDisk || end.diskEntries != end.entries) Fail(reader, ArchiveRefused);
-    if (end.directoryOffset > at || end.directorySize > at - end.directoryOffset) Fail(reader, ArchiveDamaged);
+    if (end.directoryOffset > at || end.directorySize > at - end.directoryOffset) Damaged(reader);
     reader.directoryAt = end.directoryOffset;
     reader.directoryEnd = end.directoryOffset + end.directorySize;
     reader.entryCount = end.entries;
@@ -120,7 +118,7 @@ bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
     uint32_t name = reader.nextEntry + kEntryBytes;
     reader.nextEntry = name + record.nameLength + record.extraLength + record.commentLength;
     --reader.entriesLeft;
-    if (record.signature != kEntrySignature || reader.nextEntry > reader.directoryEnd) Fail(reader, ArchiveDamaged);
+    if (record.signature != kEntrySignature || reader.nextEntry > reader.directoryEnd) Damaged(reader);
     // Methods 0 (stored) and 8 (deflated), no encryption; ZIP64's all-ones sizes fail as damage.
     if ((record.flags & kEncrypted) || (record.method | kDeflated) != kDeflated || record.nameLength > kMaxMemberName)
         Fail(reader, ArchiveRefused);
@@ -128,7 +126,7 @@ bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
     Load(reader, name, entry.name.p, entry.name.n);
     if (!IsMemberPath(entry.name, maxName, entry.folder)) Fail(reader, ArchiveRefused);
     if ((entry.folder && record.size) || (record.method == kStored && record.packedSize != record.size))
-        Fail(reader, ArchiveDamaged);
+        Damaged(reader);
     return !reader.error;
 }
 
@@ -144,12 +142,12 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
     ZipLocalRecord local;
     const ZipEntryRecord& record = entry.record;
     Load(reader, record.localOffset, &local, sizeof local);
-    if (local.signature != kLocalSignature) Fail(reader, ArchiveDamaged);
+    if (local.signature != kLocalSignature) Damaged(reader);
     // The sizes are the central directory's: a data descriptor behind the data changes nothing.
     SetBytes(&reader.inAt, 0, sizeof reader - offsetof(ArchiveReader, inAt));
     reader.inAt = record.localOffset + kLocalBytes + local.nameLength + local.extraLength;
     reader.inEnd = reader.inAt + record.packedSize;
-    if (reader.inEnd < reader.inAt) Fail(reader, ArchiveDamaged);
+    if (reader.inEnd < reader.inAt) Damaged(reader);
     reader.expected = record.size;
     reader.crc = 0xFFFFFFFF;
     reader.window = &window;
@@ -157,6 +155,6 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
     else
         while (!reader.error && reader.produced < record.size) Emit(reader, NextByte(reader));
     Flush(reader, reader.windowAt);
-    if (reader.produced != record.size || ~reader.crc != record.crc) Fail(reader, ArchiveDamaged);
+    if (reader.produced != record.size || ~reader.crc != record.crc) Damaged(reader);
     return !reader.error;
 }

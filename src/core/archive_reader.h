@@ -87,12 +87,11 @@ struct ArchiveReader {
     const WindowOps* window;
     uint32_t inAt, inEnd;
     uint16_t bufferAt, bufferFill;
-    uint32_t bits;
-    uint8_t bitCount;
+    uint16_t bits;  // see TakeBits
     uint16_t windowAt;
     uint32_t produced, expected, crc;
     HuffmanTable literals, distances;
-    uint8_t lengths[286 + 30];
+    uint8_t lengths[288 + 30];
     uint8_t buffer[kArchiveBufferSize];
 };
 
@@ -110,7 +109,9 @@ bool CheckEntries(ArchiveReader& reader, uint16_t maxName);
 bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowOps& window);
 
 // The first refusal of the reader; later ones are dropped.
-void Fail(ArchiveReader& reader, ArchiveError why);
+[[gnu::noinline]] void Fail(ArchiveReader& reader, ArchiveError why);
+// Fail with ArchiveDamaged, the most common reason: one call with no second argument.
+[[gnu::noinline]] void Damaged(ArchiveReader& reader);
 // For the inflate: the next packed byte, `count` (0 to 16) bits of them, one unpacked byte out.
 uint16_t TakeBits(ArchiveReader& reader, uint8_t count);
 void Emit(ArchiveReader& reader, uint8_t value);

@@ -10,25 +10,28 @@ void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
     uint16_t next[16];
     SetBytes(table.count, 0, sizeof table.count);
     for (uint16_t i = 0; i < count; ++i) ++table.count[lengths[i]];
-    next[1] = 0;
-    for (uint8_t length = 1; length < 15; ++length)
-        next[length + 1] = static_cast<uint16_t>(next[length] + table.count[length]);
+    uint16_t at = 0;
+    for (uint8_t length = 1; length < 16; ++length) {
+        next[length] = at;
+        at = static_cast<uint16_t>(at + table.count[length]);
+    }
     for (uint16_t i = 0; i < count; ++i)
         if (lengths[i]) table.symbol[next[lengths[i]]++] = i;
 }
 
-// One symbol; a code no symbol has (an incomplete table) refuses the data.
+// One symbol; a code no symbol has (an incomplete table) refuses the data. `offset` is the code
+// read so far less the first code of its length: below that length's count, it is the symbol.
 uint16_t Decode(ArchiveReader& reader, const HuffmanTable& table) {
-    int code = 0, first = 0, index = 0;
+    const uint16_t* symbols = table.symbol;
+    uint16_t offset = 0;
     for (uint8_t length = 1; length < 16; ++length) {
-        code |= TakeBits(reader, 1);
-        int count = table.count[length];
-        if (code - first < count) return table.symbol[index + code - first];
-        index += count;
-        first = (first + count) << 1;
-        code <<= 1;
+        offset = static_cast<uint16_t>(offset << 1 | TakeBits(reader, 1));
+        uint16_t count = table.count[length];
+        if (offset < count) return symbols[offset];
+        symbols += count;
+        offset = static_cast<uint16_t>(offset - count);
     }
-    Fail(reader, ArchiveDamaged);
+    Damaged(reader);
     return 0;
 }
 
@@ -43,52 +46,51 @@ uint16_t Span(ArchiveReader& reader, uint16_t symbol, uint8_t shift, uint16_t of
 }
 
 void Stored(ArchiveReader& reader) {
-    reader.bits >>= reader.bitCount & 7;  // to the next byte boundary
-    reader.bitCount &= static_cast<uint8_t>(~7u);
+    reader.bits = 1;  // the rest of the byte dropped: on to the next byte boundary
     uint16_t length = TakeBits(reader, 16);
-    if (TakeBits(reader, 16) != static_cast<uint16_t>(~length)) Fail(reader, ArchiveDamaged);
+    if (TakeBits(reader, 16) != static_cast<uint16_t>(~length)) Damaged(reader);
     for (; length && !reader.error; --length) Emit(reader, static_cast<uint8_t>(TakeBits(reader, 8)));
 }
 
-void FixedTables(ArchiveReader& reader) {
-    uint8_t* lengths = reader.lengths;
-    for (uint16_t i = 0; i < 288; ++i) lengths[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
-    Build(reader.literals, lengths, 288);
-    SetBytes(lengths, 5, 30);
-    Build(reader.distances, lengths, 30);
-}
-
-void DynamicTables(ArchiveReader& reader) {
+// The code lengths of a fixed (type 1) or dynamic (type 2) block, literal/length codes first and
+// the distance codes right behind them, and the two tables built from them.
+void Tables(ArchiveReader& reader, uint16_t type) {
     static constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-    uint16_t literals = static_cast<uint16_t>(TakeBits(reader, 5) + 257);
-    uint16_t distances = static_cast<uint16_t>(TakeBits(reader, 5) + 1);
-    uint16_t codes = static_cast<uint16_t>(TakeBits(reader, 4) + 4);
-    if (literals > 286 || distances > 30) return Fail(reader, ArchiveDamaged);
     uint8_t* lengths = reader.lengths;
-    SetBytes(lengths, 0, 19);
-    for (uint16_t i = 0; i < codes; ++i) lengths[kOrder[i]] = static_cast<uint8_t>(TakeBits(reader, 3));
-    Build(reader.literals, lengths, 19);  // the code-length code, for the lengths that follow
-    uint16_t total = static_cast<uint16_t>(literals + distances);
-    for (uint16_t i = 0; i < total && !reader.error;) {
-        uint16_t symbol = Decode(reader, reader.literals);
-        if (symbol < 16) {
-            lengths[i++] = static_cast<uint8_t>(symbol);
-            continue;
+    uint16_t literals = 288, distances = 30;
+    if (type == 1) {
+        for (uint16_t i = 0; i < 288 + 30; ++i)
+            lengths[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : i < 288 ? 8 : 5;
+    } else {
+        literals = static_cast<uint16_t>(TakeBits(reader, 5) + 257);
+        distances = static_cast<uint16_t>(TakeBits(reader, 5) + 1);
+        uint16_t codes = static_cast<uint16_t>(TakeBits(reader, 4) + 4);
+        if (literals > 286 || distances > 30) return Damaged(reader);
+        SetBytes(lengths, 0, 19);
+        for (uint16_t i = 0; i < codes; ++i) lengths[kOrder[i]] = static_cast<uint8_t>(TakeBits(reader, 3));
+        Build(reader.literals, lengths, 19);  // the code-length code, for the lengths that follow
+        uint16_t total = static_cast<uint16_t>(literals + distances);
+        // Each pass takes at least one length, so the loop ends even on a refused stream.
+        for (uint16_t i = 0; i < total;) {
+            uint16_t symbol = Decode(reader, reader.literals);
+            if (symbol < 16) {
+                lengths[i++] = static_cast<uint8_t>(symbol);
+                continue;
+            }
+            // 16: the last length 3 to 6 times (2 bits); 17: 3 to 10 zeros (3 bits); 18: 11 to 138 (7 bits).
+            symbol = static_cast<uint16_t>(symbol - 16);
+            uint8_t value = 0;
+            if (!symbol) {
+                if (!i) return Damaged(reader);
+                value = lengths[i - 1];
+            }
+            uint16_t repeat = symbol == 2 ? static_cast<uint16_t>(11 + TakeBits(reader, 7))
+                                          : static_cast<uint16_t>(3 + TakeBits(reader, static_cast<uint8_t>(symbol + 2)));
+            if (repeat > total - i) return Damaged(reader);
+            for (; repeat; --repeat) lengths[i++] = value;
         }
-        uint8_t value = 0;
-        uint16_t repeat;
-        if (symbol == 16) {
-            if (!i) return Fail(reader, ArchiveDamaged);
-            value = lengths[i - 1];
-            repeat = static_cast<uint16_t>(3 + TakeBits(reader, 2));
-        } else {
-            repeat = symbol == 17 ? static_cast<uint16_t>(3 + TakeBits(reader, 3))
-                                  : static_cast<uint16_t>(11 + TakeBits(reader, 7));
-        }
-        if (repeat > total - i) return Fail(reader, ArchiveDamaged);
-        for (; repeat; --repeat) lengths[i++] = value;
+        if (!lengths[256]) return Damaged(reader);  // no end of the block
     }
-    if (!lengths[256]) return Fail(reader, ArchiveDamaged);  // no end of the block
     Build(reader.literals, lengths, literals);
     Build(reader.distances, lengths + literals, distances);
 }
@@ -102,15 +104,15 @@ void Codes(ArchiveReader& reader) {
             continue;
         }
         symbol = static_cast<uint16_t>(symbol - 257);
-        if (symbol > 28) return Fail(reader, ArchiveDamaged);
+        if (symbol > 28) return Damaged(reader);
         uint16_t length = symbol == 28 ? 258 : Span(reader, symbol, 2, 3);
         uint16_t code = Decode(reader, reader.distances);
-        if (code > 29) return Fail(reader, ArchiveDamaged);
+        if (code > 29) return Damaged(reader);
         uint16_t distance = Span(reader, code, 1, 1);
         // Nothing before the member's first byte may be referred to.
-        if (distance > reader.produced) return Fail(reader, ArchiveDamaged);
+        if (distance > reader.produced) return Damaged(reader);
         const WindowOps& window = *reader.window;
-        for (; length && !reader.error; --length)
+        for (; length; --length)  // at most 258 bytes more after a refusal, all dropped
             Emit(reader, window.get(window.context, static_cast<uint16_t>((reader.windowAt - distance) & kWindowMask)));
     }
 }
@@ -126,9 +128,8 @@ void Inflate(ArchiveReader& reader) {
             Stored(reader);
             continue;
         }
-        if (type == 1) FixedTables(reader);
-        else if (type == 2) DynamicTables(reader);
-        else Fail(reader, ArchiveDamaged);
+        if (type == 3) Damaged(reader);
+        else Tables(reader, type);
         if (!reader.error) Codes(reader);
     } while (!last && !reader.error);
 }
