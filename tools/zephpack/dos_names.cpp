@@ -1,6 +1,9 @@
 // DOS's 8.3 names: what a disk can hold, how patterns match, how COPY renames.
 #include "dos_names.h"
 
+#include "core/dos_names.h"
+#include "core_text.h"
+
 namespace {
 
 constexpr size_t kBase = 8, kExtension = 3;
@@ -35,6 +38,9 @@ std::string DosUpper(std::string name) {
 }
 
 bool ValidDosName(const std::string& name, std::string& why) {
+    // The verdict is the installer's own rule; what follows only finds the words for it.
+    if (name.size() <= kMaxViewBytes && IsDosName(AsView(name))) return true;
+    why = "not a DOS 8.3 name";
     size_t dot = name.find('.');
     std::string base = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot + 1);
     if (base.empty()) {
@@ -56,7 +62,7 @@ bool ValidDosName(const std::string& name, std::string& why) {
                              : std::string("the character \"") + c + "\", which DOS does not allow in names";
             return false;
         }
-    return true;
+    return false;  // refused by the rule above, in the words set first
 }
 
 bool HasWildcards(const std::string& name) { return name.find_first_of("?*") != std::string::npos; }
