@@ -39,7 +39,9 @@ def check(repo: Path) -> list:
     faults = []
     for folder, allowed in ALLOWED.items():
         base = repo / ("src/" + folder if not folder.startswith("tools/") else folder)
-        files = [f for f in base.iterdir() if f.suffix in (".h", ".cpp")] if base.is_dir() else []
+        # A tool's folder holds its sources in folders of their own; a layer of src/ is flat.
+        found = (base.rglob("*") if folder.startswith("tools/") else base.iterdir()) if base.is_dir() else []
+        files = [f for f in found if f.suffix in (".h", ".cpp")]
         if not files:
             faults.append(f"{base.relative_to(repo)}: no sources where the layers expect some")
         for source in sorted(files):

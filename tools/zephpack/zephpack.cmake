@@ -9,11 +9,21 @@ target_include_directories(zeph_pure PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(zeph_pure PRIVATE -Wall -Wextra -O2)
 
 # The tool's own code without main(): linked with zeph_pure into zephpack, and with the
-# simulated PC's host library (which holds the same core sources) into its tests.
-file(GLOB ZEPHPACK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/zephpack/*.cpp)
-list(REMOVE_ITEM ZEPHPACK_SOURCES ${CMAKE_SOURCE_DIR}/tools/zephpack/main.cpp)
+# simulated PC's host library (which holds the same core sources) into its tests. Its folders,
+# by what they serve: cli/ the command line and its subcommands' output, package/ the package
+# read, checked, packed and walked as the installer would, disks/ the disk folders, images and
+# their proof, host/ the host's files and processes (prove/ is the prover, in Python).
+set(ZEPHPACK_FOLDERS cli package disks host)
+set(ZEPHPACK_SOURCES "")
+set(ZEPHPACK_INCLUDES "")
+foreach(folder IN LISTS ZEPHPACK_FOLDERS)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/zephpack/${folder}/*.cpp)
+    list(APPEND ZEPHPACK_SOURCES ${sources})
+    list(APPEND ZEPHPACK_INCLUDES ${CMAKE_SOURCE_DIR}/tools/zephpack/${folder})
+endforeach()
+list(REMOVE_ITEM ZEPHPACK_SOURCES ${CMAKE_SOURCE_DIR}/tools/zephpack/cli/main.cpp)
 add_library(zephpack_tool STATIC ${ZEPHPACK_SOURCES})
-target_include_directories(zephpack_tool PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools/zephpack
+target_include_directories(zephpack_tool PUBLIC ${CMAKE_SOURCE_DIR}/src ${ZEPHPACK_INCLUDES}
                                                  ${CMAKE_BINARY_DIR}/generated)
 # The installer's own arena size, read from its link (generated/dos_arena.h).
 add_dependencies(zephpack_tool zephinst_exe)
@@ -27,7 +37,7 @@ target_compile_definitions(zephpack_tool PRIVATE
     ZEPHPACK_PROVER_DEFAULT="${CMAKE_SOURCE_DIR}/tools/zephpack/prove/prove_disks.py"
     ZEPHPACK_TESTKIT_DEFAULT="${CMAKE_BINARY_DIR}/testkit")
 
-add_executable(zephpack ${CMAKE_SOURCE_DIR}/tools/zephpack/main.cpp)
+add_executable(zephpack ${CMAKE_SOURCE_DIR}/tools/zephpack/cli/main.cpp)
 target_link_libraries(zephpack PRIVATE zephpack_tool zeph_pure)
 target_compile_options(zephpack PRIVATE -Wall -Wextra -O2)
 # zephpack screens runs the renderer built beside it.
