@@ -529,7 +529,8 @@ DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::ve
                                          "no prompt asks for disk " + std::to_string(disk.number) +
                                              ", so its files are never read: "
                                              "ask for it with an ECHO line that names it (\"Insert disk " +
-                                             std::to_string(disk.number) + " ...\") and a PAUSE line",
+                                             std::to_string(disk.number) + " ...\") and a PAUSE line, or with "
+                                             "a line INSERT " + DosUpper(set.label) + std::to_string(disk.number),
                                          disk.folder, warning::kUnaskedDisk});
     }
 

@@ -142,7 +142,10 @@ private:
         const std::string size = Bytes(got->size()) + "  " + where;
         if (!whole)
             return Add(arrival.path, false, "DIFFERS",
-                       size + ": its source is not on " + Disk(arrival.disk) + ".IMG as it was made");
+                       size + (arrival.member.empty()
+                                   ? ": its source is not on " + Disk(arrival.disk) + ".IMG as it was made"
+                                   : ": " + arrival.from + " on " + Disk(arrival.disk) +
+                                         ".IMG does not unpack it whole"));
         const std::string diff =
             UnifiedDiff(source, *got, joined ? "the files joined, as on " + Disk(arrival.disk) : origin,
                         "C:\\" + arrival.path, "      ");
