@@ -77,7 +77,7 @@ std::string CopyTally::Take(const std::string& expanded, const Disk* disk, size_
     }
     if (files.empty()) return "";
     auto arrive = [&](const std::string& path, const DiskEntry* from, uint64_t size) {
-        arrivals[path] = {path, size, from ? disk->number : 0, from ? from->path : "", line, xcopy};
+        arrivals[path] = {path, size, disk->number, from ? from->path : "", line, xcopy};
         onDisk_[path] = size;
     };
     if (folder) {
