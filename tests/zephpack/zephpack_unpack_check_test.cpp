@@ -172,3 +172,32 @@ TEST(UnpackCheckTest, EveryMemberArrivesAndInsertIsADiskStep) {
 }
 
 }  // namespace
+
+namespace {
+
+class UnpackCheckCliTest : public ZephpackCliTest {};
+
+// check --disks reads a *.ZIP folder as the archive disks will make of it, and --label names the
+// labels INSERT asks for as disks --label writes them.
+TEST_F(UnpackCheckCliTest, TheFolderArchiveAndTheLabelsAsDisksMakesThem) {
+    Put("PKG/DISK1/GAME.ZIP/DATA/LEVELS.DAT", std::string(700, 'l'));
+    Put("PKG/DISK2/MUSIC.ZIP/THEME.MID", std::string(300, 'm'));
+    std::string config =
+        Put("GAME.CFG", Package({"UNPACK @SRC@GAME.ZIP", "INSERT ACME2", "UNPACK @SRC@MUSIC.ZIP"}, "1000"));
+    std::string pkg = (root / "PKG").string();
+    ToolRun run = Tool("check --disks " + pkg + " --label acme " + config);
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, config + ": 0 errors, 0 warnings\n");
+    run = Tool("check --disks " + pkg + " " + config);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find(config + ":8:8: error: INSERT asks for the disk labelled ACME2, but the disks of " + pkg +
+                           " are labelled DISK1, DISK2"),
+              std::string::npos)
+        << run.out;
+    // The members count with their unpacked sizes.
+    Put("GAME.CFG", Package({"UNPACK @SRC@GAME.ZIP", "INSERT ACME2", "UNPACK @SRC@MUSIC.ZIP"}, "999"));
+    run = Tool("check --disks " + pkg + " --label ACME " + config);
+    EXPECT_NE(run.out.find("the commands copy to the destination: 1000 bytes"), std::string::npos) << run.out;
+}
+
+}  // namespace
