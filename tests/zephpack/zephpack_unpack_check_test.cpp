@@ -22,7 +22,9 @@ std::string Zip(const std::vector<ZipMember>& members) {
 // that climbs out of the folder) on disk 2, as folders zephpack packs them.
 DiskSet Disks(const std::string& label = "DISK") {
     DiskEntry game{"GAME.ZIP", "h", 0, false, true,
-                   Zip({{"GAME.EXE", std::string(1000, 'g')}, {"DATA/", ""}, {"DATA/LEVELS.DAT", std::string(500, 'l')}})};
+                   Zip({{"GAME.EXE", std::string(1000, 'g')},
+                        {"DATA/", ""},
+                        {"DATA/LEVELS.DAT", std::string(500, 'l')}})};
     DiskEntry music{"MUSIC.ZIP", "h", 0, false, true, Zip({{"MUSIC/SONG.MID", std::string(2000, 'm')}})};
     DiskEntry bad{"BAD.ZIP", "h", 0, false, true, Zip({{"README.TXT", "r"}, {"../AUTOEXEC.BAT", "x"}})};
     DiskSet set;
@@ -79,7 +81,11 @@ TEST(UnpackCheckTest, ArchivesAndLabelsAreCheckedOnTheDiskInTheDrive) {
          "DISK",
          {{7, 8, true, "the member DATA/LEVELS.DAT is no relative path of DOS 8.3 names that fits behind the folder "
                        "(at most 13 characters"}}},
-        {"UNPACK on a folder", {"UNPACK @SRC@DATA", kInsert, "UNPACK @SRC@MUSIC.ZIP"}, "2000", "DISK", {{7, 8, true, "@SRC@DATA on DISK1 is a folder"}}},
+        {"UNPACK on a folder",
+         {"UNPACK @SRC@DATA", kInsert, "UNPACK @SRC@MUSIC.ZIP"},
+         "2000",
+         "DISK",
+         {{7, 8, true, "@SRC@DATA on DISK1 is a folder"}}},
         {"a label no disk has",
          {kGame, "INSERT DISK3", "UNPACK @SRC@MUSIC.ZIP"},
          "1500",

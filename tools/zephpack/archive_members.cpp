@@ -26,7 +26,9 @@ struct Window {
 };
 
 uint8_t GetByte(void* context, uint16_t at) { return static_cast<Window*>(context)->bytes[at & kWindowMask]; }
-void PutByte(void* context, uint16_t at, uint8_t value) { static_cast<Window*>(context)->bytes[at & kWindowMask] = value; }
+void PutByte(void* context, uint16_t at, uint8_t value) {
+    static_cast<Window*>(context)->bytes[at & kWindowMask] = value;
+}
 bool FlushBytes(void* context, uint16_t count) {
     Window* window = static_cast<Window*>(context);
     window->out->append(reinterpret_cast<const char*>(window->bytes), count);

@@ -278,7 +278,8 @@ private:
         }
         // Each member goes behind the folder and a backslash: DOS's name length is the room left.
         size_t folderLength = folderWord.n ? folderWord.n : 3 + directory_.size() - (directory_.empty() ? 1 : 0);
-        uint16_t room = static_cast<uint16_t>(kMaxDosNameLength > folderLength ? kMaxDosNameLength - folderLength - 1 : 0);
+        uint16_t room =
+            static_cast<uint16_t>(kMaxDosNameLength > folderLength ? kMaxDosNameLength - folderLength - 1 : 0);
         ArchiveRead read = ReadArchive(bytes, room, false);
         if (!read.sound) {
             std::string why = read.badName.empty()
@@ -428,8 +429,8 @@ void WeighSize(DiskAnalysis& analysis, bool floppies, int64_t requiredSize, int 
         warn("@SIZE@ asks for " + Figure(size) + " bytes, fewer than the commands copy to the destination: " +
                  figures +
                  ". An estimate: the sizes of the files that COPY and XCOPY take from @SRC@ and of the members "
-                 "UNPACK unpacks, added up; the destination needs somewhat more (whole clusters), and files that other commands make are not "
-                 "counted. Give @SIZE@" +
+                 "UNPACK unpacks, added up; the destination needs somewhat more (whole clusters), and files that "
+                 "other commands make are not counted. Give @SIZE@" +
                  Figure(needed) + " or more",
              warning::kSizeShort);
     } else if (floppies && removable <= room && size > room) {
