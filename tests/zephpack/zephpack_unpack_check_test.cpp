@@ -200,6 +200,14 @@ TEST_F(UnpackCheckCliTest, TheFolderArchiveAndTheLabelsAsDisksMakesThem) {
                            " are labelled DISK1, DISK2"),
               std::string::npos)
         << run.out;
+    // An archive made by another tool is read from its file, its names with the installer's rule.
+    Put("PKG/DISK2/OTHER.ZIP", Zip({{"C:/AUTOEXEC.BAT", "x"}}));
+    Put("GAME.CFG", Package({"INSERT ACME2", "UNPACK @SRC@OTHER.ZIP"}, "0"));
+    run = Tool("check --disks " + pkg + " --label ACME " + config);
+    EXPECT_NE(run.out.find(":8:8: error: the installer refuses to unpack @SRC@OTHER.ZIP on DISK2: the member "
+                           "C:/AUTOEXEC.BAT is no relative path"),
+              std::string::npos)
+        << run.out;
     // The members count with their unpacked sizes.
     Put("GAME.CFG", Package({"UNPACK @SRC@GAME.ZIP", "INSERT ACME2", "UNPACK @SRC@MUSIC.ZIP"}, "999"));
     run = Tool("check --disks " + pkg + " --label ACME " + config);
