@@ -2,7 +2,9 @@
 becomes two floppy images, and --prove installs from them in DOSBox, disk 2 put in at the
 package's own prompt: every file the commands copy arrives on C:, as it is on its disk. A set
 whose commands lose a file on the way, or find it on the wrong disk, or join two files into one,
-fails its proof, naming the file, even with --force; a change declared with --changes is shown."""
+fails its proof, naming the file, even with --force; a change declared with --changes is shown.
+A compressed set, its archives made from *.ZIP folders, is unpacked by the installer and every
+unpacked file held against its member."""
 import os
 import re
 import shutil
@@ -100,3 +102,56 @@ class TwoDiskExample(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+def compressed_package(folder: Path, change="ECHO Insert disk 2 in drive @SRC@\r\nPAUSE", extra="") -> Path:
+    """A game on two disks as *.ZIP folders, which zephpack deflates into the archives that the
+    package's UNPACK lines unpack; disk 2 asked for by `change`."""
+    pkg = folder / "GAME"
+    files = {
+        "DISK1/GAME.ZIP/GAME.EXE": bytes(range(256)) * 40,
+        "DISK1/GAME.ZIP/DATA/LEVELS.DAT": b"Level 1: the cellar.\r\n" * 500,
+        "DISK2/MUSIC.ZIP/MUSIC/THEME.MID": b"la " * 3000,
+    }
+    for name, data in files.items():
+        (pkg / name).parent.mkdir(parents=True, exist_ok=True)
+        (pkg / name).write_bytes(data)
+    shutil.copyfile(EXE, pkg / "ZEPHINST.EXE")
+    (pkg / "ZEPHINST.CFG").write_bytes(
+        ("@AUTHOR@ Acme Software\r\n@TITLE@Acme Game 1.0\r\n@TYPE@HD\r\n@SIZE@40000\r\n@DEST@\\GAME\\\r\n"
+         "@BYPASS@TRUE\r\nUNPACK @SRC@GAME.ZIP\r\n" + change + "\r\nUNPACK @SRC@MUSIC.ZIP @DEST@SOUND\r\n" + extra)
+        .encode())
+    return pkg
+
+
+class CompressedTwoDisks(unittest.TestCase):
+    """The archives made from the *.ZIP folders go onto the images, the installer unpacks them
+    itself, and the proof holds every unpacked file against its member."""
+
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="disks-zip-e2e-"))
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def test_every_unpacked_file_arrives_as_its_member(self):
+        code, out, err = disks(compressed_package(self.folder), "-o", self.folder / "OUT", "--prove-on", "dosbox")
+        self.assertEqual(code, 0, out + err)
+        self.assertEqual(err, "")
+        one, two = (read_image(self.folder / "OUT" / name) for name in ("DISK1.IMG", "DISK2.IMG"))
+        self.assertEqual(sorted(one), ["GAME.ZIP", "ZEPHINST.EXE"])
+        self.assertEqual(sorted(two), ["MUSIC.ZIP"])
+        self.assertLess(len(two["MUSIC.ZIP"]), 9000 // 10)  # deflated
+        for path, line, origin in (("GAME\\GAME.EXE", 7, "DISK1 GAME.ZIP: GAME.EXE"),
+                                   ("GAME\\DATA\\LEVELS.DAT", 7, "DISK1 GAME.ZIP: DATA/LEVELS.DAT"),
+                                   ("GAME\\SOUND\\MUSIC\\THEME.MID", 10, "DISK2 MUSIC.ZIP: MUSIC/THEME.MID")):
+            self.assertRegex(out, r"arrived  " + re.escape(path) + r" +\d+ bytes  \(line " + str(line) +
+                             ", from " + re.escape(origin) + r"\)")
+        self.assertIn("3 of 3 files the commands copy arrived as on their disks", out)
+        self.assertIn("DOSBox: proved", out)
+
+    def test_an_unpacked_file_the_commands_lose_fails_the_proof(self):
+        pkg = compressed_package(self.folder, extra="DEL @DEST@SOUND\\MUSIC\\THEME.MID\r\n")
+        code, out, err = disks(pkg, "-o", self.folder / "OUT", "--prove-on", "dosbox")
+        self.assertEqual(code, 1, out + err)
+        self.assertRegex(out, r"MISSING  GAME\\SOUND\\MUSIC\\THEME\.MID +\(line 10, from DISK2 MUSIC\.ZIP: "
+                              r"MUSIC/THEME\.MID\)")
+        self.assertIn("2 of 3 files the commands copy arrived", out)
+        self.assertIn("DOSBox: NOT proved", out)

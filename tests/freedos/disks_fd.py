@@ -1,14 +1,15 @@
 """zephpack disks on FreeDOS: the two-disk example's images (examples/twodisk) proved in QEMU, the
 installer run from disk 1 in B: and disk 2 changed in B: at the package's own prompt; every file
 the commands copy arrives on C:, as it is on its disk. A set whose commands lose a file, or find
-it on the wrong disk (made with --force), fails."""
+it on the wrong disk (made with --force), fails. A compressed set whose disk 2 INSERT asks for by
+its label is unpacked member by member."""
 import shutil
 import tempfile
 import unittest
 from pathlib import Path
 
 from dostest.freedos import skip_without_freedos
-from disks_e2e import disks, package
+from disks_e2e import compressed_package, disks, package
 
 
 class TwoDiskExampleOnFreeDos(unittest.TestCase):
@@ -51,6 +52,18 @@ class TwoDiskExampleOnFreeDos(unittest.TestCase):
                               r"it is on DISK1\n")
         self.assertIn("4 of 5 files the commands copy arrived", out)
         self.assertIn("FreeDOS: NOT proved", out)
+
+    def test_a_compressed_set_asked_for_by_label_unpacks_every_member(self):
+        folder = self.folder / "compressed"
+        folder.mkdir()
+        pkg = compressed_package(folder, change="REM two lines, so that UNPACK keeps its line 10\r\nINSERT DISK2")
+        code, out, err = disks(pkg, "-o", folder / "OUT", "--prove-on", "freedos")
+        self.assertEqual(code, 0, out + err)
+        self.assertIn('line   9  DISK2.IMG put into B: at "Insert disk DISK2 in drive"', out)
+        self.assertRegex(out, r"arrived  GAME\\SOUND\\MUSIC\\THEME\.MID +9000 bytes  \(line 10, from DISK2 MUSIC\.ZIP: "
+                              r"MUSIC/THEME\.MID\)")
+        self.assertIn("3 of 3 files the commands copy arrived as on their disks", out)
+        self.assertIn("FreeDOS: proved", out)
 
 
 if __name__ == "__main__":

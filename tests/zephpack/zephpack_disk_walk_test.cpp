@@ -288,6 +288,8 @@ TEST(DiskWalkTest, ASourceTheDiskInTheDriveLacksIsLost) {
         auto joined = checked.analysis.fixed.arrivals.find("WIDGET\\ALL.TXT");
         EXPECT_EQ(joined == checked.analysis.fixed.arrivals.end() ? std::vector<std::string>{} : joined->second.parts,
                   c.joinedParts);
+        // The parts are read from the disk in the drive, which the proof opens by its number.
+        if (!c.joinedParts.empty()) EXPECT_EQ(joined->second.disk, 1);
     }
 }
 

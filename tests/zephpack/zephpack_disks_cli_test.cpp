@@ -338,7 +338,8 @@ TEST_F(DisksCliTest, CheckWithTheDisksReportsLinesAndFolders) {
                   "start); it is on DISK2, which no prompt before this line asks for\n" +
                   (folder / "DISK2").string() +
                   ": warning: no prompt asks for disk 2, so its files are never read: ask for it with an ECHO "
-                  "line that names it (\"Insert disk 2 ...\") and a PAUSE line [unasked-disk]\n" +
+                  "line that names it (\"Insert disk 2 ...\") and a PAUSE line, or with a line INSERT DISK2 "
+                  "[unasked-disk]\n" +
                   config + ": 1 error, 1 warning\n");
     // A package on one disk keeps it in a folder DISK; beside DISK1 that folder is refused.
     Put("ONE/DISK/HELP.TXT", "help\r\n");

@@ -9,6 +9,7 @@
 #include "proof_outcome.h"
 #include "proof_verdict.h"
 #include "text_diff.h"
+#include "zip_archive.h"
 
 namespace {
 
@@ -229,3 +230,66 @@ TEST(ProofVerdictTest, TheProversOutcomeIsReadRecordByRecord) {
 }
 
 }  // namespace
+
+// An unpacked file is held against its member, unpacked from the archive on the image by the
+// installer's own reader: missing or different, it fails the proof as a copied file does.
+TEST(ProofVerdictTest, EveryUnpackedFileMustArriveAsItsMember) {
+    std::string archive, why;
+    ASSERT_TRUE(MakeZipArchive({{"DATA/", ""}, {"DATA/LEVELS.DAT", std::string(3000, 'l') + "end"}, {"GAME.EXE", "MZ"}},
+                               archive, why))
+        << why;
+    const Arrival kLevels = {"GAME\\DATA\\LEVELS.DAT", 3003, 1, "GAME.ZIP", 7, false, {}, "DATA/LEVELS.DAT"};
+    const Arrival kExe = {"GAME\\GAME.EXE", 2, 1, "GAME.ZIP", 7, false, {}, "GAME.EXE"};
+    std::string damaged = archive;
+    damaged[damaged.find("MZ")] = 'X';  // GAME.EXE's stored bytes: its CRC-32 no longer agrees
+    const struct {
+        const char* name;
+        DriveFiles onC;
+        std::string onImage;
+        bool proved;
+        Strings says;
+    } kCases[] = {
+        {"as in the archive",
+         {{"GAME\\DATA\\LEVELS.DAT", std::string(3000, 'l') + "end"}, {"GAME\\GAME.EXE", "MZ"}},
+         archive,
+         true,
+         {"   arrived  GAME\\DATA\\LEVELS.DAT    3003 bytes  (line 7, from DISK1 GAME.ZIP: DATA/LEVELS.DAT)\n",
+          "   arrived  GAME\\GAME.EXE              2 bytes  (line 7, from DISK1 GAME.ZIP: GAME.EXE)\n",
+          "   2 of 2 files", "DOSBox: proved\n"}},
+        {"a member missing",
+         {{"GAME\\GAME.EXE", "MZ"}},
+         archive,
+         false,
+         {"   MISSING  GAME\\DATA\\LEVELS.DAT                (line 7, from DISK1 GAME.ZIP: DATA/LEVELS.DAT)\n",
+          "   1 of 2 files", "DOSBox: NOT proved\n"}},
+        {"a member different",
+         {{"GAME\\DATA\\LEVELS.DAT", std::string(3000, 'l') + "END"}, {"GAME\\GAME.EXE", "MZ"}},
+         archive,
+         false,
+         {"   DIFFERS  GAME\\DATA\\LEVELS.DAT    3003 bytes  (line 7, from DISK1 GAME.ZIP: DATA/LEVELS.DAT): not as on "
+          "its disk\n",
+          "NOT proved"}},
+        {"the archive on the image damaged",
+         {{"GAME\\DATA\\LEVELS.DAT", std::string(3000, 'l') + "end"}, {"GAME\\GAME.EXE", "MZ"}},
+         damaged,
+         false,
+         {"   DIFFERS  GAME\\DATA\\LEVELS.DAT    3003 bytes  (line 7, from DISK1 GAME.ZIP: DATA/LEVELS.DAT): GAME.ZIP "
+          "on DISK1.IMG does not unpack it whole\n",
+          "0 of 2 files", "NOT proved"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ProofOutcome outcome = Outcome(c.onC);
+        outcome.disks[0]["GAME.ZIP"] = c.onImage;
+        DiskWalk walk;
+        walk.arrivals = {{kLevels.path, kLevels}, {kExe.path, kExe}};
+        ProofVerdict verdict = JudgeProof(walk, {}, outcome);
+        EXPECT_EQ(verdict.proved, c.proved) << verdict.report;
+        size_t at = 0;
+        for (const std::string& part : c.says) {
+            size_t found = verdict.report.find(part, at);
+            ASSERT_NE(found, std::string::npos) << part << "\nin\n" << verdict.report;
+            at = found + part.size();
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "zip_archive.h"
 #include "zephpack_fixture.h"
 
 namespace {
@@ -96,3 +97,33 @@ TEST_F(ZephpackScreensTest, RefusalsAndUsage) {
 }
 
 }  // namespace
+
+// UNPACK and INSERT as the user meets them: INSERT's prompt answered with its disk, the archive
+// taken from beside the installer, or the message for one that is not there and Escape.
+TEST_F(ZephpackScreensTest, InsertIsAnsweredAndUnpackTakesTheArchiveBeside) {
+    std::string shipped = Put("SHIPPED.EXE", Shipped());
+    std::string config = Put("GAME.CFG", Joined({"@AUTHOR@ Acme", "@TITLE@Game", "@TYPE@HD", "@SIZE@0",
+                                                 "@DEST@\\GAME\\", "@BYPASS@TRUE", "UNPACK @SRC@GAME.ZIP",
+                                                 "INSERT DISK2"}));
+    std::string packed = (root / "GAME" / "ZEPHINST.EXE").string();
+    Put("GAME/README.TXT", "");
+    ASSERT_EQ(Tool("pack -o " + packed + " " + shipped + " " + config).code, 0);
+    std::string archive, why;
+    ASSERT_TRUE(MakeZipArchive({{"PLAY.EXE", "MZ the game"}}, archive, why)) << why;
+    Put("GAME/game.zip", archive);  // any case
+
+    ToolRun run = Tool("screens " + packed);
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("== 2. insert disk (then Enter, with the disk of that label in the drive) ==\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("% PLAY.EXE "), std::string::npos) << run.out;  // UNPACK's progress
+    EXPECT_NE(run.out.find("|Installation Complete "), std::string::npos);
+
+    fs::remove(root / "GAME" / "game.zip");
+    run = Tool("screens " + packed);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("== 2. unpack failed (then Escape: the run ends here) ==\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("|A:\\GAME.ZIP could not be read whole "), std::string::npos);
+    EXPECT_NE(run.out.find("|Installation Aborted "), std::string::npos);
+}

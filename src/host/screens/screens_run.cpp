@@ -10,7 +10,7 @@
 namespace {
 
 // The waits the run can show, as the user tells them apart on the screen.
-enum class Wait : uint8_t { Notice, Destination, Typed, Retry, FreeSpace, DiskChange, Other };
+enum class Wait : uint8_t { Notice, Destination, Typed, Retry, FreeSpace, DiskChange, Insert, Unpack, Other };
 
 struct KeyWait {
     Wait wait;
@@ -28,6 +28,8 @@ constexpr KeyWait kKeyWaits[] = {
     {Wait::Retry, "refused", "Escape: the run ends here", "\x1b"},
     {Wait::FreeSpace, "free space", "Enter, once the destination disk has the room", "\r"},
     {Wait::DiskChange, "disk change", "Enter", "\r"},
+    {Wait::Insert, "insert disk", "Enter, with the disk of that label in the drive", "\r"},
+    {Wait::Unpack, "unpack failed", "Escape: the run ends here", "\x1b"},
     {Wait::Other, "key wait", "Enter", "\r"},
 };
 
@@ -105,6 +107,10 @@ public:
             SimDrive* drive = SimDriveOf(DestinationLetter());
             if (drive) drive->freeBytes = drive->totalBytes = kRoomyDisk;
         }
+        if (wait == Wait::Insert) {  // the disk asked for goes in: the drive gets its label
+            SimDrive* drive = SimDriveOf(insertDrive_);
+            if (drive) drive->label = insertLabel_;
+        }
         if (typing) {
             typed_ = true;
             for (const std::string& key : TypingKeys(request_.destination)) sim.keys.push_back(key);
@@ -137,6 +143,17 @@ private:
         if (!sim.shell.empty() && sim.shell.back().command.rfind("ECHO Change disk in drive ", 0) == 0)
             return Wait::DiskChange;
         if (Contains(sim.Row(14), "[Enter] to retry, [Escape] to abort")) return Wait::Retry;
+        // INSERT's prompt, or a file UNPACK could not write: the row above the installer's question.
+        for (uint16_t row = sim.rows; row > 1; --row) {
+            if (sim.Row(row).rfind("Press Enter when ready, or Escape to abort", 0) != 0) continue;
+            std::string above = sim.Row(static_cast<uint16_t>(row - 1));
+            size_t in = above.find(" in drive ");
+            if (above.rfind("Insert disk ", 0) != 0 || in == std::string::npos || in + 10 >= above.size())
+                return Wait::Unpack;
+            insertLabel_ = above.substr(12, in - 12);
+            insertDrive_ = above[in + 10];
+            return Wait::Insert;
+        }
         if (Contains(sim.Row(9), "Destination Drive and Path") && sim.cursorRow == kFieldRow) {
             shown_ = true;
             return typed_ ? Wait::Typed : Wait::Destination;
@@ -160,6 +177,8 @@ private:
     ScreensResult& result_;
     bool typed_ = false;  // the destination has been typed into the field
     bool shown_ = false;  // the installation screen has been shown
+    std::string insertLabel_;  // the label an INSERT prompt asks for, and its drive
+    char insertDrive_ = 0;
     std::string notRun_;
 };
 

@@ -33,7 +33,7 @@ constexpr const char* kUsageText =
     "  --free BYTES    free space on the destination drive (100000000 unless given): less than\n"
     "                  @SIZE@ shows the \"Disk requires\" prompt\n"
     "  --notice FILE   FILE is the ZEPHREAD notice; otherwise README.SIF, ZEPHREAD, L.COM and L.EXE\n"
-    "                  beside INSTALLER go beside it on A:\n"
+    "                  beside INSTALLER go beside it on A:, as do the *.ZIP archives beside it\n"
     "  --date DATE     the date the installation screen shows (today unless given)\n"
     "  --png DIR       also each screen as DIR/NN-NAME.png (640x400, the VGA font)\n"
     "exit codes: 0 the installation completes, 1 it ends otherwise or the run was stopped,\n"
@@ -143,7 +143,8 @@ int Parse(const std::vector<std::string>& args, Arguments& a, ScreensRequest& re
     return -1;
 }
 
-// README.SIF, ZEPHREAD, L.COM and L.EXE beside the installer, whatever case the host names have.
+// README.SIF, ZEPHREAD, L.COM, L.EXE and the *.ZIP archives beside the installer, whatever case the
+// host names have.
 int BesideFiles(const Arguments& a, ScreensRequest& request) {
     fs::path folder = fs::path(a.installer).parent_path();
     std::error_code error;
@@ -158,6 +159,15 @@ int BesideFiles(const Arguments& a, ScreensRequest& request) {
             }
             request.besideFiles.emplace_back(wanted, bytes);
         }
+        // The archives the package's UNPACK lines take from the source disk.
+        bool archive = name.size() > 4 && name.compare(name.size() - 4, 4, ".ZIP") == 0;
+        if (!archive || !entry.is_regular_file()) continue;
+        std::string bytes;
+        if (!ReadHost(entry.path(), bytes)) {
+            std::cerr << "zephscreens: " << entry.path().string() << ": cannot be read\n";
+            return kFileError;
+        }
+        request.besideFiles.emplace_back(name, bytes);
     }
     if (!a.notice.empty()) {
         std::string bytes;

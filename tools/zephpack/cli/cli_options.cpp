@@ -18,17 +18,19 @@ const Subcommand kSubcommands[] = {
     {"show", "--config ", 1, "show [--config] INSTALLER",
      "the settings and the stored lines, numbered as in the ConfigurationFile",
      "  --config       print the stored package as a ConfigurationFile instead\n"},
-    {"check", "--source --dest --crlf --disks --size --strict --accept ", 1,
-     "check [--source PATH] [--dest PATH] [--crlf] [--disks FOLDER [--size KB]] [--strict] [--accept LINE:CODE]\n"
-     "                CONFIG",
+    {"check", "--source --dest --crlf --disks --size --label --strict --accept ", 1,
+     "check [--source PATH] [--dest PATH] [--crlf] [--disks FOLDER [--size KB] [--label TEXT]] [--strict]\n"
+     "                [--accept LINE:CODE] CONFIG",
      "every problem in CONFIG (\"-\": standard input) at once, with line and column",
      "  --source PATH  the source the macros expand to (A:\\ unless given)\n"
      "  --dest PATH    the destination (the source drive and the @DEST@ directory unless given)\n"
      "  --crlf         read lines that end in LF alone as lines that end in CR LF\n"
      "  --disks FOLDER the package's disks are FOLDER's DISK1, DISK2, ...: every @SRC@ path is\n"
      "                 looked for on the disk in the source drive at its line (a PAUSE after an\n"
-     "                 ECHO that names \"disk 2\" puts disk 2 in; so does a line REM DISK 2), and\n"
-     "                 @SIZE@ is weighed against the bytes the commands copy to the destination\n"
+     "                 ECHO that names \"disk 2\" puts disk 2 in; so does a line REM DISK 2, and\n"
+     "                 INSERT DISK2), every UNPACK archive read as the installer reads it, and\n"
+     "                 @SIZE@ is weighed against the bytes the commands copy and unpack\n"
+     "  --label TEXT   the disks' labels as disks --label makes them, TEXT1, TEXT2, ... (DISK)\n"
      "  --size KB      the floppies the disks are made for (360, 720, 1200, 1440: the default),\n"
      "                 which a removable destination is taken to be for @SIZE@\n"
      "  --strict       any warning fails too (exit code 1)\n"

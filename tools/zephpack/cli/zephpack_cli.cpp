@@ -115,6 +115,7 @@ int Check(const Options& o, std::ostream& out, std::ostream& err) {
     DiskSet disks;
     if (!o.disks.empty()) {
         ReadDiskSet(o.disks, disks, folderProblems);
+        disks.label = o.label;  // what INSERT asks for
         // The installer goes onto disk 1 too; its size does not matter to the checks.
         if (!disks.Find(1, kInstallerName)) AddInstaller(disks, 0);
         if (!disks.disks.empty()) base.disks = &disks;

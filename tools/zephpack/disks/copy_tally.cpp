@@ -24,6 +24,23 @@ uint64_t CopyTally::DiskBytes() const {
     return sum;
 }
 
+void CopyTally::Unpacked(const std::string& folder, const std::vector<std::pair<std::string, uint64_t>>& members,
+                         int disk, const std::string& from, size_t line) {
+    for (std::string d = folder; !d.empty(); d = Parent(d)) folders_.insert(d);
+    for (const auto& [name, size] : members) {
+        std::string path = name;
+        for (char& c : path)
+            if (c == '/') c = '\\';
+        bool isFolder = !path.empty() && path.back() == '\\';
+        if (isFolder) path.pop_back();
+        path = Joined(folder, DosUpper(path));
+        for (std::string d = isFolder ? path : Parent(path); !d.empty(); d = Parent(d)) folders_.insert(d);
+        if (isFolder) continue;
+        arrivals[path] = {path, size, disk, from, line, false, {}, name};
+        onDisk_[path] = size;
+    }
+}
+
 std::string CopyTally::Take(const std::string& expanded, const Disk* disk, size_t line) {
     FileCommand command = ReadFileCommand(expanded);
     if (command.verb == FileVerb::Other) return "";

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "disk_set.h"
@@ -17,6 +18,7 @@ struct Arrival {
     size_t line;       // the command that copies it
     bool xcopy;        // copied by XCOPY, a program some DOS lack (DOSBox has none)
     std::vector<std::string> parts = {};  // joined: the paths on `disk` of the files, in order
+    std::string member = "";  // unpacked: its name in the archive `from` ("DATA/MUSIC.DAT")
 };
 
 // A source a COPY or XCOPY names that the disk in the drive does not hold: nothing arrives from it.
@@ -39,6 +41,10 @@ public:
     // source to the destination that nothing on the disk matches is lost. Returns
     // a warning when COPY joins several files into one that was meant for a folder, else "".
     std::string Take(const std::string& expanded, const Disk* disk, size_t line);
+    // An UNPACK of the archive `from` on `disk` into `folder` (from the destination drive's root):
+    // the folders it makes, and each of `members` (name as stored, size) arrives.
+    void Unpacked(const std::string& folder, const std::vector<std::pair<std::string, uint64_t>>& members,
+                  int disk, const std::string& from, size_t line);
     // A CHGDRV on a removable destination: the next disk holds no folder until MD makes it, and
     // no file of the disks before.
     void NextDestinationDisk() { folders_.clear(), onDisk_.clear(); }

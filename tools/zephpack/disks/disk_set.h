@@ -25,6 +25,7 @@ struct Disk {
 struct DiskSet {
     std::string folder;       // the package folder
     std::vector<Disk> disks;  // DISK1 first, none missing
+    std::string label = "DISK";  // the volume labels' first part: disk 2 is labelled DISK2
     // The entry at `path` on disk `number`, or null.
     const DiskEntry* Find(int number, const std::string& path) const;
 };

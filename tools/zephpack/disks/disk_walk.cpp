@@ -4,17 +4,21 @@
 #include <algorithm>
 #include <set>
 
+#include "core/archive_lines.h"
 #include "core/author_sequence.h"
+#include "core/dos_names.h"
 #include "core/size_rule.h"
 #include "core/command_walk.h"
 #include "core/shell_command.h"
 #include "core/package_layout.h"
+#include "archive_members.h"
 #include "core_text.h"
 #include "disk_paths.h"
 #include "dos_names.h"
 #include "dry_run.h"
 #include "file_commands.h"
 #include "floppy_formats.h"
+#include "host_files.h"
 #include "path_fields.h"
 #include "warning_codes.h"
 
@@ -73,6 +77,8 @@ public:
 
     void Take(const DryLine& dry) {
         size_t line = lineOf_[dry.command];
+        LineAction action = ClassifyCommand(AsView(dry.text));
+        if (dry.step == DryStep::Prompt && action == LineAction::Insert) return Insert(dry.text, line);
         if (dry.step == DryStep::Prompt) {
             if (group_.disk) Report(group_.line, group_.column, false, PromptWithChgdrv(), warning::kPromptChgdrv);
             group_ = {};
@@ -104,6 +110,7 @@ public:
                    warning::kPromptNoPause);
         group_ = {};
         CheckSources(text, line);
+        if (action == LineAction::Unpack) return Unpack(text, line);
         std::string joined = tally_.Take(text, known_ ? &set_.disks[disk_ - 1] : nullptr, line);
         if (!joined.empty()) Report(line, leads_[line - 1] + 1, false, joined, warning::kCopyJoins);
         DestinationDisk& onto = walk.destinationDisks.back();
@@ -217,6 +224,80 @@ private:
             walk.steps.push_back({pause_.line, named, pause_.wait});
             pause_.step = int(walk.steps.size()) - 1;
         }
+    }
+
+    // INSERT label: the disk of that label goes into the source drive, once the user has it there.
+    void Insert(const std::string& text, size_t line) {
+        NamelessPrompt();
+        group_ = {};
+        View label;
+        if (!InsertLabel(AsView(text), label)) return;  // refused: check's error
+        std::string wanted = DosUpper(AsString(label)), labels;
+        int number = 0;
+        for (const Disk& disk : set_.disks) {
+            std::string own = DosUpper(set_.label) + std::to_string(disk.number);
+            if (own == wanted) number = disk.number;
+            labels += (labels.empty() ? "" : ", ") + own;
+        }
+        size_t column = ColumnOf(line, wanted);
+        if (!number) {
+            known_ = false;
+            Report(line, column, true,
+                   "INSERT asks for the disk labelled " + wanted + ", but the disks of " + set_.folder +
+                       " are labelled " + labels +
+                       ": the installer asks for it again after every Enter, until the user gives up with Escape; "
+                       "the @SRC@ files after it are not checked");
+            return;
+        }
+        ChangeTo(number, line, column);
+        walk.steps.push_back({line, number, "Insert disk " + wanted + " in drive"});
+    }
+
+    // UNPACK archive [folder]: the archive on the disk in the drive, read as the installer reads
+    // it; its members arrive in the folder (the destination directory when the line names none).
+    void Unpack(const std::string& text, size_t line) {
+        View archiveWord, folderWord;
+        if (!known_ || !UnpackWords(AsView(text), archiveWord, folderWord)) return;
+        std::string path, target = directory_;
+        if (Locate(AsString(archiveWord), directory_, path) != Place::Source) return;
+        const DiskEntry* entry = set_.Find(disk_, DosUpper(path));
+        if (!entry) return;  // CheckSources named it
+        size_t column = ColumnOf(line, "@SRC");
+        std::string named = "@SRC@" + path + " on DISK" + std::to_string(disk_);
+        if (entry->folder || (entry->host.empty() && !entry->archive)) {
+            Report(line, column, true,
+                   "UNPACK unpacks a ZIP archive, and " + named + " is " +
+                       (entry->folder ? "a folder" : "the installer") +
+                       ": the installer says it \"could not be read whole\"");
+            return;
+        }
+        std::string bytes = entry->content, error;
+        if (!entry->archive && !ReadHostFile(entry->host, bytes, error)) {
+            Report(line, column, true, named + " cannot be read: " + error);
+            return;
+        }
+        // Each member goes behind the folder and a backslash: DOS's name length is the room left.
+        size_t folderLength = folderWord.n ? folderWord.n : 3 + directory_.size() - (directory_.empty() ? 1 : 0);
+        uint16_t room =
+            static_cast<uint16_t>(kMaxDosNameLength > folderLength ? kMaxDosNameLength - folderLength - 1 : 0);
+        ArchiveRead read = ReadArchive(bytes, room, false);
+        if (!read.sound) {
+            std::string why = read.badName.empty()
+                                  ? read.why
+                                  : "the member " + read.badName + " is no relative path of DOS 8.3 names" +
+                                        " that fits behind the folder (at most " + std::to_string(room) +
+                                        " characters: no drive, no leading separator, no ..)";
+            Report(line, column, true,
+                   "the installer refuses to unpack " + named + ": " + why +
+                       "; the whole archive is refused before anything is written, and the user can only abort");
+            return;
+        }
+        if (folderWord.n && Locate(AsString(folderWord), directory_, target) != Place::Destination) return;
+        std::vector<std::pair<std::string, uint64_t>> members;
+        for (const UnpackedMember& m : read.members) members.push_back({m.name, m.size});
+        tally_.Unpacked(target, members, disk_, DosUpper(path), line);
+        DestinationDisk& onto = walk.destinationDisks.back();
+        if (removable_ && !onto.full && tally_.DiskBytes() > room_) onto.full = line;
     }
 
     void ChangeTo(int number, size_t line, size_t column) {
@@ -347,9 +428,9 @@ void WeighSize(DiskAnalysis& analysis, bool floppies, int64_t requiredSize, int 
     } else if (size < needed) {
         warn("@SIZE@ asks for " + Figure(size) + " bytes, fewer than the commands copy to the destination: " +
                  figures +
-                 ". An estimate: the sizes of the files that COPY and XCOPY take from @SRC@, added up; the "
-                 "destination needs somewhat more (whole clusters), and files that other commands make are not "
-                 "counted. Give @SIZE@" +
+                 ". An estimate: the sizes of the files that COPY and XCOPY take from @SRC@ and of the members "
+                 "UNPACK unpacks, added up; the destination needs somewhat more (whole clusters), and files that "
+                 "other commands make are not counted. Give @SIZE@" +
                  Figure(needed) + " or more",
              warning::kSizeShort);
     } else if (floppies && removable <= room && size > room) {
@@ -449,7 +530,8 @@ DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::ve
                                          "no prompt asks for disk " + std::to_string(disk.number) +
                                              ", so its files are never read: "
                                              "ask for it with an ECHO line that names it (\"Insert disk " +
-                                             std::to_string(disk.number) + " ...\") and a PAUSE line",
+                                             std::to_string(disk.number) + " ...\") and a PAUSE line, or with "
+                                             "a line INSERT " + DosUpper(set.label) + std::to_string(disk.number),
                                          disk.folder, warning::kUnaskedDisk});
     }
 

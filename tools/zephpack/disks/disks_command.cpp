@@ -187,6 +187,7 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
     DiskSet set;
     std::vector<Problem> folderProblems;
     ReadDiskSet(folder, set, folderProblems);
+    set.label = o.label;  // INSERT asks for the disks by these labels
     if (!set.disks.empty()) {
         if (const DiskEntry* own = set.Find(1, kInstallerName))
             folderProblems.push_back(

@@ -2,8 +2,11 @@
 #include "proof_verdict.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
+#include "archive_members.h"
+#include "core/archive_reader.h"
 #include "disk_paths.h"
 #include "dos_names.h"
 #include "text_diff.h"
@@ -94,6 +97,15 @@ private:
         auto found = outcome_.disks[disk - 1].find(path);
         return found == outcome_.disks[disk - 1].end() ? nullptr : &found->second;
     }
+    // A member of an archive on an image, unpacked by the installer's reader; null when the archive
+    // is not whole or lacks it.
+    const std::string* Member(int disk, const std::string& archive, const std::string& name) {
+        auto key = std::make_pair(disk, archive);
+        if (!unpacked_.count(key)) unpacked_[key] = ReadArchive(*OnDisk(disk, archive), kMaxMemberName, true);
+        for (const UnpackedMember& member : unpacked_[key].members)
+            if (member.name == name) return &member.bytes;
+        return nullptr;
+    }
     const std::string* OnC(const std::string& path) const {
         auto found = outcome_.destination.find(path);
         return found == outcome_.destination.end() ? nullptr : &found->second;
@@ -113,6 +125,10 @@ private:
         for (const std::string& part : joined ? arrival.parts : std::vector<std::string>{arrival.from}) {
             origin += (origin.empty() ? "" : " + ") + Disk(arrival.disk) + " " + part;
             const std::string* bytes = OnDisk(arrival.disk, part);
+            if (bytes && !arrival.member.empty()) {
+                origin += ": " + arrival.member;
+                bytes = Member(arrival.disk, part, arrival.member);
+            }
             whole &= bytes != nullptr;
             if (bytes) source += *bytes;
         }
@@ -126,7 +142,10 @@ private:
         const std::string size = Bytes(got->size()) + "  " + where;
         if (!whole)
             return Add(arrival.path, false, "DIFFERS",
-                       size + ": its source is not on " + Disk(arrival.disk) + ".IMG as it was made");
+                       size + (arrival.member.empty()
+                                   ? ": its source is not on " + Disk(arrival.disk) + ".IMG as it was made"
+                                   : ": " + arrival.from + " on " + Disk(arrival.disk) +
+                                         ".IMG does not unpack it whole"));
         const std::string diff =
             UnifiedDiff(source, *got, joined ? "the files joined, as on " + Disk(arrival.disk) : origin,
                         "C:\\" + arrival.path, "      ");
@@ -178,6 +197,7 @@ private:
     std::string emulator_;
     std::vector<std::pair<std::string, Judged>> judged_;
     std::set<std::string> goodArrivals_, lostPaths_;
+    std::map<std::pair<int, std::string>, ArchiveRead> unpacked_;
     size_t failures_ = 0, madeChanges_ = 0;
 };
 

@@ -1,5 +1,6 @@
 // The proof's verdict on one installation: every file the commands copy held byte for byte
-// against its source on the disk images, the files declared as changed shown as diffs.
+// against its source on the disk images, every file UNPACK unpacks against its member, the files
+// declared as changed shown as diffs.
 #pragma once
 #include <string>
 #include <vector>

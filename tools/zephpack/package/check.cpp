@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "core/archive_lines.h"
 #include "core/command_walk.h"
+#include "core/dos_names.h"
 #include "core/config_lines.h"
 #include "core/final_messages.h"
 #include "core/header_directives.h"
@@ -157,6 +159,11 @@ struct Checker {
                        std::to_string(kMaxShellCommandLength - kExitLine.n) + " (the DOS command line)");
             return;
         }
+        if (action == LineAction::Unpack || action == LineAction::Insert) {
+            std::string why = WordsRefused(action, expanded, paths);
+            if (!why.empty()) Report(line, lead + 1, true, invalid + why);
+            return;
+        }
         if (action != LineAction::Command) return;
         // Look-alikes of the special lines go to DOS as commands.
         std::string upper = Upper(AsString(expanded));
@@ -166,6 +173,12 @@ struct Checker {
                    AsString(expanded) + " is run as a DOS command: CHGDRV is recognised in capitals only, so the "
                    "disk-change prompt is never shown and the installation goes straight on with the disk "
                    "that is in the drive; write CHGDRV");
+        } else if (IsLineOf(AsView(upper), Lit("UNPACK")) || IsLineOf(AsView(upper), Lit("INSERT"))) {
+            Report(line, lead + 1, true,
+                   AsString(expanded) + " is run as a DOS command: " + upper.substr(0, 6) +
+                       " is recognised in capitals only, so the installer never " +
+                       (upper[0] == 'U' ? "unpacks the archive" : "asks for the disk") + "; write " +
+                       upper.substr(0, 6));
         } else if (upper == "IF HD" || upper == "IF FLP") {
             Report(line, lead + 1, true,
                    AsString(expanded) + " is run as a DOS command: IF HD and IF FLP are recognised in capitals "
@@ -185,6 +198,26 @@ struct Checker {
                    warning::kBlockEnd);
         }
         CheckHeadroom(line, stored, lead, source, destination);
+    }
+
+    // Why the installer refuses an UNPACK or INSERT line's words (core's rule); "" when it takes them.
+    // `paths`: the source and destination the line was expanded with, for a name too long.
+    static std::string WordsRefused(LineAction action, View expanded, const std::string& paths) {
+        View first, second;
+        if (action == LineAction::Insert) {
+            if (InsertLabel(expanded, first)) return "";
+            return "INSERT needs the volume label of the disk it asks for, 1 to " + std::to_string(kMaxLabelLength) +
+                   " characters (this one has " + std::to_string(first.n) + ")";
+        }
+        if (UnpackWords(expanded, first, second)) return "";
+        if (!first.n) return "UNPACK names no archive";
+        if (FindChar(second, ' ', 0) >= 0)
+            return "UNPACK takes an archive and at most one folder, and this line has more words";
+        if (first.n > kMaxDosNameLength)
+            return "the archive's name has " + std::to_string(first.n) + " characters" + paths + "; DOS takes " +
+                   std::to_string(kMaxDosNameLength);
+        return "the folder has " + std::to_string(second.n) + " characters" + paths + "; DOS takes " +
+               std::to_string(kMaxDosNameLength - 2) + " for a folder with a member's name behind it";
     }
 
     // ENDIF, END IF, ELSE (upper-cased; blanks between the words as written).

@@ -1,0 +1,217 @@
+// check --disks with UNPACK and INSERT: the archive on the disk in the drive at its line, its
+// members read by the installer's own reader, INSERT's label among the set's, refused words, and
+// the unpacked sizes weighed against @SIZE@.
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "disk_set.h"
+#include "disk_walk.h"
+#include "zip_archive.h"
+#include "zephpack_fixture.h"
+
+namespace {
+
+std::string Zip(const std::vector<ZipMember>& members) {
+    std::string archive, why;
+    EXPECT_TRUE(MakeZipArchive(members, archive, why)) << why;
+    return archive;
+}
+
+// GAME.ZIP (1,000 + 500 bytes unpacked) on disk 1, MUSIC.ZIP (2,000) and BAD.ZIP (a member
+// that climbs out of the folder) on disk 2, as folders zephpack packs them.
+DiskSet Disks(const std::string& label = "DISK") {
+    DiskEntry game{"GAME.ZIP", "h", 0, false, true,
+                   Zip({{"GAME.EXE", std::string(1000, 'g')},
+                        {"DATA/", ""},
+                        {"DATA/LEVELS.DAT", std::string(500, 'l')}})};
+    DiskEntry music{"MUSIC.ZIP", "h", 0, false, true, Zip({{"MUSIC/SONG.MID", std::string(2000, 'm')}})};
+    DiskEntry bad{"BAD.ZIP", "h", 0, false, true, Zip({{"README.TXT", "r"}, {"../AUTOEXEC.BAT", "x"}})};
+    DiskSet set;
+    set.folder = "PKG";
+    set.label = label;
+    set.disks = {{1, "PKG/DISK1", {{"ZEPHINST.EXE", "", 9000}, game, {"DATA", "h", 0, true}, {"DATA\\X.DAT", "h", 10}}},
+                 {2, "PKG/DISK2", {music, bad}}};
+    return set;
+}
+
+std::string Package(const Strings& commands, const std::string& size = "100000") {
+    Strings lines = {"@AUTHOR@ Zeph", "@TITLE@Test", "@TYPE@HD", "@SIZE@" + size, "@DEST@\\GAME\\", "@BYPASS@TRUE"};
+    lines.insert(lines.end(), commands.begin(), commands.end());
+    return Joined(lines);
+}
+
+struct Found {
+    size_t line, column;
+    bool error;
+    std::string says;  // a part of the text
+};
+
+TEST(UnpackCheckTest, ArchivesAndLabelsAreCheckedOnTheDiskInTheDrive) {
+    const std::string kGame = "UNPACK @SRC@GAME.ZIP", kInsert = "INSERT DISK2";
+    const struct {
+        const char* name;
+        Strings commands;
+        std::string size, label;
+        std::vector<Found> problems;
+    } kCases[] = {
+        {"a sound set", {kGame, kInsert, "UNPACK @SRC@MUSIC.ZIP @DEST@SOUND"}, "3500", "DISK", {}},
+        {"labels of --label", {kGame, "INSERT acme2", "UNPACK @SRC@MUSIC.ZIP"}, "3500", "ACME", {}},
+        {"the archive on the disk not yet asked for",
+         {"UNPACK @SRC@MUSIC.ZIP", kInsert},
+         "2000",
+         "DISK",
+         {{7, 8, true, "no file on DISK1 matches @SRC@MUSIC.ZIP (disk 1 is in the source drive from the start); "
+                       "it is on DISK2"}}},
+        {"the archive on the disk taken out",
+         {kInsert, kGame},
+         "1500",
+         "DISK",
+         {{8, 8, true, "no file on DISK2 matches @SRC@GAME.ZIP (disk 2 is in the source drive from line 7 on)"}}},
+        {"a bad member name refuses the archive",
+         {kInsert, "UNPACK @SRC@BAD.ZIP"},
+         "0",
+         "DISK",
+         {{8, 8, true, "the installer refuses to unpack @SRC@BAD.ZIP on DISK2: the member ../AUTOEXEC.BAT is no "
+                       "relative path of DOS 8.3 names"}}},
+        {"a member name too long behind the folder",
+         {"UNPACK @SRC@GAME.ZIP @DEST@" + std::string(48, 'F') + "\\" + std::string(8, 'G'), kInsert,
+          "UNPACK @SRC@MUSIC.ZIP"},
+         "2000",
+         "DISK",
+         {{7, 8, true, "the member DATA/LEVELS.DAT is no relative path of DOS 8.3 names that fits behind the folder "
+                       "(at most 13 characters"}}},
+        {"UNPACK on a folder",
+         {"UNPACK @SRC@DATA", kInsert, "UNPACK @SRC@MUSIC.ZIP"},
+         "2000",
+         "DISK",
+         {{7, 8, true, "@SRC@DATA on DISK1 is a folder"}}},
+        {"a label no disk has",
+         {kGame, "INSERT DISK3", "UNPACK @SRC@MUSIC.ZIP"},
+         "1500",
+         "DISK",
+         {{8, 8, true, "INSERT asks for the disk labelled DISK3, but the disks of PKG are labelled DISK1, DISK2"},
+          {0, 0, false, "no prompt asks for disk 2, so its files are never read: ask for it with an ECHO line"}}},
+        {"the default labels, with --label given",
+         {kGame, kInsert},
+         "1500",
+         "ACME",
+         {{8, 8, true, "the disks of PKG are labelled ACME1, ACME2"},
+          {0, 0, false, "or with a line INSERT ACME2"}}},
+        {"words the installer refuses",
+         {"UNPACK", "UNPACK @SRC@GAME.ZIP @DEST@A B", "INSERT", "INSERT TWELVELETTER", "unpack @SRC@GAME.ZIP",
+          kInsert, "UNPACK @SRC@MUSIC.ZIP"},
+         "2000",
+         "DISK",
+         {{7, 1, true, "Invalid Installation Command: UNPACK names no archive"},
+          {8, 1, true, "Invalid Installation Command: UNPACK takes an archive and at most one folder"},
+          {9, 1, true, "Invalid Installation Command: INSERT needs the volume label of the disk it asks for, 1 to 11 "
+                       "characters (this one has 0)"},
+          {10, 1, true, "(this one has 12)"},
+          {11, 1, true, "UNPACK is recognised in capitals only"}}},
+        {"@SIZE@ below the unpacked sizes",
+         {kGame, kInsert, "UNPACK @SRC@MUSIC.ZIP @DEST@SOUND"},
+         "3499",
+         "DISK",
+         {{4, 7, false, "fewer than the commands copy to the destination: 3500 bytes"}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        DiskSet set = Disks(c.label);
+        CheckOptions options;
+        options.disks = &set;
+        std::vector<Problem> problems = CheckConfiguration(Package(c.commands, c.size), options);
+        std::string all;
+        for (const Problem& p : problems)
+            all += std::to_string(p.line) + ":" + std::to_string(p.column) + " " + p.text + "\n";
+        ASSERT_EQ(problems.size(), c.problems.size()) << all;
+        for (size_t i = 0; i < problems.size(); ++i) {
+            EXPECT_EQ(problems[i].line, c.problems[i].line) << all;
+            EXPECT_EQ(problems[i].column, c.problems[i].column) << all;
+            EXPECT_EQ(problems[i].error, c.problems[i].error) << all;
+            EXPECT_NE(problems[i].text.find(c.problems[i].says), std::string::npos) << all;
+        }
+    }
+}
+
+// What the proof then expects: every member a file of its own, from its archive, and the disk
+// INSERT asks for, with the prompt's words to wait for.
+TEST(UnpackCheckTest, EveryMemberArrivesAndInsertIsADiskStep) {
+    DiskSet set = Disks();
+    DiskAnalysis analysis;
+    CheckOptions options;
+    options.disks = &set;
+    options.analysis = &analysis;
+    CheckConfiguration(Package({"UNPACK @SRC@GAME.ZIP", "INSERT disk2", "UNPACK @SRC@MUSIC.ZIP @DEST@SOUND",
+                                "MD @DEST@SOUND\\MUSIC >NUL"}),
+                       options);
+    const DiskWalk& walk = analysis.fixed;
+    ASSERT_EQ(walk.steps.size(), 1u);
+    EXPECT_EQ(walk.steps[0].line, 8u);
+    EXPECT_EQ(walk.steps[0].disk, 2);
+    EXPECT_EQ(walk.steps[0].wait, "Insert disk DISK2 in drive");
+    const struct {
+        const char* path;
+        uint64_t size;
+        int disk;
+        const char* archive;
+        const char* member;
+        size_t line;
+    } kArrivals[] = {
+        {"GAME\\DATA\\LEVELS.DAT", 500, 1, "GAME.ZIP", "DATA/LEVELS.DAT", 7},
+        {"GAME\\GAME.EXE", 1000, 1, "GAME.ZIP", "GAME.EXE", 7},
+        {"GAME\\SOUND\\MUSIC\\SONG.MID", 2000, 2, "MUSIC.ZIP", "MUSIC/SONG.MID", 9},
+    };
+    ASSERT_EQ(walk.arrivals.size(), std::size(kArrivals));
+    for (const auto& a : kArrivals) {
+        SCOPED_TRACE(a.path);
+        ASSERT_TRUE(walk.arrivals.count(a.path));
+        const Arrival& got = walk.arrivals.at(a.path);
+        EXPECT_EQ(got.size, a.size);
+        EXPECT_EQ(got.disk, a.disk);
+        EXPECT_EQ(got.from, a.archive);
+        EXPECT_EQ(got.member, a.member);
+        EXPECT_EQ(got.line, a.line);
+    }
+    EXPECT_TRUE(walk.lost.empty());
+    EXPECT_EQ(walk.bytes, 3500u);
+}
+
+}  // namespace
+
+namespace {
+
+class UnpackCheckCliTest : public ZephpackCliTest {};
+
+// check --disks reads a *.ZIP folder as the archive disks will make of it, and --label names the
+// labels INSERT asks for as disks --label writes them.
+TEST_F(UnpackCheckCliTest, TheFolderArchiveAndTheLabelsAsDisksMakesThem) {
+    Put("PKG/DISK1/GAME.ZIP/DATA/LEVELS.DAT", std::string(700, 'l'));
+    Put("PKG/DISK2/MUSIC.ZIP/THEME.MID", std::string(300, 'm'));
+    std::string config =
+        Put("GAME.CFG", Package({"UNPACK @SRC@GAME.ZIP", "INSERT ACME2", "UNPACK @SRC@MUSIC.ZIP"}, "1000"));
+    std::string pkg = (root / "PKG").string();
+    ToolRun run = Tool("check --disks " + pkg + " --label acme " + config);
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, config + ": 0 errors, 0 warnings\n");
+    run = Tool("check --disks " + pkg + " " + config);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find(config + ":8:8: error: INSERT asks for the disk labelled ACME2, but the disks of " + pkg +
+                           " are labelled DISK1, DISK2"),
+              std::string::npos)
+        << run.out;
+    // An archive made by another tool is read from its file, its names with the installer's rule.
+    Put("PKG/DISK2/OTHER.ZIP", Zip({{"C:/AUTOEXEC.BAT", "x"}}));
+    Put("GAME.CFG", Package({"INSERT ACME2", "UNPACK @SRC@OTHER.ZIP"}, "0"));
+    run = Tool("check --disks " + pkg + " --label ACME " + config);
+    EXPECT_NE(run.out.find(":8:8: error: the installer refuses to unpack @SRC@OTHER.ZIP on DISK2: the member "
+                           "C:/AUTOEXEC.BAT is no relative path"),
+              std::string::npos)
+        << run.out;
+    // The members count with their unpacked sizes.
+    Put("GAME.CFG", Package({"UNPACK @SRC@GAME.ZIP", "INSERT ACME2", "UNPACK @SRC@MUSIC.ZIP"}, "999"));
+    run = Tool("check --disks " + pkg + " --label ACME " + config);
+    EXPECT_NE(run.out.find("the commands copy to the destination: 1000 bytes"), std::string::npos) << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The installer's archive reader fed from memory, with a window in a host buffer.
+#include "archive_members.h"
+
+#include <cstring>
+#include <memory>
+
+#include "core/archive_reader.h"
+
+namespace {
+
+struct Memory {
+    const std::string* bytes;
+};
+
+uint16_t ReadMemory(void* context, uint32_t offset, uint8_t* buffer, uint16_t count) {
+    const std::string& bytes = *static_cast<Memory*>(context)->bytes;
+    if (offset >= bytes.size()) return 0;
+    size_t n = std::min<size_t>(count, bytes.size() - offset);
+    std::memcpy(buffer, bytes.data() + offset, n);
+    return static_cast<uint16_t>(n);
+}
+
+struct Window {
+    uint8_t bytes[kWindowMask + 1];
+    std::string* out;
+};
+
+uint8_t GetByte(void* context, uint16_t at) { return static_cast<Window*>(context)->bytes[at & kWindowMask]; }
+void PutByte(void* context, uint16_t at, uint8_t value) {
+    static_cast<Window*>(context)->bytes[at & kWindowMask] = value;
+}
+bool FlushBytes(void* context, uint16_t count) {
+    Window* window = static_cast<Window*>(context);
+    window->out->append(reinterpret_cast<const char*>(window->bytes), count);
+    return true;
+}
+
+std::string Reason(ArchiveError error) {
+    switch (error) {
+    case ArchiveUnreadable: return "it ends before its records do";
+    case ArchiveDamaged: return "a record, a length, the compressed data or a CRC-32 does not agree";
+    case ArchiveRefused: return "a member name, a method, encryption or ZIP64 the installer does not unpack";
+    default: return "its bytes could not be written";
+    }
+}
+
+}  // namespace
+
+ArchiveRead ReadArchive(const std::string& archive, uint16_t maxName, bool unpack) {
+    ArchiveRead read;
+    Memory memory{&archive};
+    auto reader = std::make_unique<ArchiveReader>();
+    std::memset(reader.get(), 0, sizeof *reader);
+    reader->input = ArchiveInput{ReadMemory, &memory, static_cast<uint32_t>(archive.size())};
+    if (archive.size() > UINT32_MAX) {
+        read.why = "it passes the 4 GB of a ZIP archive without its 64-bit records";
+        return read;
+    }
+    ArchiveEntry entry{};
+    if (OpenArchive(*reader) && !CheckEntries(*reader, maxName)) {
+        // The walk again, up to the entry refused, to name it.
+        ArchiveError why = reader->error;
+        reader->error = ArchiveOk;
+        RewindEntries(*reader);
+        while (NextEntry(*reader, entry, maxName)) {
+        }
+        if (reader->error == ArchiveRefused && entry.name.n) read.badName = std::string(entry.name.p, entry.name.n);
+        reader->error = why;
+    }
+    if (reader->error) {
+        read.why = Reason(reader->error);
+        return read;
+    }
+    auto window = std::make_unique<Window>();
+    WindowOps ops{GetByte, PutByte, FlushBytes, window.get()};
+    while (NextEntry(*reader, entry, maxName)) {
+        UnpackedMember member{std::string(entry.name.p, entry.name.n), entry.folder, entry.record.size, ""};
+        if (unpack && !entry.folder) {
+            window->out = &member.bytes;
+            if (!UnpackEntry(*reader, entry, ops)) break;
+        }
+        read.members.push_back(std::move(member));
+    }
+    read.sound = reader->error == ArchiveOk;
+    if (!read.sound) read.why = Reason(reader->error), read.members.clear();
+    return read;
+}
