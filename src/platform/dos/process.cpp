@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include "core/bytes.h"
+
 namespace {
 // The program's environment block (PSP offset 2Ch).
 uint16_t EnvironmentSegment() { return FarWord(pspSegment, 0x2C); }
@@ -89,31 +91,28 @@ void CommandTail(Text<127>& out) {
 
 uint16_t GetOwnProgramPath(char* buffer, uint16_t length) {
     if (!length) return 0;
-    uint16_t pathLength = 0;
-    bool found = false;
+    SetBytes(buffer, ' ', length);
     if ((dosVersionWord & 0xFF) >= 3) {
         Dos(0x5100);
         uint16_t env = FarWord(regs.bx, 0x2C);
-        // The variables end with two NULs; the count word and the program's path follow.
+        // The variables end with two NULs (one zero word); the count word and the program's path follow.
         uint16_t at = 0;
-        while (at < 0xFFFE && (FarByte(env, at) != 0 || FarByte(env, static_cast<uint16_t>(at + 1)) != 0)) ++at;
+        while (at < 0xFFFE && FarWord(env, at) != 0) ++at;
         if (at < 0xFFFE) {
             uint16_t path = static_cast<uint16_t>(at + 4);
+            uint16_t pathLength = 0;
             while (pathLength + 2 <= length && FarByte(env, static_cast<uint16_t>(path + pathLength)) != 0)
                 ++pathLength;
-            found = pathLength + 2 <= length;
-            if (found) CopyFar(env, path, buffer, pathLength);
+            if (pathLength + 2 <= length) {
+                CopyFar(env, path, buffer, pathLength);
+                buffer[pathLength] = '\0';
+                buffer[pathLength + 1] = '\0';
+                return pathLength;
+            }
         }
     }
-    if (!found) {
-        buffer[0] = '\0';
-        memset(buffer + 1, ' ', length - 1);
-        return 0;
-    }
-    buffer[pathLength] = '\0';
-    buffer[pathLength + 1] = '\0';
-    memset(buffer + pathLength + 2, ' ', static_cast<size_t>(length - pathLength - 2));
-    return pathLength;
+    buffer[0] = '\0';
+    return 0;
 }
 
 bool RunShellCommand(View command) {
