@@ -20,13 +20,13 @@ bool FindComspec(char (&program)[kNameBufferSize]) {
     uint16_t env = EnvironmentSegment();
     uint16_t at = 0;
     while (FarByte(env, at) != 0) {
+        // Compared in place: a string shorter than the key differs at its NUL.
+        uint16_t same = 0;
+        while (same < 8 && FarByte(env, static_cast<uint16_t>(at + same)) == kKey[same]) ++same;
         uint16_t end = at;
         while (FarByte(env, end) != 0) ++end;
-        uint16_t length = static_cast<uint16_t>(end - at);
-        char key[8];
-        CopyFar(env, at, key, 8);
-        if (length >= 8 && memcmp(key, kKey, 8) == 0) {
-            length = static_cast<uint16_t>(length - 8);
+        if (same == 8) {
+            uint16_t length = static_cast<uint16_t>(end - at - 8);
             if (length > kMaxNameLength) return false;
             CopyFar(env, static_cast<uint16_t>(at + 8), program, length);
             program[length] = '\0';
