@@ -26,10 +26,10 @@ void DrawDateLine() {
 // column 1 (a screen not much wider than the text) it starts at column 1, cut at the edge.
 void DrawTitleBar() {
     BlankOnScreen(kTitleBarRow, 1, run.screenColumns, Ink::Title);
-    int16_t start = static_cast<int16_t>((static_cast<int16_t>(run.screenColumns) -
-                                          static_cast<int16_t>(run.bannerText.n)) / 2);
+    uint16_t columns = run.screenColumns, length = run.bannerText.n;
+    uint16_t start = columns > length ? static_cast<uint16_t>((columns - length) >> 1) : 0;
     if (start < 1) start = 1;
-    WriteOnScreen(run.bannerText, kTitleBarRow, static_cast<uint16_t>(start), Ink::Title);
+    WriteOnScreen(run.bannerText, kTitleBarRow, start, Ink::Title);
 }
 
 }  // namespace
