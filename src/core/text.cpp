@@ -71,11 +71,11 @@ void UpperCase(char* p, uint16_t n) {
 }
 
 View NameAt(View list, uint16_t index) {
-    uint16_t start = 0;
-    for (uint16_t i = 0; i < list.n; ++i) {
-        if (list.p[i] != '|') continue;
-        if (index-- == 0) return Slice(list, start, static_cast<uint16_t>(i - start));
-        start = static_cast<uint16_t>(i + 1);
+    const char* start = list.p;
+    for (const char* at = list.p; at != list.p + list.n; ++at) {
+        if (*at != '|') continue;
+        if (index-- == 0) return View{start, static_cast<uint16_t>(at - start)};
+        start = at + 1;
     }
     return View{list.p, 0};
 }
