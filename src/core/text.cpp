@@ -66,8 +66,8 @@ View TrimTrailing(View v, char c) {
 }
 
 void UpperCase(char* p, uint16_t n) {
-    for (uint16_t i = 0; i < n; ++i)
-        if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - 32);
+    for (char* end = p + n; p != end; ++p)
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 32);
 }
 
 View NameAt(View list, uint16_t index) {
