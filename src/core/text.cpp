@@ -101,12 +101,13 @@ int16_t FindText(View hay, View needle) {
 
 uint16_t FormatUnsigned(char* out, uint32_t value) {
     char digits[10];
-    uint16_t count = 0;
+    char* first = digits + sizeof digits;  // filled from the last digit back
     do {
-        digits[count++] = static_cast<char>('0' + value % 10);
+        *--first = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value);
-    for (uint16_t i = 0; i < count; ++i) out[i] = digits[count - 1 - i];
+    uint16_t count = static_cast<uint16_t>(digits + sizeof digits - first);
+    Put(out, View{first, count});
     return count;
 }
 
