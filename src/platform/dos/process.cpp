@@ -48,6 +48,7 @@ struct ExecBlock {
 
 char shellTail[1 + kMaxTailLength + 1];  // count, text, CR
 char fcb1[37], fcb2[37];
+ExecBlock execBlock;  // in BSS: the environment word stays 0
 
 // INT 21h AH=29h AL=1 (skip leading separators) from `from` into an FCB; returns where it stopped.
 uint16_t ParseIntoFcb(uint16_t from, char* fcb) {
@@ -131,8 +132,11 @@ bool RunShellCommand(View command) {
     uint16_t next = ParseIntoFcb(Offset(shellTail + 1 + (command.n ? 4 : 0)), fcb1);
     ParseIntoFcb(next, fcb2);
 
-    ExecBlock block{0, Offset(shellTail), programSegment, Offset(fcb1), programSegment, Offset(fcb2), programSegment};
-    return Dos(0x4B00, Offset(&block), 0, Offset(program));
+    execBlock.tailOffset = Offset(shellTail);
+    execBlock.fcb1Offset = Offset(fcb1);
+    execBlock.fcb2Offset = Offset(fcb2);
+    execBlock.tailSegment = execBlock.fcb1Segment = execBlock.fcb2Segment = programSegment;
+    return Dos(0x4B00, Offset(&execBlock), 0, Offset(program));
 }
 
 void ExitToDos(uint8_t code) {
