@@ -15,7 +15,7 @@ namespace {
 constexpr uint8_t kMonochromeTitle = 0x70, kColourTitle = 0x4F;
 
 void DrawDateLine() {
-    Text<10> date{};
+    Text<10> date;  // DateText sets every byte and the length
     DateText(date);
     DateLineText line;
     BuildDateLine(Weekday(), date, line);
