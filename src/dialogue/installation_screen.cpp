@@ -55,7 +55,8 @@ Step ShowInstallationScreen() {
     Edit field = run.pathField.e();
     static_assert(decltype(run.pathField)::capacity == kPathFieldLength, "the field holds its length");
     (void)Fill(field, ' ', kPathFieldLength);  // cannot fail: exactly the field's capacity
-    Overlay(field, 0, run.ownDrive);
+    static_assert(decltype(run.ownDrive)::capacity <= kPathFieldLength, "the drive always fits the field");
+    Put(field.p, run.ownDrive);
     Overlay(field, 2, run.ownDirectory);
     WriteOnScreen(run.pathField, kSourceRow, kLeftColumn, Ink::Field);
     return Step::CheckSource;
