@@ -20,14 +20,11 @@ static_assert(kBypassAt == kBlockLengthAt + 2 && kDriveTypeAt == kBypassAt + 1 &
 void EncodeSavedFields(uint16_t blockLength, const PackageSettings& settings,
                        char (&fields)[kSavedFieldsSize]) {
     uint32_t size = static_cast<uint32_t>(settings.requiredSize);  // 0 to kMaxRequiredSize
-    const char bytes[kSavedFieldsSize] = {
-        static_cast<char>(blockLength >> 8),  // high byte first
-        static_cast<char>(blockLength & 0xFF),
-        static_cast<char>(settings.bypass),
-        static_cast<char>(settings.driveType),
-        static_cast<char>((size >> 16) & 0xFF),
-        static_cast<char>((size >> 8) & 0xFF),
-        static_cast<char>(size & 0xFF),
-    };
-    for (uint16_t i = 0; i < kSavedFieldsSize; ++i) fields[i] = bytes[i];
+    fields[0] = static_cast<char>(blockLength >> 8);  // high byte first
+    fields[1] = static_cast<char>(blockLength & 0xFF);
+    fields[2] = static_cast<char>(settings.bypass);
+    fields[3] = static_cast<char>(settings.driveType);
+    fields[4] = static_cast<char>((size >> 16) & 0xFF);
+    fields[5] = static_cast<char>((size >> 8) & 0xFF);
+    fields[6] = static_cast<char>(size & 0xFF);
 }

@@ -3,11 +3,13 @@
 #include "core/package_layout.h"
 
 static int8_t DigitValue(char c, uint8_t base) {
-    int8_t value = -1;
-    if (c >= '0' && c <= '9') value = static_cast<int8_t>(c - '0');
-    else if (c >= 'A' && c <= 'F') value = static_cast<int8_t>(c - 'A' + 10);
-    else if (c >= 'a' && c <= 'f') value = static_cast<int8_t>(c - 'a' + 10);
-    return value < base ? value : -1;
+    uint8_t value = static_cast<uint8_t>(c - '0');
+    if (value > 9) {
+        // OR 20h makes A to F a to f and leaves no other character in that range.
+        uint8_t letter = static_cast<uint8_t>((static_cast<uint8_t>(c) | 0x20) - 'a');
+        value = static_cast<uint8_t>(letter < 6 ? letter + 10 : 0xFF);
+    }
+    return value < base ? static_cast<int8_t>(value) : -1;
 }
 
 bool ReadRequiredSize(View value, int32_t& size) {

@@ -66,16 +66,16 @@ View TrimTrailing(View v, char c) {
 }
 
 void UpperCase(char* p, uint16_t n) {
-    for (uint16_t i = 0; i < n; ++i)
-        if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - 32);
+    for (char* end = p + n; p != end; ++p)
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 32);
 }
 
 View NameAt(View list, uint16_t index) {
-    uint16_t start = 0;
-    for (uint16_t i = 0; i < list.n; ++i) {
-        if (list.p[i] != '|') continue;
-        if (index-- == 0) return Slice(list, start, static_cast<uint16_t>(i - start));
-        start = static_cast<uint16_t>(i + 1);
+    const char* start = list.p;
+    for (const char* at = list.p; at != list.p + list.n; ++at) {
+        if (*at != '|') continue;
+        if (index-- == 0) return View{start, static_cast<uint16_t>(at - start)};
+        start = at + 1;
     }
     return View{list.p, 0};
 }
@@ -101,12 +101,13 @@ int16_t FindText(View hay, View needle) {
 
 uint16_t FormatUnsigned(char* out, uint32_t value) {
     char digits[10];
-    uint16_t count = 0;
+    char* first = digits + sizeof digits;  // filled from the last digit back
     do {
-        digits[count++] = static_cast<char>('0' + value % 10);
+        *--first = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value);
-    for (uint16_t i = 0; i < count; ++i) out[i] = digits[count - 1 - i];
+    uint16_t count = static_cast<uint16_t>(digits + sizeof digits - first);
+    Put(out, View{first, count});
     return count;
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr uint8_t kMonochromeTitle = 0x70, kColourTitle = 0x4F;
 
 void DrawDateLine() {
-    Text<10> date{};
+    Text<10> date;  // DateText sets every byte and the length
     DateText(date);
     DateLineText line;
     BuildDateLine(Weekday(), date, line);
@@ -26,10 +26,10 @@ void DrawDateLine() {
 // column 1 (a screen not much wider than the text) it starts at column 1, cut at the edge.
 void DrawTitleBar() {
     BlankOnScreen(kTitleBarRow, 1, run.screenColumns, Ink::Title);
-    int16_t start = static_cast<int16_t>((static_cast<int16_t>(run.screenColumns) -
-                                          static_cast<int16_t>(run.bannerText.n)) / 2);
+    uint16_t columns = run.screenColumns, length = run.bannerText.n;
+    uint16_t start = columns > length ? static_cast<uint16_t>((columns - length) >> 1) : 0;
     if (start < 1) start = 1;
-    WriteOnScreen(run.bannerText, kTitleBarRow, static_cast<uint16_t>(start), Ink::Title);
+    WriteOnScreen(run.bannerText, kTitleBarRow, start, Ink::Title);
 }
 
 }  // namespace
@@ -55,7 +55,8 @@ Step ShowInstallationScreen() {
     Edit field = run.pathField.e();
     static_assert(decltype(run.pathField)::capacity == kPathFieldLength, "the field holds its length");
     (void)Fill(field, ' ', kPathFieldLength);  // cannot fail: exactly the field's capacity
-    Overlay(field, 0, run.ownDrive);
+    static_assert(decltype(run.ownDrive)::capacity <= kPathFieldLength, "the drive always fits the field");
+    Put(field.p, run.ownDrive);
     Overlay(field, 2, run.ownDirectory);
     WriteOnScreen(run.pathField, kSourceRow, kLeftColumn, Ink::Field);
     return Step::CheckSource;

@@ -23,13 +23,12 @@ static void TakeOwnPath() {
     UpperCase(run.ownProgramPath.p, run.ownProgramPath.n);
 
     View path = run.ownProgramPath;
-    int16_t lastBackslash = static_cast<int16_t>(path.n - 1);
-    while (lastBackslash >= 0 && path[static_cast<uint16_t>(lastBackslash)] != '\\') --lastBackslash;
+    uint16_t end = path.n;  // just past the last backslash, 0 when there is none
+    while (end && path[static_cast<uint16_t>(end - 1)] != '\\') --end;
     // Neither can fail: the drive is at most 2 characters, the directory at most the path's
     // length less 2 (the static_asserts above).
     (void)Assign(run.ownDrive.e(), Slice(path, 0, 2));
-    if (lastBackslash >= 2)
-        (void)Assign(run.ownDirectory.e(), Slice(path, 2, static_cast<uint16_t>(lastBackslash - 1)));
+    if (end >= 3) (void)Assign(run.ownDirectory.e(), Slice(path, 2, static_cast<uint16_t>(end - 2)));
 }
 
 static void TakeDisplay() {

@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include "core/bytes.h"
+
 namespace {
 // The program's environment block (PSP offset 2Ch).
 uint16_t EnvironmentSegment() { return FarWord(pspSegment, 0x2C); }
@@ -18,13 +20,13 @@ bool FindComspec(char (&program)[kNameBufferSize]) {
     uint16_t env = EnvironmentSegment();
     uint16_t at = 0;
     while (FarByte(env, at) != 0) {
+        // Compared in place: a string shorter than the key differs at its NUL.
+        uint16_t same = 0;
+        while (same < 8 && FarByte(env, static_cast<uint16_t>(at + same)) == kKey[same]) ++same;
         uint16_t end = at;
         while (FarByte(env, end) != 0) ++end;
-        uint16_t length = static_cast<uint16_t>(end - at);
-        char key[8];
-        CopyFar(env, at, key, 8);
-        if (length >= 8 && memcmp(key, kKey, 8) == 0) {
-            length = static_cast<uint16_t>(length - 8);
+        if (same == 8) {
+            uint16_t length = static_cast<uint16_t>(end - at - 8);
             if (length > kMaxNameLength) return false;
             CopyFar(env, static_cast<uint16_t>(at + 8), program, length);
             program[length] = '\0';
@@ -46,6 +48,7 @@ struct ExecBlock {
 
 char shellTail[1 + kMaxTailLength + 1];  // count, text, CR
 char fcb1[37], fcb2[37];
+ExecBlock execBlock;  // in BSS: the environment word stays 0
 
 // INT 21h AH=29h AL=1 (skip leading separators) from `from` into an FCB; returns where it stopped.
 uint16_t ParseIntoFcb(uint16_t from, char* fcb) {
@@ -89,31 +92,28 @@ void CommandTail(Text<127>& out) {
 
 uint16_t GetOwnProgramPath(char* buffer, uint16_t length) {
     if (!length) return 0;
-    uint16_t pathLength = 0;
-    bool found = false;
+    SetBytes(buffer, ' ', length);
     if ((dosVersionWord & 0xFF) >= 3) {
         Dos(0x5100);
         uint16_t env = FarWord(regs.bx, 0x2C);
-        // The variables end with two NULs; the count word and the program's path follow.
+        // The variables end with two NULs (one zero word); the count word and the program's path follow.
         uint16_t at = 0;
-        while (at < 0xFFFE && (FarByte(env, at) != 0 || FarByte(env, static_cast<uint16_t>(at + 1)) != 0)) ++at;
+        while (at < 0xFFFE && FarWord(env, at) != 0) ++at;
         if (at < 0xFFFE) {
             uint16_t path = static_cast<uint16_t>(at + 4);
+            uint16_t pathLength = 0;
             while (pathLength + 2 <= length && FarByte(env, static_cast<uint16_t>(path + pathLength)) != 0)
                 ++pathLength;
-            found = pathLength + 2 <= length;
-            if (found) CopyFar(env, path, buffer, pathLength);
+            if (pathLength + 2 <= length) {
+                CopyFar(env, path, buffer, pathLength);
+                buffer[pathLength] = '\0';
+                buffer[pathLength + 1] = '\0';
+                return pathLength;
+            }
         }
     }
-    if (!found) {
-        buffer[0] = '\0';
-        memset(buffer + 1, ' ', length - 1);
-        return 0;
-    }
-    buffer[pathLength] = '\0';
-    buffer[pathLength + 1] = '\0';
-    memset(buffer + pathLength + 2, ' ', static_cast<size_t>(length - pathLength - 2));
-    return pathLength;
+    buffer[0] = '\0';
+    return 0;
 }
 
 bool RunShellCommand(View command) {
@@ -132,8 +132,11 @@ bool RunShellCommand(View command) {
     uint16_t next = ParseIntoFcb(Offset(shellTail + 1 + (command.n ? 4 : 0)), fcb1);
     ParseIntoFcb(next, fcb2);
 
-    ExecBlock block{0, Offset(shellTail), programSegment, Offset(fcb1), programSegment, Offset(fcb2), programSegment};
-    return Dos(0x4B00, Offset(&block), 0, Offset(program));
+    execBlock.tailOffset = Offset(shellTail);
+    execBlock.fcb1Offset = Offset(fcb1);
+    execBlock.fcb2Offset = Offset(fcb2);
+    execBlock.tailSegment = execBlock.fcb1Segment = execBlock.fcb2Segment = programSegment;
+    return Dos(0x4B00, Offset(&execBlock), 0, Offset(program));
 }
 
 void ExitToDos(uint8_t code) {

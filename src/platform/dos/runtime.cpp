@@ -33,9 +33,10 @@ void* memset(void* to, int value, size_t count) {
 int memcmp(const void* a, const void* b, size_t count) {
     const unsigned char* x = static_cast<const unsigned char*>(a);
     const unsigned char* y = static_cast<const unsigned char*>(b);
-    for (; count; --count, ++x, ++y)
-        if (*x != *y) return *x - *y;
-    return 0;
+    // REPE CMPSB stops one past the first difference; with no bytes the TEST leaves ZF set.
+    bool same;
+    asm volatile("testw %%cx, %%cx\n\trepe cmpsb" : "=@ccz"(same), "+S"(x), "+D"(y), "+c"(count) : : "memory");
+    return same ? 0 : x[-1] - y[-1];
 }
 
 // A pure virtual called through a half-built object: end the program.
