@@ -25,11 +25,20 @@ constexpr View kReasons = Lit(
     "could not be made: is the disk write-protected?|cannot be unpacked: too little free memory|");
 static_assert(NameCount(kReasons) == kNoMemory + 1, "one text for every reason");
 
-ArchiveReader reader;
-ArchiveEntry entry;
-Text<kNameBufferSize> target;  // the member's DOS name: folder, backslash, member
-uint32_t written;              // bytes of the member written so far
-char staging[512];             // window bytes on their way to the file
+// The buffers of one UNPACK line, in the unpack area: the program's memory only while the line
+// runs (GrowArena), given back before anything else runs (ReserveArena).
+struct UnpackState {
+    ArchiveReader reader;
+    ArchiveEntry entry;
+    Text<kNameBufferSize> target;  // the member's DOS name: folder, backslash, member
+    uint32_t written;              // bytes of the member written so far
+    char staging[512];             // window bytes on their way to the file
+};
+static_assert(sizeof(UnpackState) <= kUnpackAreaBytes, "the buffers fit the unpack area");
+// At an address fixed by the link: every field is reached as a variable in BSS would be.
+UnpackState& State() { return *reinterpret_cast<UnpackState*>(unpackArea); }
+
+View atFault;  // the file a failure names: the archive, or the member's target once it is made
 
 uint16_t ReadArchive(void*, uint32_t offset, uint8_t* buffer, uint16_t count) {
     return ReadAt(kArchiveFile, offset + 1, reinterpret_cast<char*>(buffer), count);
@@ -39,24 +48,26 @@ void PutWindow(void*, uint16_t at, uint8_t value) { SetWindowByte(at, value); }
 
 // "NNN% name" at the start of the cursor's row, blanks behind it over a longer name before.
 void ShowUnpackProgress() {
+    UnpackState& s = State();
     char line[4 + 2 + kMaxMemberName + 8], digits[11];
     // Below 100: the packed bytes read so far against the whole archive, without overflow.
-    uint16_t count = FormatUnsigned(digits, reader.inAt / (reader.input.length / 100 + 1));
+    uint16_t count = FormatUnsigned(digits, s.reader.inAt / (s.reader.input.length / 100 + 1));
     SetBytes(line, ' ', sizeof line);
     MoveBytes(line + 4 - count, digits, count);
     line[4] = '%';
-    Put(line + 6, entry.name);
+    Put(line + 6, s.entry.name);
     line[sizeof line - 1] = '\r';
     PrintText(View{line, sizeof line});
 }
 
 bool FlushWindow(void*, uint16_t count) {
+    UnpackState& s = State();
     for (uint16_t done = 0; done < count;) {
         uint16_t chunk = static_cast<uint16_t>(count - done);
-        if (chunk > sizeof staging) chunk = sizeof staging;
-        CopyFromWindow(done, staging, chunk);
-        if (WriteAt(kMemberFile, written + 1, staging, chunk) != chunk) return false;
-        written += chunk;
+        if (chunk > sizeof s.staging) chunk = sizeof s.staging;
+        CopyFromWindow(done, s.staging, chunk);
+        if (WriteAt(kMemberFile, s.written + 1, s.staging, chunk) != chunk) return false;
+        s.written += chunk;
         done = static_cast<uint16_t>(done + chunk);
     }
     ShowUnpackProgress();
@@ -72,9 +83,14 @@ void MakeLevels(View name) {
 }
 
 // One pass over the archive: 0 when every member came out, else the reason, with the file at
-// fault in `target` (the archive, or the member being written).
+// fault in `atFault` (the archive, or the member being written).
 uint8_t UnpackOnce(View archive, View folder) {
-    Assign(target.e(), archive);
+    atFault = archive;
+    if (!GrowArena()) return kNoMemory;
+    UnpackState& s = State();
+    ArchiveReader& reader = s.reader;
+    ArchiveEntry& entry = s.entry;
+    Text<kNameBufferSize>& target = s.target;
     SetBytes(&reader, 0, sizeof reader);
     if (!OpenFile(archive, kArchiveFile, FileMode::Checked)) return ArchiveUnreadable;
     reader.input = ArchiveInput{ReadArchive, nullptr, FileLength(kArchiveFile)};
@@ -83,15 +99,17 @@ uint8_t UnpackOnce(View archive, View folder) {
     if (!OpenArchive(reader) || !CheckEntries(reader, room)) return reader.error;
     if (!TakeWindow()) return kNoMemory;
     while (NextEntry(reader, entry, room)) {
-        Assign(target.e(), folder);
-        AppendChar(target.e(), '\\');
-        Append(target.e(), entry.name);
+        // Cannot fail: the folder, a backslash and the name fit, NextEntry took no longer name than `room`.
+        (void)Assign(target.e(), folder);
+        (void)AppendChar(target.e(), '\\');
+        (void)Append(target.e(), entry.name);
         ReplaceChar(target.e(), '/', '\\');
         UpperCase(target.p, target.n);
         MakeLevels(target);
         if (entry.folder) continue;
+        atFault = target;
         if (!CreateFile(target, kMemberFile)) return kNotMade;
-        written = 0;
+        s.written = 0;
         ShowUnpackProgress();
         bool whole = UnpackEntry(reader, entry, kWindow);
         // A file that did not come out whole is not left behind.
@@ -114,14 +132,19 @@ void RunUnpack(View line) {
         if (folder.n && folder[folder.n - 1] == '\\') --folder.n;
     }
     for (;;) {
+        uint16_t kept = ArenaCapacity();
         uint8_t reason = UnpackOnce(archive, folder);
         CloseAllFiles();
         GiveBackWindow();
         PrintLine(Lit(""));
+        if (reason) {
+            PrintText(atFault);
+            PrintText(Lit(" "));
+            PrintLine(NameAt(kReasons, reason));
+        }
+        // Shrinking the block cannot fail; after a refused GrowArena it is the length it was.
+        ReserveArena(kept);
         if (!reason) return;
-        PrintText(target);
-        PrintText(Lit(" "));
-        PrintLine(NameAt(kReasons, reason));
         PrintLine(kReadyOrAbort);
         if (!EnterOrEscape()) EndRun(Final::InstallationAborted);
         // The user may have changed a disk to put things right.

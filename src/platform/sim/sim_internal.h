@@ -35,6 +35,7 @@ struct SimRunPlatform {
     bool retraceWait = false;
     uint32_t idlePolls = 0;     // empty PollKey calls in a row
     uint16_t arenaCapacity = 0;
+    uint16_t arenaWhole = 0;  // the capacity the run started with: what GrowArena takes back
 };
 extern SimRunPlatform simRun;
 void SimResetPlatformRun();

@@ -1,7 +1,8 @@
 // The arena on the simulated PC: a static buffer; a run starts with sim.arenaBytes of it
 // (40,000 by default, some kilobytes below the DOS build's own, which the build writes into
 // generated/dos_arena.h for zephpack; tests that need its limit set it themselves) and
-// ReserveArena only ever shrinks it, as the DOS build gives the rest back and cannot grow.
+// ReserveArena only ever shrinks it, as the DOS build gives the rest back; GrowArena takes the
+// whole length back for UNPACK's buffers, if DOS has it free.
 #include "platform/memory.h"
 #include "platform/sim/sim_internal.h"
 
@@ -14,6 +15,22 @@ uint16_t ArenaCapacity() { return simRun.arenaCapacity; }
 bool ReserveArena(uint16_t bytes) {
     if (bytes > simRun.arenaCapacity) return false;
     simRun.arenaCapacity = bytes;
+    sim.arenaGrown = false;
+    return true;
+}
+
+// The unpack area: the end of the arena's whole length on DOS, its own buffer here; GrowArena
+// checks that the bytes kept stay clear of it, as they would have to on DOS.
+alignas(16) char unpackArea[kUnpackAreaBytes];
+
+bool GrowArena() {
+    uint16_t whole = simRun.arenaWhole;
+    if (simRun.arenaCapacity + kUnpackAreaBytes > whole || SimFault(sim.failGrowArenaAfter)) return false;
+    simRun.arenaCapacity = whole;
+    // Memory DOS gives back holds whatever was there before, never zeros to rely on.
+    for (char& byte : unpackArea) byte = static_cast<char>(0xA5);
+    sim.arenaGrown = true;
+    ++sim.arenaGrowths;
     return true;
 }
 
