@@ -3,10 +3,6 @@
 
 #include "core/dos_names.h"
 
-bool IsLineOf(View expanded, View word) {
-    return StartsWith(expanded, word) && (expanded.n == word.n || expanded[word.n] == ' ');
-}
-
 // The rest of the line after its first word (six letters), trimmed.
 static View Rest(View expanded) { return TrimBlanks(From(expanded, 6)); }
 
