@@ -123,7 +123,8 @@ uint8_t UnpackOnce(View archive, View folder) {
 
 }  // namespace
 
-void RunUnpack(View line) {
+// Not inlined into the command loop: on its own it is smaller on DOS.
+__attribute__((noinline)) void RunUnpack(View line) {
     View archive, folder;
     UnpackWords(line, archive, folder);
     // The destination without its blanks and its last backslash: D:\ for a drive root is D:.
