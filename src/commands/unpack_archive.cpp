@@ -5,6 +5,7 @@
 #include "core/archive_reader.h"
 #include "core/bytes.h"
 #include "core/dos_names.h"
+#include "core/path_rules.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
 #include "platform/memory.h"
@@ -127,11 +128,7 @@ uint8_t UnpackOnce(View archive, View folder) {
 __attribute__((noinline)) void RunUnpack(View line) {
     View archive, folder;
     UnpackWords(line, archive, folder);
-    // The destination without its blanks and its last backslash: D:\ for a drive root is D:.
-    if (!folder.n) {
-        folder = TrimTrailing(run.destinationPath, ' ');
-        if (folder.n && folder[folder.n - 1] == '\\') --folder.n;
-    }
+    if (!folder.n) folder = DestinationFolder(run.destinationPath);
     for (;;) {
         uint16_t kept = ArenaCapacity();
         uint8_t reason = UnpackOnce(archive, folder);
