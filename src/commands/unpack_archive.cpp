@@ -32,8 +32,6 @@ struct UnpackState {
     ArchiveReader reader;
     ArchiveEntry entry;
     Text<kNameBufferSize> target;  // the member's DOS name: folder, backslash, member
-    uint32_t written;              // bytes of the member written so far
-    char staging[512];             // window bytes on their way to the file
 };
 static_assert(sizeof(UnpackState) <= kUnpackAreaBytes, "the buffers fit the unpack area");
 // At an address fixed by the link: every field is reached as a variable in BSS would be.
@@ -62,15 +60,7 @@ void ShowUnpackProgress() {
 }
 
 bool FlushWindow(void*, uint16_t count) {
-    UnpackState& s = State();
-    for (uint16_t done = 0; done < count;) {
-        uint16_t chunk = static_cast<uint16_t>(count - done);
-        if (chunk > sizeof s.staging) chunk = sizeof s.staging;
-        CopyFromWindow(done, s.staging, chunk);
-        if (WriteAt(kMemberFile, s.written + 1, s.staging, chunk) != chunk) return false;
-        s.written += chunk;
-        done = static_cast<uint16_t>(done + chunk);
-    }
+    if (WriteWindow(kMemberFile, count) != count) return false;
     ShowUnpackProgress();
     return true;
 }
@@ -110,7 +100,6 @@ uint8_t UnpackOnce(View archive, View folder) {
         if (entry.folder) continue;
         atFault = target;
         if (!CreateFile(target, kMemberFile)) return kNotMade;
-        s.written = 0;
         ShowUnpackProgress();
         bool whole = UnpackEntry(reader, entry, kWindow);
         // A file that did not come out whole is not left behind.

@@ -31,5 +31,6 @@ bool TakeWindow();
 void GiveBackWindow();
 uint8_t WindowByte(uint16_t at);
 void SetWindowByte(uint16_t at, uint8_t value);
-// Copies window bytes into a buffer in the program's own memory (for a file write).
-void CopyFromWindow(uint16_t at, char* to, uint16_t count);
+// Writes window bytes 0 to count - 1 at the position of numbered file `number` (one made by
+// CreateFile: under the critical-error trap); the count written, fewer on an error.
+uint16_t WriteWindow(uint8_t number, uint16_t count);

@@ -1,5 +1,6 @@
 // Numbered files 1 to 15 on DOS handles: open, read by lines, read and write by position, close.
 #include "platform/dos/dos_call.h"
+#include "platform/memory.h"
 
 namespace {
 struct NumberedFile {
@@ -151,6 +152,16 @@ bool TruncateAt(uint8_t number, uint32_t position) {
     NumberedFile* file = At(number, position);
     if (!file) return false;
     return Dos(0x4000, file->handle, 0, 0);  // a write of 0 bytes sets the file's end here
+}
+
+uint16_t WriteWindow(uint8_t number, uint16_t count) {
+    NumberedFile* file = OpenNumber(number);
+    if (!file || !count) return 0;
+    // DOS writes straight from the window: DS:DX = its block:0.
+    callSegment = windowSegment | kDsIsEs;
+    uint16_t done = Transfer(0x40, file, nullptr, count);
+    callSegment = 0;
+    return done;
 }
 
 void CloseAllFiles() {

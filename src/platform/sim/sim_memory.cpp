@@ -55,7 +55,8 @@ static uint8_t* WindowAt(uint16_t at) {
 }
 uint8_t WindowByte(uint16_t at) { return *WindowAt(at); }
 void SetWindowByte(uint16_t at, uint8_t value) { *WindowAt(at) = value; }
-void CopyFromWindow(uint16_t at, char* to, uint16_t count) {
-    if (count) WindowAt(static_cast<uint16_t>(at + count - 1));
-    for (uint16_t i = 0; i < count; ++i) to[i] = static_cast<char>(*WindowAt(static_cast<uint16_t>(at + i)));
+uint16_t WriteWindow(uint8_t number, uint16_t count) {
+    if (count) WindowAt(static_cast<uint16_t>(count - 1));
+    uint32_t position = SimFilePosition(number);
+    return position ? WriteAt(number, position, reinterpret_cast<const char*>(window), count) : 0;
 }
