@@ -67,12 +67,6 @@ bool FlushWindow(void*, uint16_t count) {
 
 constexpr WindowOps kWindow{GetWindow, PutWindow, FlushWindow, nullptr};
 
-// Every folder the name passes through, from the first level down; those there already just fail.
-void MakeLevels(View name) {
-    for (uint16_t n = 1; n < name.n; ++n)
-        if (name[n] == '\\') MakeDirectory(View{name.p, n});
-}
-
 // One pass over the archive: 0 when every member came out, else the reason, with the file at
 // fault in `atFault` (the archive, or the member being written).
 uint8_t UnpackOnce(View archive, View folder) {
@@ -90,13 +84,17 @@ uint8_t UnpackOnce(View archive, View folder) {
     if (!OpenArchive(reader) || !CheckEntries(reader, room)) return reader.error;
     if (!TakeWindow()) return kNoMemory;
     while (NextEntry(reader, entry, room)) {
-        // Cannot fail: the folder, a backslash and the name fit, NextEntry took no longer name than `room`.
+        // Cannot fail: the folder, a separator and the name fit, NextEntry took no longer name than `room`.
         (void)Assign(target.e(), folder);
-        (void)AppendChar(target.e(), '\\');
+        (void)AppendChar(target.e(), '/');
         (void)Append(target.e(), entry.name);
-        ReplaceChar(target.e(), '/', '\\');
         UpperCase(target.p, target.n);
-        MakeLevels(target);
+        // Every folder the name passes through, from the first level down; those there already
+        // just fail.
+        for (uint16_t n = 0; n < target.n; ++n) {
+            if (target.p[n] == '/') target.p[n] = '\\';
+            if (n && target.p[n] == '\\') MakeDirectory(View{target.p, n});
+        }
         if (entry.folder) continue;
         atFault = target;
         if (!CreateFile(target, kMemberFile)) return kNotMade;
