@@ -18,6 +18,9 @@ Step PrepareDestination();
 // none is named. A file that fails is removed and the user sees why: Enter tries the archive again,
 // Escape ends the run with "Installation Aborted".
 void RunUnpack(View line);
+// The end of the prompts of UNPACK and INSERT: kReadyOrAbort, then Enter goes on after the wait
+// and the disk reset a disk change needs, Escape ends the run with "Installation Aborted".
+void AwaitReadyOrAbort();
 // INSERT label (the expanded line): asks for the source disk of that volume label until it is in
 // the source drive; Escape ends the run with "Installation Aborted".
 void PromptInsertDisk(View line);

@@ -8,6 +8,14 @@
 #include "run/run_state.h"
 #include "run/wait_key.h"
 
+void AwaitReadyOrAbort() {
+    PrintLine(kReadyOrAbort);
+    if (!EnterOrEscape()) EndRun(Final::InstallationAborted);
+    // The user may have changed a disk.
+    PauseTicks(kDiskSettleTicks);
+    ResetDisks();
+}
+
 void PromptInsertDisk(View line) {
     View label;
     InsertLabel(line, label);
@@ -24,10 +32,7 @@ void PromptInsertDisk(View line) {
     ResetDisks();
     for (;;) {
         PrintLine(View{prompt, static_cast<uint16_t>(end - prompt)});
-        PrintLine(kReadyOrAbort);
-        if (!EnterOrEscape()) EndRun(Final::InstallationAborted);
-        PauseTicks(kDiskSettleTicks);
-        ResetDisks();
+        AwaitReadyOrAbort();
         Text<kMaxLabelLength> found;
         VolumeLabel(static_cast<uint16_t>(drive - 'A' + 1), found);
         UpperCase(found.p, found.n);

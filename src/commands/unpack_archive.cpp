@@ -22,8 +22,8 @@ constexpr uint8_t kArchiveFile = 1, kMemberFile = 2;
 // Why a file failed, beyond the reader's own reasons (ArchiveError), as the message says it.
 constexpr uint8_t kNotMade = ArchiveNotWritten + 1, kNoMemory = kNotMade + 1;
 constexpr View kReasons = Lit(
-    "|could not be read whole|is damaged|cannot be unpacked|could not be written whole: is the disk full?|"
-    "could not be made: is the disk write-protected?|cannot be unpacked: too little free memory|");
+    "| could not be read whole| is damaged| cannot be unpacked| could not be written whole: is the disk full?|"
+    " could not be made: is the disk write-protected?| cannot be unpacked: too little free memory|");
 static_assert(NameCount(kReasons) == kNoMemory + 1, "one text for every reason");
 
 // The buffers of one UNPACK line, in the unpack area: the program's memory only while the line
@@ -124,16 +124,12 @@ __attribute__((noinline)) void RunUnpack(View line) {
         PrintLine(Lit(""));
         if (reason) {
             PrintText(atFault);
-            PrintText(Lit(" "));
             PrintLine(NameAt(kReasons, reason));
         }
         // Shrinking the block cannot fail; after a refused GrowArena it is the length it was.
         ReserveArena(kept);
         if (!reason) return;
-        PrintLine(kReadyOrAbort);
-        if (!EnterOrEscape()) EndRun(Final::InstallationAborted);
         // The user may have changed a disk to put things right.
-        PauseTicks(kDiskSettleTicks);
-        ResetDisks();
+        AwaitReadyOrAbort();
     }
 }
