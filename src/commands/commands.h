@@ -30,6 +30,9 @@ void PromptInsertDisk(View line);
 // so that the kernel checks the disk and reads a new one's layout and free space afresh.
 constexpr int16_t kDiskSettleTicks = 40;
 
+// The decimal digits of `value` written just before `end`, right-aligned in a field of blanks.
+void PutRightAligned(char* end, uint32_t value);
+
 // Both command-stage screens start blank in light grey on black, whatever the display.
 constexpr uint8_t kPlainAttribute = 7;
 void ClearPlainScreen();

@@ -48,11 +48,10 @@ void PutWindow(void*, uint16_t at, uint8_t value) { SetWindowByte(at, value); }
 // "NNN% name" at the start of the cursor's row, blanks behind it over a longer name before.
 void ShowUnpackProgress() {
     UnpackState& s = State();
-    char line[4 + 2 + kMaxMemberName + 8], digits[11];
-    // Below 100: the packed bytes read so far against the whole archive, without overflow.
-    uint16_t count = FormatUnsigned(digits, s.reader.inAt / (s.reader.input.length / 100 + 1));
+    char line[4 + 2 + kMaxMemberName + 8];
     SetBytes(line, ' ', sizeof line);
-    MoveBytes(line + 4 - count, digits, count);
+    // Below 100: the packed bytes read so far against the whole archive, without overflow.
+    PutRightAligned(line + 4, s.reader.inAt / (s.reader.input.length / 100 + 1));
     line[4] = '%';
     Put(line + 6, s.entry.name);
     line[sizeof line - 1] = '\r';
