@@ -112,8 +112,9 @@ uint8_t UnpackOnce(View archive, View folder) {
 
 // Not inlined into the command loop: on its own it is smaller on DOS.
 __attribute__((noinline)) void RunUnpack(View line) {
-    View archive, folder;
-    UnpackWords(line, archive, folder);
+    View words[2];
+    UnpackWords(line, words);
+    View archive = words[0], folder = words[1];
     if (!folder.n) folder = DestinationFolder(run.destinationPath);
     for (;;) {
         uint16_t kept = ArenaCapacity();

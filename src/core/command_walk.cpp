@@ -96,9 +96,9 @@ CommandStep NextCommand(CommandWalk& walk) {
             step = CommandStep::Refused;
             walk.refusal = CommandRefusal::PastTail;
         }
-        View first, second;
-        if ((step == CommandStep::Unpack && !UnpackWords(line, first, second)) ||
-            (step == CommandStep::Insert && !InsertLabel(line, first))) {
+        View words[2];
+        if ((step == CommandStep::Unpack && !UnpackWords(line, words)) ||
+            (step == CommandStep::Insert && !InsertLabel(line, words[0]))) {
             step = CommandStep::Refused;
             walk.refusal = CommandRefusal::BadWords;
         }
