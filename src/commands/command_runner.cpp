@@ -41,11 +41,9 @@ void PromptDiskChange() {
 // kept where the command's output left it.
 void ShowProgress(uint16_t number) {
     constexpr uint16_t kWidth = 4;
-    char digits[11];
-    uint16_t count = FormatUnsigned(digits, number);
     char field[kWidth];
     SetBytes(field, ' ', kWidth);
-    MoveBytes(field + kWidth - count, digits, count);
+    PutRightAligned(field + kWidth, number);
     CursorState cursor = SaveCursor();
     MoveCursor(1, 1);
     PrintText(View{field, kWidth});
@@ -67,6 +65,12 @@ void RunInstallCommand() {
 }
 
 }  // namespace
+
+void PutRightAligned(char* end, uint32_t value) {
+    char digits[11];
+    uint16_t count = FormatUnsigned(digits, value);
+    MoveBytes(end - count, digits, count);
+}
 
 void ClearPlainScreen() { ClearWindow(1, 1, run.screenRows, run.screenColumns, kPlainAttribute); }
 

@@ -8,6 +8,14 @@
 #include "run/run_state.h"
 #include "run/wait_key.h"
 
+void AwaitReadyOrAbort() {
+    PrintLine(kReadyOrAbort);
+    if (!EnterOrEscape()) EndRun(Final::InstallationAborted);
+    // The user may have changed a disk.
+    PauseTicks(kDiskSettleTicks);
+    ResetDisks();
+}
+
 void PromptInsertDisk(View line) {
     View label;
     InsertLabel(line, label);
@@ -15,19 +23,14 @@ void PromptInsertDisk(View line) {
     UpperCase(const_cast<char*>(label.p), label.n);
     char drive = run.sourcePath.p[0];
     UpperCase(&drive, 1);
-    constexpr View kInsert = Lit("Insert disk "), kIn = Lit(" in drive ");
-    char prompt[kInsert.n + kMaxLabelLength + kIn.n + 1];
-    char* end = Put(Put(prompt, kInsert), label);
-    end = Put(end, kIn);
-    *end++ = drive;
     // What DOS still holds of the old disk goes onto it before it leaves the drive.
     ResetDisks();
     for (;;) {
-        PrintLine(View{prompt, static_cast<uint16_t>(end - prompt)});
-        PrintLine(kReadyOrAbort);
-        if (!EnterOrEscape()) EndRun(Final::InstallationAborted);
-        PauseTicks(kDiskSettleTicks);
-        ResetDisks();
+        PrintText(Lit("Insert disk "));
+        PrintText(label);
+        PrintText(Lit(" in drive "));
+        PrintLine(View{&drive, 1});
+        AwaitReadyOrAbort();
         Text<kMaxLabelLength> found;
         VolumeLabel(static_cast<uint16_t>(drive - 'A' + 1), found);
         UpperCase(found.p, found.n);

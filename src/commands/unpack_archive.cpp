@@ -5,6 +5,7 @@
 #include "core/archive_reader.h"
 #include "core/bytes.h"
 #include "core/dos_names.h"
+#include "core/path_rules.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
 #include "platform/memory.h"
@@ -21,15 +22,22 @@ constexpr uint8_t kArchiveFile = 1, kMemberFile = 2;
 // Why a file failed, beyond the reader's own reasons (ArchiveError), as the message says it.
 constexpr uint8_t kNotMade = ArchiveNotWritten + 1, kNoMemory = kNotMade + 1;
 constexpr View kReasons = Lit(
-    "|could not be read whole|is damaged|cannot be unpacked|could not be written whole: is the disk full?|"
-    "could not be made: is the disk write-protected?|cannot be unpacked: too little free memory|");
+    "| could not be read whole| is damaged| cannot be unpacked| could not be written whole: is the disk full?|"
+    " could not be made: is the disk write-protected?| cannot be unpacked: too little free memory|");
 static_assert(NameCount(kReasons) == kNoMemory + 1, "one text for every reason");
 
-ArchiveReader reader;
-ArchiveEntry entry;
-Text<kNameBufferSize> target;  // the member's DOS name: folder, backslash, member
-uint32_t written;              // bytes of the member written so far
-char staging[512];             // window bytes on their way to the file
+// The buffers of one UNPACK line, in the unpack area: the program's memory only while the line
+// runs (GrowArena), given back before anything else runs (ReserveArena).
+struct UnpackState {
+    ArchiveReader reader;
+    ArchiveEntry entry;
+    Text<kNameBufferSize> target;  // the member's DOS name: folder, backslash, member
+};
+static_assert(sizeof(UnpackState) <= kUnpackAreaBytes, "the buffers fit the unpack area");
+// At an address fixed by the link: every field is reached as a variable in BSS would be.
+UnpackState& State() { return *reinterpret_cast<UnpackState*>(unpackArea); }
+
+View atFault;  // the file a failure names: the archive, or the member's target once it is made
 
 uint16_t ReadArchive(void*, uint32_t offset, uint8_t* buffer, uint16_t count) {
     return ReadAt(kArchiveFile, offset + 1, reinterpret_cast<char*>(buffer), count);
@@ -39,42 +47,34 @@ void PutWindow(void*, uint16_t at, uint8_t value) { SetWindowByte(at, value); }
 
 // "NNN% name" at the start of the cursor's row, blanks behind it over a longer name before.
 void ShowUnpackProgress() {
-    char line[4 + 2 + kMaxMemberName + 8], digits[11];
-    // Below 100: the packed bytes read so far against the whole archive, without overflow.
-    uint16_t count = FormatUnsigned(digits, reader.inAt / (reader.input.length / 100 + 1));
+    UnpackState& s = State();
+    char line[4 + 2 + kMaxMemberName + 8];
     SetBytes(line, ' ', sizeof line);
-    MoveBytes(line + 4 - count, digits, count);
+    // Below 100: the packed bytes read so far against the whole archive, without overflow.
+    PutRightAligned(line + 4, s.reader.inAt / (s.reader.input.length / 100 + 1));
     line[4] = '%';
-    Put(line + 6, entry.name);
+    Put(line + 6, s.entry.name);
     line[sizeof line - 1] = '\r';
     PrintText(View{line, sizeof line});
 }
 
 bool FlushWindow(void*, uint16_t count) {
-    for (uint16_t done = 0; done < count;) {
-        uint16_t chunk = static_cast<uint16_t>(count - done);
-        if (chunk > sizeof staging) chunk = sizeof staging;
-        CopyFromWindow(done, staging, chunk);
-        if (WriteAt(kMemberFile, written + 1, staging, chunk) != chunk) return false;
-        written += chunk;
-        done = static_cast<uint16_t>(done + chunk);
-    }
+    if (WriteWindow(kMemberFile, count) != count) return false;
     ShowUnpackProgress();
     return true;
 }
 
 constexpr WindowOps kWindow{GetWindow, PutWindow, FlushWindow, nullptr};
 
-// Every folder the name passes through, from the first level down; those there already just fail.
-void MakeLevels(View name) {
-    for (uint16_t n = 1; n < name.n; ++n)
-        if (name[n] == '\\') MakeDirectory(View{name.p, n});
-}
-
 // One pass over the archive: 0 when every member came out, else the reason, with the file at
-// fault in `target` (the archive, or the member being written).
+// fault in `atFault` (the archive, or the member being written).
 uint8_t UnpackOnce(View archive, View folder) {
-    Assign(target.e(), archive);
+    atFault = archive;
+    if (!GrowArena()) return kNoMemory;
+    UnpackState& s = State();
+    ArchiveReader& reader = s.reader;
+    ArchiveEntry& entry = s.entry;
+    Text<kNameBufferSize>& target = s.target;
     SetBytes(&reader, 0, sizeof reader);
     if (!OpenFile(archive, kArchiveFile, FileMode::Checked)) return ArchiveUnreadable;
     reader.input = ArchiveInput{ReadArchive, nullptr, FileLength(kArchiveFile)};
@@ -83,15 +83,20 @@ uint8_t UnpackOnce(View archive, View folder) {
     if (!OpenArchive(reader) || !CheckEntries(reader, room)) return reader.error;
     if (!TakeWindow()) return kNoMemory;
     while (NextEntry(reader, entry, room)) {
-        Assign(target.e(), folder);
-        AppendChar(target.e(), '\\');
-        Append(target.e(), entry.name);
-        ReplaceChar(target.e(), '/', '\\');
+        // Cannot fail: the folder, a separator and the name fit, NextEntry took no longer name than `room`.
+        (void)Assign(target.e(), folder);
+        (void)AppendChar(target.e(), '/');
+        (void)Append(target.e(), entry.name);
         UpperCase(target.p, target.n);
-        MakeLevels(target);
+        // Every folder the name passes through, from the first level down; those there already
+        // just fail.
+        for (uint16_t n = 0; n < target.n; ++n) {
+            if (target.p[n] == '/') target.p[n] = '\\';
+            if (n && target.p[n] == '\\') MakeDirectory(View{target.p, n});
+        }
         if (entry.folder) continue;
+        atFault = target;
         if (!CreateFile(target, kMemberFile)) return kNotMade;
-        written = 0;
         ShowUnpackProgress();
         bool whole = UnpackEntry(reader, entry, kWindow);
         // A file that did not come out whole is not left behind.
@@ -105,27 +110,26 @@ uint8_t UnpackOnce(View archive, View folder) {
 
 }  // namespace
 
-void RunUnpack(View line) {
-    View archive, folder;
-    UnpackWords(line, archive, folder);
-    // The destination without its blanks and its last backslash: D:\ for a drive root is D:.
-    if (!folder.n) {
-        folder = TrimTrailing(run.destinationPath, ' ');
-        if (folder.n && folder[folder.n - 1] == '\\') --folder.n;
-    }
+// Not inlined into the command loop: on its own it is smaller on DOS.
+__attribute__((noinline)) void RunUnpack(View line) {
+    View words[2];
+    UnpackWords(line, words);
+    View archive = words[0], folder = words[1];
+    if (!folder.n) folder = DestinationFolder(run.destinationPath);
     for (;;) {
+        uint16_t kept = ArenaCapacity();
         uint8_t reason = UnpackOnce(archive, folder);
         CloseAllFiles();
         GiveBackWindow();
         PrintLine(Lit(""));
+        if (reason) {
+            PrintText(atFault);
+            PrintLine(NameAt(kReasons, reason));
+        }
+        // Shrinking the block cannot fail; after a refused GrowArena it is the length it was.
+        ReserveArena(kept);
         if (!reason) return;
-        PrintText(target);
-        PrintText(Lit(" "));
-        PrintLine(NameAt(kReasons, reason));
-        PrintLine(kReadyOrAbort);
-        if (!EnterOrEscape()) EndRun(Final::InstallationAborted);
         // The user may have changed a disk to put things right.
-        PauseTicks(kDiskSettleTicks);
-        ResetDisks();
+        AwaitReadyOrAbort();
     }
 }

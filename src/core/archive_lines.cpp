@@ -3,14 +3,12 @@
 
 #include "core/dos_names.h"
 
-bool IsLineOf(View expanded, View word) {
-    return StartsWith(expanded, word) && (expanded.n == word.n || expanded[word.n] == ' ');
-}
-
 // The rest of the line after its first word (six letters), trimmed.
 static View Rest(View expanded) { return TrimBlanks(From(expanded, 6)); }
 
-bool UnpackWords(View expanded, View& archive, View& folder) {
+bool UnpackWords(View expanded, View (&words)[2]) {
+    View& archive = words[0];
+    View& folder = words[1];
     View rest = Rest(expanded);
     int16_t blank = FindChar(rest, ' ', 0);
     uint16_t end = blank < 0 ? rest.n : static_cast<uint16_t>(blank);

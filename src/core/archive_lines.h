@@ -8,11 +8,9 @@
 // The longest volume label DOS keeps.
 constexpr uint16_t kMaxLabelLength = 11;
 
-// True when the expanded line is `word` alone or `word`, a blank and more (in capitals).
-bool IsLineOf(View expanded, View word);
-// UNPACK's archive and its folder (empty when the line names none: the destination then).
-// False for a line with no archive, with more than two words, or with a name that leaves DOS no
-// room for a member behind it.
-bool UnpackWords(View expanded, View& archive, View& folder);
+// UNPACK's archive (words[0]) and its folder (words[1], empty when the line names none: the
+// destination then). False for a line with no archive, with more than two words, or with a name
+// that leaves DOS no room for a member behind it.
+bool UnpackWords(View expanded, View (&words)[2]);
 // INSERT's label: the rest of the line, 1 to kMaxLabelLength characters.
 bool InsertLabel(View expanded, View& label);

@@ -8,12 +8,21 @@
 
 constexpr View kIfLine = Lit("IF ");
 
+// The special lines in the order they are tested, and what each is: the first three stand alone,
+// the last two begin a line and have their words behind a blank.
+constexpr View kSpecialLines = Lit("CHGDRV|IF HD|IF FLP|UNPACK|INSERT|");
+constexpr LineAction kSpecialActions[] = {LineAction::DiskChange, LineAction::Condition, LineAction::Condition,
+                                          LineAction::Unpack, LineAction::Insert};
+static_assert(NameCount(kSpecialLines) == sizeof kSpecialActions, "an action for every special line");
+constexpr uint8_t kFirstWordLine = 3;
+
 LineAction ClassifyCommand(View expanded) {
     if (expanded.n == 0) return LineAction::Nothing;
-    if (Equals(expanded, Lit("CHGDRV"))) return LineAction::DiskChange;
-    if (Equals(expanded, Lit("IF HD")) || Equals(expanded, Lit("IF FLP"))) return LineAction::Condition;
-    if (IsLineOf(expanded, Lit("UNPACK"))) return LineAction::Unpack;
-    if (IsLineOf(expanded, Lit("INSERT"))) return LineAction::Insert;
+    for (uint8_t i = 0; i < sizeof kSpecialActions; ++i) {
+        View word = NameAt(kSpecialLines, i);
+        if (StartsWith(expanded, word) && (expanded.n == word.n || (i >= kFirstWordLine && expanded[word.n] == ' ')))
+            return kSpecialActions[i];
+    }
     return LineAction::Command;
 }
 
@@ -88,9 +97,9 @@ CommandStep NextCommand(CommandWalk& walk) {
             step = CommandStep::Refused;
             walk.refusal = CommandRefusal::PastTail;
         }
-        View first, second;
-        if ((step == CommandStep::Unpack && !UnpackWords(line, first, second)) ||
-            (step == CommandStep::Insert && !InsertLabel(line, first))) {
+        View words[2];
+        if ((step == CommandStep::Unpack && !UnpackWords(line, words)) ||
+            (step == CommandStep::Insert && !InsertLabel(line, words[0]))) {
             step = CommandStep::Refused;
             walk.refusal = CommandRefusal::BadWords;
         }

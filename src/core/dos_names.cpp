@@ -25,7 +25,8 @@ static bool IsNameChar(char c) {
     return at < 224;
 }
 
-bool IsDosName(View component) {
+// Not inlined into IsMemberPath: smaller on DOS.
+__attribute__((noinline)) bool IsDosName(View component) {
     int16_t dot = FindChar(component, '.', 0);
     uint16_t name = dot < 0 ? component.n : static_cast<uint16_t>(dot);
     uint16_t extension = static_cast<uint16_t>(component.n - name);  // with its dot

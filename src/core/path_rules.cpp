@@ -23,9 +23,14 @@ bool DefaultDestination(View destinationLine, char drive, Edit field) {
     return true;
 }
 
+View DestinationFolder(View destinationPath) {
+    View folder = TrimTrailing(destinationPath, ' ');
+    if (folder.n && folder.p[folder.n - 1] == '\\') --folder.n;
+    return folder;
+}
+
 View DestinationDirectory(View destinationPath) {
-    View probe = TrimTrailing(destinationPath, ' ');
-    if (probe.n && probe.p[probe.n - 1] == '\\') --probe.n;
+    View probe = DestinationFolder(destinationPath);
     bool driveRoot = probe.n == 2 && probe.p[1] == ':';
     return driveRoot ? View{probe.p, 0} : probe;
 }

@@ -14,6 +14,9 @@ bool FieldTakes(char c, uint16_t position);
 // does not fit behind "X:" (the run then ends with "Invalid Installation File").
 bool DefaultDestination(View destinationLine, char drive, Edit field);
 
-// The directory the installer probes and, when missing, makes and enters: the destination
-// without its trailing spaces and one trailing backslash; empty for a drive root.
+// The destination without its trailing spaces and one trailing backslash (D:\ is D:): the
+// folder UNPACK unpacks into when its line names none.
+View DestinationFolder(View destinationPath);
+// The directory the installer probes and, when missing, makes and enters: DestinationFolder;
+// empty for a drive root.
 View DestinationDirectory(View destinationPath);

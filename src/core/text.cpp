@@ -86,7 +86,8 @@ bool StartsWith(View v, View prefix) {
     return v.n >= prefix.n && SameBytes(v.p, prefix.p, prefix.n);
 }
 
-int16_t FindChar(View v, char c, uint16_t from) {
+// Not inlined: the UNPACK words and the paths call it in several places, one copy is smaller on DOS.
+__attribute__((noinline)) int16_t FindChar(View v, char c, uint16_t from) {
     for (uint16_t i = from; i < v.n; ++i)
         if (v.p[i] == c) return static_cast<int16_t>(i);
     return -1;

@@ -12,6 +12,18 @@ uint16_t ArenaCapacity();
 // when fewer bytes than asked are available.
 bool ReserveArena(uint16_t bytes);
 
+// The unpack area: the last kUnpackAreaBytes of the arena's whole length (on DOS the end of the
+// program's segment, at an address fixed by the link, so the code reaches it as it reaches BSS).
+// It is the program's memory only between GrowArena and the next ReserveArena: UNPACK's buffers
+// live there, so that they are not resident while the install commands run.
+constexpr uint16_t kUnpackAreaBytes = 3072;  // zephinst.ld's UNPACK_AREA_BYTES
+extern char unpackArea[kUnpackAreaBytes];
+// Takes the arena back to its whole length from DOS (INT 21h AH=4Ah) after a ReserveArena, the
+// unpack area with it; ReserveArena(the bytes kept before) gives it back. False, the arena as it
+// was, when DOS has not got the memory behind the program free, or when the bytes kept reach
+// into the unpack area.
+bool GrowArena();
+
 // The unpack window: 32 KB of DOS memory outside the program's segment (INT 21h AH=48h), held
 // only while an archive is unpacked and given back (AH=49h) before the next shell command, so
 // the install commands get the memory. False when DOS has not got 32 KB free.
@@ -19,5 +31,6 @@ bool TakeWindow();
 void GiveBackWindow();
 uint8_t WindowByte(uint16_t at);
 void SetWindowByte(uint16_t at, uint8_t value);
-// Copies window bytes into a buffer in the program's own memory (for a file write).
-void CopyFromWindow(uint16_t at, char* to, uint16_t count);
+// Writes window bytes 0 to count - 1 at the position of numbered file `number` (one made by
+// CreateFile: under the critical-error trap); the count written, fewer on an error.
+uint16_t WriteWindow(uint8_t number, uint16_t count);

@@ -29,4 +29,35 @@ TEST_F(SimRunTest, EachRunStartsWithoutTheLastRunsFilesAdapterOrArena) {
     EXPECT_TRUE(AtEndOfFile(1));  // DOS closed what the run left open
 }
 
+// GrowArena takes back the length the run started with, the unpack area behind the bytes kept;
+// it refuses while those bytes reach into the area, and when DOS has not got the memory free.
+TEST_F(SimRunTest, GrowArenaTakesTheWholeLengthBackUntilTheNextReserve) {
+    static constexpr struct {
+        uint16_t kept;
+        int fail;
+        bool grows;
+    } kCases[] = {
+        {1000, -1, true},
+        {40000 - kUnpackAreaBytes, -1, true},
+        {40000 - kUnpackAreaBytes + 1, -1, false},
+        {1000, 0, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.kept);
+        SimReset();
+        sim.failGrowArenaAfter = c.fail;
+        ASSERT_TRUE(ReserveArena(c.kept));
+        unpackArea[0] = 0;
+        EXPECT_EQ(GrowArena(), c.grows);
+        EXPECT_EQ(sim.arenaGrown, c.grows);
+        EXPECT_EQ(ArenaCapacity(), c.grows ? 40000 : c.kept);
+        if (c.grows) {
+            EXPECT_EQ(unpackArea[0], static_cast<char>(0xA5));  // what DOS left there
+        }
+        ASSERT_TRUE(ReserveArena(c.kept));
+        EXPECT_FALSE(sim.arenaGrown);
+        EXPECT_EQ(ArenaCapacity(), c.kept);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory.h"
 #include "platform/sim/sim_pc.h"
 #include "sim_fixture.h"
 #include "commands/commands.h"
@@ -27,7 +28,10 @@ protected:
         SetPath(run.destinationPath, "C:\\ACME\\");
         SetRequiredSize(0);
         Package({});
+        // The start-up keeps only the command block's room of the arena.
+        ASSERT_TRUE(ReserveArena(kStartedArena));
     }
+    static constexpr uint16_t kStartedArena = 2000;
 
     static void SetPath(PathText& field, const std::string& text) {
         std::string padded = text + std::string(kPathFieldLength - text.size(), ' ');

@@ -27,11 +27,15 @@ protected:
         }
     }
     bool Says(const std::string& text) const { return sim.stdoutText.find(text) != std::string::npos; }
-    // The run ended, no window held then or at any shell, and never "Installation Complete" but when `complete`.
+    // The run ended, no window held and the arena back to the block's room then and at every shell,
+    // and never "Installation Complete" but when `complete`.
     void ExpectEnd(int code, int expected) {
         EXPECT_EQ(code, expected);
         EXPECT_FALSE(sim.windowHeld);
         EXPECT_EQ(sim.shellsWithWindowHeld, 0u);
+        EXPECT_FALSE(sim.arenaGrown);
+        EXPECT_EQ(sim.shellsWithArenaGrown, 0u);
+        EXPECT_EQ(ArenaCapacity(), kStartedArena);
         EXPECT_EQ(sim.LastEcho(), expected == 0 ? "Installation Complete" : expected == 1 ? "Installation Aborted"
                                                                                          : "Invalid Installation Command");
     }
@@ -60,6 +64,7 @@ TEST_F(UnpackTest, ArchivesOfOtherToolsInstallByteForByte) {
         EXPECT_TRUE(HostExists(std::string(c.folder) + "\\DATA\\SUB"));
         EXPECT_EQ(Commands(), (Strings{Cmd("VER"), Cmd("VOL")}));
         EXPECT_EQ(sim.windowTakes, 1u);
+        EXPECT_EQ(sim.arenaGrowths, 1u);
         EXPECT_NE(sim.stdoutText.find("   2"), std::string::npos);  // the counter after UNPACK
         EXPECT_TRUE(Says("% DATA/MUSIC.DAT "));                     // the progress names each file
     }
@@ -78,6 +83,7 @@ TEST_F(UnpackTest, AFileThatFailsIsRemovedAndNamedWithEnterToRetry) {
         {"read error", "could not be read whole", false},
         {"CRC mismatch", "C:\\ACME\\DATA\\MUSIC.DAT is damaged", false},
         {"no memory", "A:\\GAME.ZIP cannot be unpacked: too little free memory", false},
+        {"no arena", "A:\\GAME.ZIP cannot be unpacked: too little free memory", false},
     };
     for (bool retry : {false, true}) {
         for (const auto& c : kCases) {
@@ -93,12 +99,14 @@ TEST_F(UnpackTest, AFileThatFailsIsRemovedAndNamedWithEnterToRetry) {
             if (what == "write-protected") c_drive.writeProtected = true;
             if (what == "read error") sim.failReadAfter = 6;
             if (what == "no memory") sim.failWindowAfter = 0;
+            if (what == "no arena") sim.failGrowArenaAfter = 0;
             ASSERT_TRUE(std::filesystem::create_directories(root / "C" / "ACME"));
             Package({"UNPACK @SRC@GAME.ZIP", "VER"});
             sim.PushKeys(retry ? kEnter : kEscape);
             sim.onKey = [&](const std::string&) {
                 // Whatever was found is put right at the prompt, as a user would.
                 EXPECT_FALSE(sim.windowHeld);
+                EXPECT_FALSE(sim.arenaGrown);
                 EXPECT_FALSE(HostExists("C:\\ACME\\DATA\\MUSIC.DAT") && ReadFile("C:\\ACME\\DATA\\MUSIC.DAT").size() < 70000);
                 EXPECT_TRUE(Says(c.says)) << sim.stdoutText;
                 EXPECT_TRUE(Says("Press Enter when ready, or Escape to abort"));

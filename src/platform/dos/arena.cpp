@@ -27,3 +27,13 @@ bool ReserveArena(uint16_t bytes) {
     reserved = true;
     return true;
 }
+
+bool GrowArena() {
+    uint16_t kept = ArenaCapacity();
+    reserved = false;  // ArenaCapacity is the whole length again
+    uint16_t whole = ArenaCapacity();
+    if (kept <= whole - kUnpackAreaBytes && ReserveArena(whole)) return true;
+    // The block cut to the bytes kept again, however DOS left it after the refusal.
+    ReserveArena(kept);
+    return false;
+}

@@ -10,6 +10,10 @@
 # rather than through a hidden pointer; nothing in assembly returns a structure. The three
 # -fno- passes were measured one by one: with every instruction carrying 32-bit prefixes their
 # rewrites (flag tricks instead of branches, wider combined operations) come out larger here.
+# So do, measured the same way on the whole program, registers saved around calls in place of
+# callee-saved ones, loop headers copied before their loops and loop-invariant code hoisted out
+# of them (-fno-caller-saves, -fno-tree-ch, -fno-tree-loop-im, -fno-move-loop-invariants: 68
+# bytes less together).
 # The link runs the assembler through near_calls/ (-B): calls between the program's own
 # functions become 16-bit near calls wherever that is sound (near_calls.py says when, and refuses
 # what it cannot make sound), and -flto-partition=one gives it the whole program in one file. It
@@ -34,7 +38,8 @@ set(ZEPH_DOS_COMMON_FLAGS -m16 -march=i386 -mregparm=3 -fno-pic -nostdinc
 set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Oz -ffreestanding -fno-exceptions -fno-rtti
     -fasynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics -fomit-frame-pointer
     -mpreferred-stack-boundary=2 -mrtd -malign-data=abi -freg-struct-return
-    -fno-if-conversion -fno-expensive-optimizations -fno-tree-forwprop -ffunction-sections -fdata-sections
+    -fno-if-conversion -fno-expensive-optimizations -fno-tree-forwprop
+    -fno-caller-saves -fno-tree-ch -fno-tree-loop-im -fno-move-loop-invariants -ffunction-sections -fdata-sections
     -flto -Wall -Wextra -Wconversion -Wsign-conversion -Werror=conversion -Werror=sign-conversion)
 
 # zeph_dos_executable(<target> <output file> <sources...>): one real-mode program.

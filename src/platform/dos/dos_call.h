@@ -10,15 +10,22 @@
 #endif
 #include "platform/registers.h"
 
-// interrupt.S: loads AX..DI from the record, ES from `es` (0 = the program's segment),
-// issues INT number, stores AX..DI and FLAGS back. DS, ES, SS:SP survive any call.
+// interrupt.S: loads AX..DI from the record, ES from `es` (0 = the program's segment), and DS
+// from it too with kDsIsEs, issues INT number, stores AX..DI and FLAGS back. DS, ES, SS:SP
+// survive any call.
 // The checked build goes through checked/checked_interrupt.cpp, which first fills every
 // register the caller did not name since the last call with junk.
 #ifdef ZEPH_CHECKED_REGISTERS
-void DosInterrupt(uint8_t number, RegisterRecord* registers, uint16_t es);
+void DosInterrupt(uint8_t number, RegisterRecord* registers, uint32_t es);
 #else
-extern "C" void DosInterrupt(uint8_t number, RegisterRecord* registers, uint16_t es);
+extern "C" void DosInterrupt(uint8_t number, RegisterRecord* registers, uint32_t es);
 #endif
+constexpr uint32_t kDsIsEs = 0x10000;
+// The unpack window's DOS block (unpack_window.cpp); 0 while none is held.
+extern uint16_t windowSegment;
+// ES (and DS with kDsIsEs) for the calls made through Call: 0, the program's, but while one call
+// reaches a buffer outside the segment.
+extern uint32_t callSegment;
 
 extern "C" {
 void CriticalErrorHandler();

@@ -5,7 +5,9 @@
 
     .code16
 
-// void DosInterrupt(uint8_t number /*eax*/, RegisterRecord* r /*edx*/, uint16_t es /*ecx, 0 = DS*/)
+// void DosInterrupt(uint8_t number /*eax*/, RegisterRecord* r /*edx*/, uint32_t es /*ecx, 0 = DS*/)
+// With bit 16 of ECX set, DS is that segment too while the interrupt runs (a buffer outside the
+// program's segment, in DS:DX); DS is the program's again when it returns.
     .section .text.DosInterrupt, "ax"
     .globl DosInterrupt
 DosInterrupt:
@@ -52,6 +54,11 @@ DosInterrupt:
     mov     8(%di), %bp
     mov     10(%di), %si
     mov     12(%di), %di
+    testl   $0x10000, %ecx              // the upper half of ECX: the record filled only CX
+    jz      .Lown_ds
+    push    %es
+    pop     %ds
+.Lown_ds:
     .byte   0xCD                        // INT n
 .Lnumber:
     .byte   0x21

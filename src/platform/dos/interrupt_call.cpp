@@ -11,12 +11,13 @@ volatile uint16_t criticalErrorCell;
 }
 
 RegisterRecord regs;
+uint32_t callSegment;
 
 // Not inlined, like ToDosName: Call, Video and Dos all end here.
 __attribute__((noinline)) void CallAxBx(uint32_t ax, uint32_t bx, uint8_t number) {
     regs.ax = static_cast<uint16_t>(ax);
     regs.bx = static_cast<uint16_t>(bx);
-    DosInterrupt(number, &regs, 0);
+    DosInterrupt(number, &regs, callSegment);
 }
 
 void VideoAxBx(uint32_t ax, uint32_t bx) { CallAxBx(ax, bx, 0x10); }

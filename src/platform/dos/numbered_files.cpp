@@ -1,5 +1,6 @@
 // Numbered files 1 to 15 on DOS handles: open, read by lines, read and write by position, close.
 #include "platform/dos/dos_call.h"
+#include "platform/memory.h"
 
 namespace {
 struct NumberedFile {
@@ -25,10 +26,11 @@ int32_t Seek(uint16_t handle, uint8_t method, int32_t offset) {
     return static_cast<int32_t>(static_cast<uint32_t>(regs.dx) << 16 | regs.ax);
 }
 
-// A DOS call on the file's handle, under the trap for a checked file; true when it succeeded.
-bool FileCall(const NumberedFile* file, uint16_t ax, uint16_t cx, uint16_t dx) {
+// A DOS call on the file's handle with CX and DX (high and low half of `cxDx`: three arguments
+// travel in registers), under the trap for a checked file; true when it succeeded.
+bool FileCall(const NumberedFile* file, uint16_t ax, uint32_t cxDx) {
     if (file->checked) InstallTrap();
-    bool done = Dos(ax, file->handle, cx, dx);
+    bool done = Dos(ax, file->handle, static_cast<uint16_t>(cxDx >> 16), static_cast<uint16_t>(cxDx));
     if (file->checked) {
         done = TrapResult() == 0;
         RemoveTrap();
@@ -38,7 +40,9 @@ bool FileCall(const NumberedFile* file, uint16_t ax, uint16_t cx, uint16_t dx) {
 
 // INT 21h AH=3Fh (read) or 40h (write); bytes moved, 0 on error.
 uint16_t Transfer(uint8_t function, const NumberedFile* file, const char* buffer, uint16_t count) {
-    return FileCall(file, static_cast<uint16_t>(function << 8), count, Offset(buffer)) ? regs.ax : 0;
+    return FileCall(file, static_cast<uint16_t>(function << 8), static_cast<uint32_t>(count) << 16 | Offset(buffer))
+               ? regs.ax
+               : 0;
 }
 
 // One byte of a line read; false at the end of the file and on an error, which is noted.
@@ -89,7 +93,7 @@ bool CloseFile(uint8_t number) {
     NumberedFile* file = OpenNumber(number);
     if (!file) return false;
     file->open = false;
-    return FileCall(file, 0x3E00, 0, 0);
+    return FileCall(file, 0x3E00, 0);
 }
 
 bool AtEndOfFile(uint8_t number) {
@@ -151,6 +155,16 @@ bool TruncateAt(uint8_t number, uint32_t position) {
     NumberedFile* file = At(number, position);
     if (!file) return false;
     return Dos(0x4000, file->handle, 0, 0);  // a write of 0 bytes sets the file's end here
+}
+
+uint16_t WriteWindow(uint8_t number, uint16_t count) {
+    NumberedFile* file = OpenNumber(number);
+    if (!file || !count) return 0;
+    // DOS writes straight from the window: DS:DX = its block:0.
+    callSegment = windowSegment | kDsIsEs;
+    uint16_t done = Transfer(0x40, file, nullptr, count);
+    callSegment = 0;
+    return done;
 }
 
 void CloseAllFiles() {

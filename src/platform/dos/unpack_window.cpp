@@ -4,8 +4,9 @@
 
 namespace {
 constexpr uint16_t kWindowParagraphs = 0x800;  // 32 KB
-uint16_t windowSegment;                        // 0 while no window is held
 }  // namespace
+
+uint16_t windowSegment;
 
 bool TakeWindow() {
     if (!windowSegment && Dos(0x4800, kWindowParagraphs)) windowSegment = regs.ax;
@@ -21,4 +22,3 @@ void GiveBackWindow() {
 
 uint8_t WindowByte(uint16_t at) { return FarByte(windowSegment, at); }
 void SetWindowByte(uint16_t at, uint8_t value) { FarStoreByte(windowSegment, at, value); }
-void CopyFromWindow(uint16_t at, char* to, uint16_t count) { CopyFar(windowSegment, at, to, count); }

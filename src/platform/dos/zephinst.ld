@@ -10,6 +10,7 @@ RECORD_BYTES = 16;
 STACK_BYTES = 1024;             /* deepest use measured 640 bytes (docs/hardening.md), and a margin */
 SEGMENT_BYTES = 0x10000;
 MIN_ARENA_BYTES = 1024;         /* the arena must hold at least this much */
+UNPACK_AREA_BYTES = 3072;       /* kUnpackAreaBytes in platform/memory.h: UNPACK's buffers */
 
 SECTIONS
 {
@@ -69,6 +70,7 @@ SECTIONS
     }
     __arena_start = __stack_top;
     __segment_end = SEGMENT_BYTES;
+    unpackArea = SEGMENT_BYTES - UNPACK_AREA_BYTES;  /* the arena's end, while GrowArena holds it */
 
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.group) }
 
@@ -76,5 +78,6 @@ SECTIONS
     ASSERT(RECORD_OFFSET >= 30 && RECORD_OFFSET + RECORD_BYTES <= HEADER_BYTES, "the record is not in the header")
     ASSERT(__init_array_end == __init_array_start, "static constructors are not run on DOS")
     ASSERT(__arena_start + MIN_ARENA_BYTES <= SEGMENT_BYTES, "code, data, BSS and stack outgrew the 64 KB segment")
+    ASSERT(__arena_start + UNPACK_AREA_BYTES <= unpackArea, "the unpack area is not behind the arena's start")
     ASSERT(__file_bytes <= 32767, "the installer file may not pass 32767 bytes")
 }

@@ -14,6 +14,11 @@ static SimOpenFile* Open(uint8_t number) {
     return &simRun.files[number];
 }
 
+uint32_t SimFilePosition(uint8_t number) {
+    SimOpenFile* file = Open(number);
+    return file ? file->offset + 1 : 0;
+}
+
 bool OpenFile(View name, uint8_t number, FileMode mode) {
     if (number < 1 || number > kMaxFileNumber || simRun.files[number].open) return false;
     if (name.n >= kNameBufferSize || SimFault(sim.failOpenAfter)) return false;

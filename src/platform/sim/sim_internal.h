@@ -35,6 +35,7 @@ struct SimRunPlatform {
     bool retraceWait = false;
     uint32_t idlePolls = 0;     // empty PollKey calls in a row
     uint16_t arenaCapacity = 0;
+    uint16_t arenaWhole = 0;  // the capacity the run started with: what GrowArena takes back
 };
 extern SimRunPlatform simRun;
 void SimResetPlatformRun();
@@ -63,6 +64,8 @@ void SimConsoleOut(std::string_view bytes);
 // A fault countdown: true (and the countdown is spent) when this call is the one to fail.
 bool SimFault(int& countdown);
 SimDrive* SimDriveOf(char letter);
+// The 1-based position of an open numbered file (its next byte), 0 when it is not open.
+uint32_t SimFilePosition(uint8_t number);
 // DOS reaches the disk in a drive: false (and the disk damaged) when its buffers belong to
 // a disk that has been changed since the last ResetDisks.
 bool SimTouchDisk(SimDrive& drive);

@@ -1,7 +1,8 @@
 // The arena on the simulated PC: a static buffer; a run starts with sim.arenaBytes of it
 // (40,000 by default, some kilobytes below the DOS build's own, which the build writes into
 // generated/dos_arena.h for zephpack; tests that need its limit set it themselves) and
-// ReserveArena only ever shrinks it, as the DOS build gives the rest back and cannot grow.
+// ReserveArena only ever shrinks it, as the DOS build gives the rest back; GrowArena takes the
+// whole length back for UNPACK's buffers, if DOS has it free.
 #include "platform/memory.h"
 #include "platform/sim/sim_internal.h"
 
@@ -14,6 +15,22 @@ uint16_t ArenaCapacity() { return simRun.arenaCapacity; }
 bool ReserveArena(uint16_t bytes) {
     if (bytes > simRun.arenaCapacity) return false;
     simRun.arenaCapacity = bytes;
+    sim.arenaGrown = false;
+    return true;
+}
+
+// The unpack area: the end of the arena's whole length on DOS, its own buffer here; GrowArena
+// checks that the bytes kept stay clear of it, as they would have to on DOS.
+alignas(16) char unpackArea[kUnpackAreaBytes];
+
+bool GrowArena() {
+    uint16_t whole = simRun.arenaWhole;
+    if (simRun.arenaCapacity + kUnpackAreaBytes > whole || SimFault(sim.failGrowArenaAfter)) return false;
+    simRun.arenaCapacity = whole;
+    // Memory DOS gives back holds whatever was there before, never zeros to rely on.
+    for (char& byte : unpackArea) byte = static_cast<char>(0xA5);
+    sim.arenaGrown = true;
+    ++sim.arenaGrowths;
     return true;
 }
 
@@ -38,7 +55,8 @@ static uint8_t* WindowAt(uint16_t at) {
 }
 uint8_t WindowByte(uint16_t at) { return *WindowAt(at); }
 void SetWindowByte(uint16_t at, uint8_t value) { *WindowAt(at) = value; }
-void CopyFromWindow(uint16_t at, char* to, uint16_t count) {
-    if (count) WindowAt(static_cast<uint16_t>(at + count - 1));
-    for (uint16_t i = 0; i < count; ++i) to[i] = static_cast<char>(*WindowAt(static_cast<uint16_t>(at + i)));
+uint16_t WriteWindow(uint8_t number, uint16_t count) {
+    if (count) WindowAt(static_cast<uint16_t>(count - 1));
+    uint32_t position = SimFilePosition(number);
+    return position ? WriteAt(number, position, reinterpret_cast<const char*>(window), count) : 0;
 }

@@ -15,7 +15,8 @@ void SimResetPlatformRun() {
     CloseAllFiles();  // the host files a piece of a run left open
     simRun = SimRunPlatform{};
     uint32_t bytes = sim.arenaBytes < kSimArenaStorage ? sim.arenaBytes : kSimArenaStorage;
-    simRun.arenaCapacity = static_cast<uint16_t>(bytes > 0xFFFF ? 0xFFFF : bytes);
+    simRun.arenaCapacity = simRun.arenaWhole = static_cast<uint16_t>(bytes > 0xFFFF ? 0xFFFF : bytes);
+    sim.arenaGrown = false;
 }
 
 void SimBlankVideo() {

@@ -90,6 +90,11 @@ struct SimPc {
     bool windowHeld = false;
     uint32_t windowTakes = 0;
     uint32_t shellsWithWindowHeld = 0;
+    // The arena grown back to its whole length for UNPACK (GrowArena, until the next ReserveArena);
+    // a shell started while it is grown is counted here (the install commands would run without it).
+    bool arenaGrown = false;
+    uint32_t arenaGrowths = 0;
+    uint32_t shellsWithArenaGrown = 0;
 
     // Standard output and the end of the run.
     std::string stdoutText;
@@ -106,6 +111,7 @@ struct SimPc {
     int failChangeDirectoryAfter = -1;
     int failCreateAfter = -1;  // CreateFile makes nothing
     int failWindowAfter = -1;  // TakeWindow finds no 32 KB free
+    int failGrowArenaAfter = -1;  // GrowArena: DOS has not got the memory behind the program free
     uint16_t shortBytes = 0;
     bool faultsStay = false;  // once a countdown fires, every later call of its kind fails too
 

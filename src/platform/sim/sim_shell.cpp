@@ -106,6 +106,7 @@ static void Play(std::string_view line) {
 bool RunShellCommand(View command) {
     if (command.n > kMaxShellCommandLength) return false;
     if (sim.windowHeld) ++sim.shellsWithWindowHeld;
+    if (sim.arenaGrown) ++sim.shellsWithArenaGrown;
     const std::string key = "COMSPEC=";
     const std::string* comspec = nullptr;
     for (const std::string& entry : sim.environment)

@@ -9,9 +9,9 @@ uint16_t calls;
 }  // namespace
 
 // The routine of interrupt.S under its own name.
-extern "C" void PlainDosInterrupt(uint8_t number, PlainRecord* registers, uint16_t es) asm("DosInterrupt");
+extern "C" void PlainDosInterrupt(uint8_t number, PlainRecord* registers, uint32_t es) asm("DosInterrupt");
 
-void DosInterrupt(uint8_t number, RegisterRecord* registers, uint16_t es) {
+void DosInterrupt(uint8_t number, RegisterRecord* registers, uint32_t es) {
     RegisterWord* words = &registers->ax;
     PlainRecord plain;
     ++calls;
