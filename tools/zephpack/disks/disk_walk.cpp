@@ -256,8 +256,9 @@ private:
     // UNPACK archive [folder]: the archive on the disk in the drive, read as the installer reads
     // it; its members arrive in the folder (the destination directory when the line names none).
     void Unpack(const std::string& text, size_t line) {
-        View archiveWord, folderWord;
-        if (!known_ || !UnpackWords(AsView(text), archiveWord, folderWord)) return;
+        View words[2];
+        if (!known_ || !UnpackWords(AsView(text), words)) return;
+        View archiveWord = words[0], folderWord = words[1];
         std::string path, target = directory_;
         if (Locate(AsString(archiveWord), directory_, path) != Place::Source) return;
         const DiskEntry* entry = set_.Find(disk_, DosUpper(path));

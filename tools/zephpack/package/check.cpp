@@ -173,7 +173,8 @@ struct Checker {
                    AsString(expanded) + " is run as a DOS command: CHGDRV is recognised in capitals only, so the "
                    "disk-change prompt is never shown and the installation goes straight on with the disk "
                    "that is in the drive; write CHGDRV");
-        } else if (IsLineOf(AsView(upper), Lit("UNPACK")) || IsLineOf(AsView(upper), Lit("INSERT"))) {
+        } else if (ClassifyCommand(AsView(upper)) == LineAction::Unpack ||
+                   ClassifyCommand(AsView(upper)) == LineAction::Insert) {
             Report(line, lead + 1, true,
                    AsString(expanded) + " is run as a DOS command: " + upper.substr(0, 6) +
                        " is recognised in capitals only, so the installer never " +
@@ -203,13 +204,15 @@ struct Checker {
     // Why the installer refuses an UNPACK or INSERT line's words (core's rule); "" when it takes them.
     // `paths`: the source and destination the line was expanded with, for a name too long.
     static std::string WordsRefused(LineAction action, View expanded, const std::string& paths) {
-        View first, second;
+        View words[2];
+        View& first = words[0];
+        View& second = words[1];
         if (action == LineAction::Insert) {
             if (InsertLabel(expanded, first)) return "";
             return "INSERT needs the volume label of the disk it asks for, 1 to " + std::to_string(kMaxLabelLength) +
                    " characters (this one has " + std::to_string(first.n) + ")";
         }
-        if (UnpackWords(expanded, first, second)) return "";
+        if (UnpackWords(expanded, words)) return "";
         if (!first.n) return "UNPACK names no archive";
         if (FindChar(second, ' ', 0) >= 0)
             return "UNPACK takes an archive and at most one folder, and this line has more words";
