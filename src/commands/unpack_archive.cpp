@@ -21,9 +21,7 @@ constexpr uint8_t kArchiveFile = 1, kMemberFile = 2;
 
 // Why a file failed, beyond the reader's own reasons (ArchiveError), as the message says it.
 constexpr uint8_t kNotMade = ArchiveNotWritten + 1, kNoMemory = kNotMade + 1;
-constexpr View kReasons = Lit(
-    "| could not be read whole| is damaged| cannot be unpacked| could not be written whole: is the disk full?|"
-    " could not be made: is the disk write-protected?| cannot be unpacked: too little free memory|");
+constexpr View kReasons = kUnpackReasons;
 static_assert(NameCount(kReasons) == kNoMemory + 1, "one text for every reason");
 
 // The buffers of one UNPACK line, in the unpack area: the program's memory only while the line

@@ -14,3 +14,10 @@ constexpr uint16_t kMaxLabelLength = 11;
 bool UnpackWords(View expanded, View (&words)[2]);
 // INSERT's label: the rest of the line, 1 to kMaxLabelLength characters.
 bool InsertLabel(View expanded, View& label);
+
+// Why UNPACK failed on a file, as its message says it behind the file's name, indexed by the
+// reader's ArchiveError and then the stage's own two reasons, each ended by '|' (see NameAt).
+// Only an installer that runs UNPACK holds these bytes: the host tools tell one by them.
+constexpr View kUnpackReasons = Lit(
+    "| could not be read whole| is damaged| cannot be unpacked| could not be written whole: is the disk full?|"
+    " could not be made: is the disk write-protected?| cannot be unpacked: too little free memory|");

@@ -97,7 +97,16 @@ CommandStep NextCommand(CommandWalk& walk) {
             step = CommandStep::Refused;
             walk.refusal = CommandRefusal::PastTail;
         }
+#ifdef ZEPH_NO_UNPACK
+        const bool unpacks = false;  // the shipped installer, built without the two lines
+#else
+        const bool unpacks = walk.unpacks;
+#endif
         View words[2];
+        if ((step == CommandStep::Unpack || step == CommandStep::Insert) && !unpacks) {
+            step = CommandStep::Refused;
+            walk.refusal = CommandRefusal::NoUnpacking;
+        }
         if ((step == CommandStep::Unpack && !UnpackWords(line, words)) ||
             (step == CommandStep::Insert && !InsertLabel(line, words[0]))) {
             step = CommandStep::Refused;

@@ -52,6 +52,7 @@ enum class CommandRefusal : uint8_t {
     TooLong,   // the expanded line does not fit the command text
     PastTail,  // with its EXIT line it passes the DOS command tail
     BadWords,  // an UNPACK or INSERT line without its name, with too many words or too long a name
+    NoUnpacking,  // an UNPACK or INSERT line for an installer built without them
 };
 
 // The walk's inputs and its position. `expanded` receives each line as the loop sees it.
@@ -66,6 +67,9 @@ struct CommandWalk {
     uint16_t next;      // the command number of the next step; 0 when the list is done
     uint16_t blockEnd;  // Skip: the line that ends the block (consumed), 0 when the list ends first
     CommandRefusal refusal;
+    // The installer runs UNPACK and INSERT itself; one built without them refuses both lines
+    // before any command runs, rather than hand them to COMMAND.COM.
+    bool unpacks = true;
 };
 
 // Sets the walk before command 1: every package has a command 1, even an empty one.

@@ -1,6 +1,7 @@
 // The zephpack test fixture: shipped installers, the example configuration, simulated /C runs.
 #include "zephpack_fixture.h"
 
+#include "core/archive_lines.h"
 #include "generated/dos_arena.h"
 
 #include <cstdlib>
@@ -26,6 +27,13 @@ std::string Shipped(size_t length) {
     file[5] = static_cast<char>((length + 511) / 512 >> 8);
     file.replace(2882, 16, std::string("QV\0\0\0\0\0\0\0RESERVD", 16));
     file.back() = 'S';
+    return file;
+}
+
+std::string ShippedUnpacking(size_t length) {
+    // The texts of the UNPACK stage in the load image, as ZEPHUNP.EXE holds them.
+    std::string file = Shipped(length);
+    file.replace(3200, kUnpackReasons.n, kUnpackReasons.p, kUnpackReasons.n);
     return file;
 }
 

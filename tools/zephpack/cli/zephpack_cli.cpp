@@ -55,7 +55,9 @@ int Pack(const Options& o, std::ostream& out, std::ostream& err) {
         installer = shipped;
     }
     std::vector<Problem> problems;
-    if (!Checked(o, o.operands[1], config, problems, err)) return kToolUsage;
+    CheckOptions base;
+    base.unpacks = first.unpacks;  // checked for the installer it is packed into
+    if (!Checked(o, o.operands[1], config, problems, err, base)) return kToolUsage;
     Counts counts = Report(o.operands[1], problems, err);
     if (Fails(counts, o) && !o.force) {
         err << "zephpack: not packed: " << Failures(counts, o) << " in " << Shown(o.operands[1])

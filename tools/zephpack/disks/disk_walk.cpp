@@ -499,8 +499,9 @@ DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::ve
         // after it as if it were mended, so that the disks the later lines ask for are followed.
         std::vector<View> rest = slots;
         for (uint16_t skipped = 0;;) {
+            // As if mended here too: the archive on the disk is followed for either installer.
             DryRun run = WalkCommands(rest.data(), static_cast<uint16_t>(rest.size() - 1), source, target, removable,
-                                      false);
+                                      true, false);
             for (DryLine line : run.lines) {
                 line.command = static_cast<uint16_t>(line.command + skipped);
                 walker.Take(line);

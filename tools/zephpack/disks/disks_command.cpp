@@ -215,6 +215,9 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
     std::vector<Problem> problems;
     DiskAnalysis analysis;
     CheckOptions base;
+    InstallerImage shippedImage;
+    ReadInstallerImage(shipped, shippedImage);
+    base.unpacks = shippedImage.unpacks;  // checked for the installer the set is made with
     base.disks = set.disks.empty() ? nullptr : &set;
     base.analysis = &analysis;
     if (!Checked(o, configName, config, problems, err, base)) return kToolUsage;

@@ -17,6 +17,7 @@
 #include "core_text.h"
 #include "generated/dos_arena.h"
 #include "disk_walk.h"
+#include "dry_run.h"
 #include "host_files.h"
 #include "intent_checks.h"
 #include "line_ends.h"
@@ -67,6 +68,7 @@ std::string Upper(std::string s) {
 
 struct Checker {
     std::vector<Problem> problems;
+    bool unpacks = false;  // the installer runs UNPACK and INSERT
 
     void Report(size_t line, size_t column, bool error, std::string text, const char* code = "") {
         problems.push_back({line, column, error, std::move(text), "", code});
@@ -160,6 +162,11 @@ struct Checker {
             return;
         }
         if (action == LineAction::Unpack || action == LineAction::Insert) {
+            if (!unpacks) {
+                Report(line, lead + 1, true, invalid + RefusalText(CommandRefusal::NoUnpacking) +
+                                                 " (check --unpacks, pack and disks with it as the installer)");
+                return;
+            }
             std::string why = WordsRefused(action, expanded, paths);
             if (!why.empty()) Report(line, lead + 1, true, invalid + why);
             return;
@@ -290,6 +297,7 @@ struct Checker {
 
 std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOptions& options) {
     Checker checker;
+    checker.unpacks = options.unpacks;
     // What editors write and DOS reads otherwise is named first; the lines are then checked as
     // the author sees them: without the byte order mark, with the LF line ends as line ends.
     std::string config = file;

@@ -25,6 +25,8 @@ struct CheckOptions {
     const DiskSet* disks = nullptr;
     DiskAnalysis* analysis = nullptr;
     int floppyKb = 1440;  // the floppies the set is made for: what a removable destination holds
+    // The installer runs UNPACK and INSERT (ZEPHUNP.EXE); ZEPHINST.EXE refuses both lines.
+    bool unpacks = false;
 };
 
 // Problems in file order. Errors name the message the installer would end with, or what the

@@ -12,21 +12,6 @@ namespace {
 
 using CommandText = Text<kCommandTextCapacity>;
 
-// Why the installer refuses a line, in words.
-std::string RefusalText(CommandRefusal refusal) {
-    switch (refusal) {
-    case CommandRefusal::BadMacro:
-        return "an \"@\" begins no macro, or a macro lacks its closing \"@\"";
-    case CommandRefusal::TooLong:
-        return "the expanded line does not fit the installer's command text";
-    case CommandRefusal::BadWords:
-        return "UNPACK takes an archive and a folder, INSERT a label of 1 to 11 characters";
-    default:
-        return "with its CR and EXIT it passes the " + std::to_string(kMaxShellCommandLength) +
-               " characters of a DOS command line";
-    }
-}
-
 struct Walk {
     DryRun result;
 
@@ -46,18 +31,36 @@ struct Walk {
 
 }  // namespace
 
+// Why the installer refuses a line, in words.
+std::string RefusalText(CommandRefusal refusal) {
+    switch (refusal) {
+    case CommandRefusal::BadMacro:
+        return "an \"@\" begins no macro, or a macro lacks its closing \"@\"";
+    case CommandRefusal::TooLong:
+        return "the expanded line does not fit the installer's command text";
+    case CommandRefusal::BadWords:
+        return "UNPACK takes an archive and a folder, INSERT a label of 1 to 11 characters";
+    case CommandRefusal::NoUnpacking:
+        return "ZEPHINST.EXE is built without UNPACK and INSERT (they do not fit its size yet) and refuses both "
+               "lines before any command runs; ZEPHUNP.EXE, the same installer with them, runs them";
+    default:
+        return "with its CR and EXIT it passes the " + std::to_string(kMaxShellCommandLength) +
+               " characters of a DOS command line";
+    }
+}
+
 DryRun WalkCommands(const InstallerImage& image, const PathText& source, const PathText& destination,
                     bool destinationRemovable) {
-    return WalkCommands(image.slots, image.count, source, destination, destinationRemovable);
+    return WalkCommands(image.slots, image.count, source, destination, destinationRemovable, image.unpacks);
 }
 
 DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, const PathText& destination,
-                    bool destinationRemovable, bool checkFirst) {
+                    bool destinationRemovable, bool unpacks, bool checkFirst) {
     Walk walk;
     CommandText expanded;
     expanded.n = 0;
     CommandWalk commands{slots, count, source, destination, destination.p[0], destinationRemovable,
-                         expanded.e(), 0, 0, 0, CommandRefusal::None};
+                         expanded.e(), 0, 0, 0, CommandRefusal::None, unpacks};
     // As the installer does: every line is walked first, and a refusal ends the run before any
     // command has run.
     if (checkFirst && !CheckEveryLine(commands)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "installer_image.h"
+#include "core/command_walk.h"
 #include "core/path_text.h"
 
 enum class DryStep : uint8_t {
@@ -34,8 +35,11 @@ struct DryRun {
 // Walks the installer's command loop for the chosen fields and drive kind.
 DryRun WalkCommands(const InstallerImage& image, const PathText& source, const PathText& destination,
                     bool destinationRemovable);
-// The same on CommandLines slots 1..count as install mode fills them (slot 4 is command 1).
+// The same on CommandLines slots 1..count as install mode fills them (slot 4 is command 1), for
+// an installer that runs UNPACK and INSERT or (ZEPHINST.EXE) one that refuses them.
 // Without `checkFirst` the lines before a refused one are walked as if it were not there to
 // stop them (what the disk walk follows); the installer checks first.
 DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, const PathText& destination,
-                    bool destinationRemovable, bool checkFirst = true);
+                    bool destinationRemovable, bool unpacks, bool checkFirst = true);
+// Why the installer refuses a line, in words.
+std::string RefusalText(CommandRefusal refusal);

@@ -1,6 +1,9 @@
 // Reads an installer file with install mode's rules: record decoding, block position, ReadPackage's split.
 #include "installer_image.h"
 
+#include "core/archive_lines.h"
+#include "core_text.h"
+
 #include <cstring>
 
 namespace {
@@ -59,6 +62,7 @@ bool ShippedProgram(const std::string& bytes, std::string& shipped, std::string&
 
 void ReadInstallerImage(const std::string& bytes, InstallerImage& image) {
     image.bytes = bytes;
+    image.unpacks = bytes.find(AsString(kUnpackReasons)) != std::string::npos;
     // Start-up reads the 16 record bytes into spaces; bytes the file lacks stay spaces.
     SettingsBytes record;
     std::memset(record.bytes, ' ', sizeof record.bytes);

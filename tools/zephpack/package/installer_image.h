@@ -15,6 +15,9 @@ struct InstallerImage {
     // Install mode's verdict on the block: the FinalMessage "Invalid Installation File"
     // unless `usable`, with the reason in words.
     bool usable = false;
+    // The installer runs UNPACK and INSERT itself (ZEPHUNP.EXE); the shipped ZEPHINST.EXE is
+    // built without them and refuses both lines. Told by the texts only that code holds.
+    bool unpacks = false;
     std::string problem;
     size_t blockOffset = 0;           // file offset of the current block
     std::string block;                // the BlockLength bytes before the last byte
