@@ -14,13 +14,13 @@ LISTER = Path(os.environ.get("TESTKIT_BIN", "")) / "L.COM"
 
 
 @functools.lru_cache(maxsize=None)
-def packed_installer(config: bytes) -> bytes:
-    """The shipped installer with config stored into it by zephpack pack."""
+def packed_installer(config: bytes, shipped: bytes = b"") -> bytes:
+    """The shipped installer (or `shipped`: ZEPHUNP.EXE's bytes) with config stored into it by zephpack pack."""
     if not os.path.isfile(ZEPHPACK):
         raise RuntimeError(f"zephpack not found: set ZEPHPACK (now {ZEPHPACK!r})")
     with tempfile.TemporaryDirectory() as folder:
         exe = Path(folder) / "ZEPHINST.EXE"
-        exe.write_bytes(installer_bytes())
+        exe.write_bytes(shipped or installer_bytes())
         done = subprocess.run([ZEPHPACK, "pack", str(exe), "-"], input=config, capture_output=True)
         if done.returncode != 0:
             raise AssertionError(f"zephpack refused the package: {done.stderr.decode()}")
