@@ -1,6 +1,9 @@
 // RunCommands: the installation start and the command loop with its special lines (CHGDRV,
 // IF HD / IF FLP), the progress counter, up to "Installation Complete".
-#include "commands/commands.h"
+#include "commands/command_runner.h"
+#include "commands/destination.h"
+#include "commands/insert_disk.h"
+#include "commands/unpack_archive.h"
 #include "core/command_walk.h"
 #include "core/bytes.h"
 #include "core/package_layout.h"

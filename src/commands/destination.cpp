@@ -3,7 +3,8 @@
 #include <stdint.h>
 
 #include "core/path_rules.h"
-#include "commands/commands.h"
+#include "commands/command_runner.h"
+#include "commands/destination.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
 #include "run/run_state.h"

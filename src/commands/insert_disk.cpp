@@ -1,6 +1,7 @@
 // INSERT label: asks for the source disk of that volume label and checks it, with the disk
 // resets and the wait CHGDRV has; Escape aborts.
-#include "commands/commands.h"
+#include "commands/command_runner.h"
+#include "commands/insert_disk.h"
 #include "core/archive_lines.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"

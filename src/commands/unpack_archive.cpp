@@ -1,6 +1,8 @@
 // UNPACK archive [folder]: the installer unpacks a ZIP archive itself, every member checked, with
 // its progress on the command output's rows and, when a file fails, a message and Enter to retry.
-#include "commands/commands.h"
+#include "commands/command_runner.h"
+#include "commands/insert_disk.h"
+#include "commands/unpack_archive.h"
 #include "core/archive_lines.h"
 #include "core/archive_reader.h"
 #include "core/bytes.h"

@@ -3,7 +3,7 @@
 #include "run/wait_key.h"
 #include "platform/dos_services.h"
 #include "run/end_run.h"
-#include "dialogue/dialogue_steps.h"
+#include "dialogue/notice.h"
 #include "run/run_state.h"
 
 namespace {

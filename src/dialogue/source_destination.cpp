@@ -9,7 +9,8 @@
 #include "platform/console.h"
 #include "platform/dos_services.h"
 #include "run/end_run.h"
-#include "dialogue/dialogue_steps.h"
+#include "dialogue/installation_screen.h"
+#include "dialogue/source_destination.h"
 #include "run/run_state.h"
 
 namespace {

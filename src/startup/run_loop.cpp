@@ -2,8 +2,10 @@
 #include "startup/run_loop.h"
 
 #include "builder/build_package.h"
-#include "commands/commands.h"
-#include "dialogue/dialogue_steps.h"
+#include "commands/command_runner.h"
+#include "dialogue/installation_screen.h"
+#include "dialogue/notice.h"
+#include "dialogue/source_destination.h"
 
 using Stage = Step (*)();
 

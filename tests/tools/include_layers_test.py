@@ -26,7 +26,7 @@ class IncludeLayers(unittest.TestCase):
                      "src/platform/sim/a.h": '#include "startup/run_loop.h"\n',
                      "src/commands/a.h": '#include "dialogue/screen_area.h"\n',
                      "tools/zephpack/a.h": '#include "run/run_state.h"\n',
-                     "tools/zephpack/b.h": '#include "commands/commands.h"\n'}
+                     "tools/zephpack/b.h": '#include "commands/command_runner.h"\n'}
             for name, text in cases.items():
                 (fake / name).write_text("// one\n" + text)
             faults = include_layers.check(fake)

@@ -9,7 +9,8 @@
 #include "platform/memory.h"
 #include "platform/sim/sim_pc.h"
 #include "sim_fixture.h"
-#include "commands/commands.h"
+#include "commands/command_runner.h"
+#include "commands/destination.h"
 #include "run/run_state.h"
 
 // The shared drives (A: removable, C: fixed), then the run values the dialogue would leave:

@@ -3,7 +3,8 @@
 
 #include "dialogue/date_line.h"
 #include "dialogue_fixture.h"
-#include "dialogue/dialogue_steps.h"
+#include "dialogue/installation_screen.h"
+#include "dialogue/source_destination.h"
 
 namespace dialogue_test {
 namespace {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "dialogue_fixture.h"
-#include "dialogue/dialogue_steps.h"
+#include "dialogue/installation_screen.h"
+#include "dialogue/source_destination.h"
 
 namespace dialogue_test {
 namespace {

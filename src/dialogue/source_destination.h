@@ -1,9 +1,7 @@
-// The installation dialogue's stages, from the notice to the accepted destination.
+// The source and destination entry as steps of the run loop: check, edit, set up, edit, refuse.
 #pragma once
 #include "run/steps.h"
 
-Step ShowNotice();
-Step ShowInstallationScreen();
 Step CheckSource();
 Step EditSource();
 Step SetUpDestination();
