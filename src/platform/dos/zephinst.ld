@@ -69,7 +69,6 @@ SECTIONS
         __stack_top = .;
     }
     __arena_start = __stack_top;
-    __segment_end = SEGMENT_BYTES;
     unpackArea = SEGMENT_BYTES - UNPACK_AREA_BYTES;  /* the arena's end, while GrowArena holds it */
 
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.group) }

@@ -30,12 +30,9 @@ void ClearWindow(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right, u
 void WriteText(View text, uint16_t row, uint16_t column, uint8_t attribute) {
     if (!simRun.outputChosen) {
         simRun.outputChosen = true;
-        if (SimMonochromeCrt(sim.adapterCode)) {
-            simRun.videoSegment = 0xB000;
-        } else {
-            simRun.videoSegment = 0xB800;
-            simRun.retraceWait = (Bios(0x1200, 0x0010).bx & 0xFF) == 0x10;
-        }
+        // The DOS build asks for an EGA on a colour display, to wait for the retrace on a CGA;
+        // the simulated screen never snows, but the machine sees the same question.
+        if (!SimMonochromeCrt(sim.adapterCode)) Bios(0x1200, 0x0010);
     }
     // Offsets as the 16-bit code computes them; cells past the 32 KB are lost.
     uint16_t offset = static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2);

@@ -30,9 +30,7 @@ struct SimRunPlatform {
     SimOpenFile files[kMaxFileNumber + 1];
     bool adapterKnown = false;  // DisplayAdapterType keeps its first answer
     uint8_t adapterCode = 0;
-    bool outputChosen = false;  // WriteText picks segment and retrace wait once
-    uint16_t videoSegment = 0;
-    bool retraceWait = false;
+    bool outputChosen = false;  // WriteText asks what the DOS build asks, once
     uint32_t idlePolls = 0;     // empty PollKey calls in a row
     uint16_t arenaCapacity = 0;
     uint16_t arenaWhole = 0;  // the capacity the run started with: what GrowArena takes back
