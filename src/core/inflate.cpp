@@ -59,8 +59,13 @@ void Tables(ArchiveReader& reader, uint16_t type) {
     uint8_t* lengths = reader.lengths;
     uint16_t literals = 288, distances = 30;
     if (type == 1) {
-        for (uint16_t i = 0; i < 288 + 30; ++i)
-            lengths[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : i < 288 ? 8 : 5;
+        // The fixed codes' lengths in runs: count, then length.
+        static constexpr uint8_t kFixed[] = {144, 8, 112, 9, 24, 7, 8, 8, 30, 5};
+        uint8_t* at = lengths;
+        for (const uint8_t* run = kFixed; run < kFixed + sizeof kFixed; run += 2) {
+            SetBytes(at, run[1], run[0]);
+            at += run[0];
+        }
     } else {
         literals = static_cast<uint16_t>(TakeBits(reader, 5) + 257);
         distances = static_cast<uint16_t>(TakeBits(reader, 5) + 1);
