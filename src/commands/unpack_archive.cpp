@@ -80,7 +80,7 @@ uint8_t UnpackOnce(View archive, View folder) {
     reader.input = ArchiveInput{ReadArchive, nullptr, FileLength(kArchiveFile)};
     uint16_t room = static_cast<uint16_t>(kMaxNameLength - folder.n - 1);
     // Every name is checked before anything is written: one bad name refuses the whole archive.
-    if (!OpenArchive(reader) || !CheckEntries(reader, room)) return reader.error;
+    if (!OpenArchive(reader) || !CheckEntries(reader, entry, room)) return reader.error;
     if (!TakeWindow()) return kNoMemory;
     while (NextEntry(reader, entry, room)) {
         // Cannot fail: the folder, a separator and the name fit, NextEntry took no longer name than `room`.

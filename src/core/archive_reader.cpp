@@ -130,8 +130,7 @@ bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
     return !reader.error;
 }
 
-bool CheckEntries(ArchiveReader& reader, uint16_t maxName) {
-    ArchiveEntry entry;
+bool CheckEntries(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
     while (NextEntry(reader, entry, maxName)) {
     }
     RewindEntries(reader);

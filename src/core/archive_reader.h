@@ -102,8 +102,9 @@ bool OpenArchive(ArchiveReader& reader);
 // `maxName`: the longest member path the caller can take.
 bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
 void RewindEntries(ArchiveReader& reader);
-// Every entry read and checked, then rewound: true when the whole archive may be unpacked.
-bool CheckEntries(ArchiveReader& reader, uint16_t maxName);
+// Every entry read (into `entry`, left as the last one read) and checked, then rewound: true when
+// the whole archive may be unpacked. The caller's entry: the installer's lies at a fixed address.
+bool CheckEntries(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
 // The member's bytes through the window and out; true when all of them came out and their
 // count and CRC-32 agree with the central directory.
 bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowOps& window);
