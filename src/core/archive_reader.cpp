@@ -27,11 +27,12 @@ void Load(ArchiveReader& reader, uint32_t offset, void* to, uint16_t count) {
 
 uint8_t NextByte(ArchiveReader& reader) {
     if (reader.bufferAt == reader.bufferFill) {
-        uint32_t left = reader.inEnd - reader.inAt;
+        uint32_t left = reader.inLeft;
         uint16_t count = left < kArchiveBufferSize ? static_cast<uint16_t>(left) : kArchiveBufferSize;
         if (!count) Damaged(reader);  // the data runs on past its packed size
         Load(reader, reader.inAt, reader.buffer, count);
         reader.inAt += count;
+        reader.inLeft -= count;
         reader.bufferAt = 0;
         reader.bufferFill = count;
         if (reader.error) return 0;
@@ -145,8 +146,8 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
     // The sizes are the central directory's: a data descriptor behind the data changes nothing.
     SetBytes(&reader.inAt, 0, sizeof reader - offsetof(ArchiveReader, inAt));
     reader.inAt = record.localOffset + kLocalBytes + local.nameLength + local.extraLength;
-    reader.inEnd = reader.inAt + record.packedSize;
-    if (reader.inEnd < reader.inAt) Damaged(reader);
+    reader.inLeft = record.packedSize;
+    if (reader.inAt + record.packedSize < reader.inAt) Damaged(reader);
     reader.expected = record.size;
     reader.crc = 0xFFFFFFFF;
     reader.window = &window;

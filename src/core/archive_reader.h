@@ -85,7 +85,7 @@ struct ArchiveReader {
     // The member being unpacked: its packed bytes, the bits taken from them, the window; all
     // of it from `inAt` on is cleared for each member.
     const WindowOps* window;
-    uint32_t inAt, inEnd;
+    uint32_t inAt, inLeft;
     uint16_t bufferAt, bufferFill;
     uint16_t bits;  // see TakeBits
     uint16_t windowAt;
