@@ -41,7 +41,7 @@ uint8_t NextByte(ArchiveReader& reader) {
 }
 
 void Flush(ArchiveReader& reader, uint16_t count) {
-    if (count && !reader.error && !reader.window->flush(reader.window->context, count))
+    if (count && !reader.error && !reader.window.flush(reader.window.context, count))
         Fail(reader, ArchiveNotWritten);
 }
 
@@ -78,8 +78,7 @@ void Emit(ArchiveReader& reader, uint8_t value) {
     if (reader.produced == reader.expected) return Damaged(reader);
     ++reader.produced;
     reader.crc = Crc32Step(reader.crc, value);
-    const WindowOps& window = *reader.window;
-    window.put(window.context, reader.windowAt, value);
+    reader.window.put(reader.window.context, reader.windowAt, value);
     reader.windowAt = static_cast<uint16_t>((reader.windowAt + 1) & kWindowMask);
     if (!reader.windowAt) Flush(reader, kWindowMask + 1);
 }
@@ -150,7 +149,7 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
     if (reader.inAt + record.packedSize < reader.inAt) Damaged(reader);
     reader.expected = record.size;
     reader.crc = 0xFFFFFFFF;
-    reader.window = &window;
+    reader.window = window;
     if (record.method == kDeflated) Inflate(reader);
     else
         while (!reader.error && reader.produced < record.size) Emit(reader, NextByte(reader));

@@ -84,7 +84,7 @@ struct ArchiveReader {
     uint16_t entryCount, entriesLeft;
     // The member being unpacked: its packed bytes, the bits taken from them, the window; all
     // of it from `inAt` on is cleared for each member.
-    const WindowOps* window;
+    WindowOps window;  // a copy: its operations reached where the reader lies
     uint32_t inAt, inLeft;
     uint16_t bufferAt, bufferFill;
     uint16_t bits;  // see TakeBits

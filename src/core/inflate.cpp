@@ -116,7 +116,7 @@ void Codes(ArchiveReader& reader) {
         uint16_t distance = Span(reader, code, 1, 1);
         // Nothing before the member's first byte may be referred to.
         if (distance > reader.produced) return Damaged(reader);
-        const WindowOps& window = *reader.window;
+        const WindowOps& window = reader.window;
         for (; length; --length)  // at most 258 bytes more after a refusal, all dropped
             Emit(reader, window.get(window.context, static_cast<uint16_t>((reader.windowAt - distance) & kWindowMask)));
     }
