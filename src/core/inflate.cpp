@@ -5,18 +5,17 @@
 
 namespace {
 
-// Canonical codes from code lengths: symbols sorted by length, then by value.
+// Canonical codes from code lengths: symbols sorted by length, then by value (one pass over the
+// lengths for each length: small rather than fast).
 void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
-    uint16_t next[16];
     SetBytes(table.count, 0, sizeof table.count);
-    for (uint16_t i = 0; i < count; ++i) ++table.count[lengths[i]];
-    uint16_t at = 0;
-    for (uint8_t length = 1; length < 16; ++length) {
-        next[length] = at;
-        at = static_cast<uint16_t>(at + table.count[length]);
-    }
-    for (uint16_t i = 0; i < count; ++i)
-        if (lengths[i]) table.symbol[next[lengths[i]]++] = i;
+    uint16_t* symbol = table.symbol;
+    for (uint8_t length = 1; length < 16; ++length)
+        for (uint16_t i = 0; i < count; ++i)
+            if (lengths[i] == length) {
+                ++table.count[length];
+                *symbol++ = i;
+            }
 }
 
 // One symbol; a code no symbol has (an incomplete table) refuses the data. `offset` is the code
