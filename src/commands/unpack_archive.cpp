@@ -16,6 +16,9 @@
 #include "run/wait_key.h"
 
 static_assert(kMaxDosNameLength == kMaxNameLength, "the name rule and the platform agree");
+// The default folder leaves room for a separator and a one-letter member, as UnpackWords has the
+// folder named on the line do.
+static_assert(kPathFieldLength + 2 <= kMaxNameLength, "the destination folder leaves room for a member");
 
 namespace {
 
@@ -83,10 +86,11 @@ uint8_t UnpackOnce(View archive, View folder) {
     if (!OpenArchive(reader) || !CheckEntries(reader, entry, room)) return reader.error;
     if (!TakeWindow()) return kNoMemory;
     while (NextEntry(reader, entry, room)) {
-        // Cannot fail: the folder, a separator and the name fit, NextEntry took no longer name than `room`.
-        (void)Assign(target.e(), folder);
-        (void)AppendChar(target.e(), '/');
-        (void)Append(target.e(), entry.name);
+        // The folder, a separator and the name fit: NextEntry took no longer name than `room`.
+        char* end = Put(target.p, folder);
+        *end = '/';
+        end = Put(end + 1, entry.name);
+        target.n = static_cast<uint16_t>(end - target.p);
         UpperCase(target.p, target.n);
         // Every folder the name passes through, from the first level down; those there already
         // just fail.
