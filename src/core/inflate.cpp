@@ -91,7 +91,8 @@ void Tables(ArchiveReader& reader, uint16_t type) {
             uint16_t repeat = symbol == 2 ? static_cast<uint16_t>(11 + TakeBits(reader, 7))
                                           : static_cast<uint16_t>(3 + TakeBits(reader, static_cast<uint8_t>(symbol + 2)));
             if (repeat > total - i) return Damaged(reader);
-            for (; repeat; --repeat) lengths[i++] = value;
+            SetBytes(lengths + i, value, repeat);
+            i = static_cast<uint16_t>(i + repeat);
         }
         if (!lengths[256]) return Damaged(reader);  // no end of the block
     }
