@@ -83,6 +83,10 @@ void Emit(ArchiveReader& reader, uint8_t value) {
     if (!reader.windowAt) Flush(reader, kWindowMask + 1);
 }
 
+void CopyStored(ArchiveReader& reader, uint32_t count) {
+    for (; count && !reader.error; --count) Emit(reader, NextByte(reader));
+}
+
 bool OpenArchive(ArchiveReader& reader) {
     reader.error = ArchiveOk;
     ZipEndRecord end;
@@ -152,7 +156,7 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
     reader.window = window;
     if (record.method == kDeflated) Inflate(reader);
     else
-        while (!reader.error && reader.produced < record.size) Emit(reader, NextByte(reader));
+        CopyStored(reader, record.size);
     Flush(reader, reader.windowAt);
     if (reader.produced != record.size || ~reader.crc != record.crc) Damaged(reader);
     return !reader.error;

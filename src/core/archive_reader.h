@@ -116,6 +116,8 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
 // For the inflate: the next packed byte, `count` (0 to 16) bits of them, one unpacked byte out.
 uint16_t TakeBits(ArchiveReader& reader, uint8_t count);
 void Emit(ArchiveReader& reader, uint8_t value);
+// `count` packed bytes out as they are, from a byte boundary: a stored member or a stored block.
+void CopyStored(ArchiveReader& reader, uint32_t count);
 // The deflate stream of the member (RFC 1951) through Emit.
 void Inflate(ArchiveReader& reader);
 

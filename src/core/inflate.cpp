@@ -48,7 +48,8 @@ void Stored(ArchiveReader& reader) {
     reader.bits = 1;  // the rest of the byte dropped: on to the next byte boundary
     uint16_t length = TakeBits(reader, 16);
     if (TakeBits(reader, 16) != static_cast<uint16_t>(~length)) Damaged(reader);
-    for (; length && !reader.error; --length) Emit(reader, static_cast<uint8_t>(TakeBits(reader, 8)));
+    // The bit reader is at a byte boundary again: the bytes come straight from the stream.
+    CopyStored(reader, length);
 }
 
 // The code lengths of a fixed (type 1) or dynamic (type 2) block, literal/length codes first and
