@@ -128,8 +128,9 @@ void Codes(ArchiveReader& reader) {
 void Inflate(ArchiveReader& reader) {
     uint16_t last;
     do {
-        last = TakeBits(reader, 1);
-        uint16_t type = TakeBits(reader, 2);
+        uint16_t header = TakeBits(reader, 3);  // the last-block bit, then the type
+        last = header & 1;
+        uint16_t type = static_cast<uint16_t>(header >> 1);
         if (type == 0) {
             Stored(reader);
             continue;
