@@ -35,6 +35,7 @@ struct UnpackState {
     ArchiveReader reader;
     ArchiveEntry entry;
     Text<kNameBufferSize> target;  // the member's DOS name: folder, backslash, member
+    char progress[4 + 2 + kMaxMemberName + 8];  // the progress line, see ShowUnpackProgress
 };
 static_assert(sizeof(UnpackState) <= kUnpackAreaBytes, "the buffers fit the unpack area");
 // At an address fixed by the link: every field is reached as a variable in BSS would be.
@@ -51,7 +52,7 @@ void PutWindow(void*, uint16_t at, uint8_t value) { SetWindowByte(at, value); }
 // "NNN% name" at the start of the cursor's row, blanks behind it over a longer name before.
 void ShowUnpackProgress() {
     UnpackState& s = State();
-    char line[4 + 2 + kMaxMemberName + 8];
+    char (&line)[sizeof s.progress] = s.progress;
     SetBytes(line, ' ', sizeof line);
     // Below 100: the packed bytes read so far against the whole archive, without overflow.
     PutRightAligned(line + 4, s.reader.inAt / (s.reader.input.length / 100 + 1));
