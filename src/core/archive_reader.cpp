@@ -89,7 +89,7 @@ void CopyStored(ArchiveReader& reader, uint32_t count) {
 
 bool OpenArchive(ArchiveReader& reader) {
     reader.error = ArchiveOk;
-    ZipEndRecord end;
+    ZipEndRecord& end = reader.record.end;
     uint32_t length = reader.input.length;
     // Looked for from the end: the record is followed by its comment, up to 65,535 bytes.
     uint32_t at = length - kEndBytes;
@@ -142,7 +142,7 @@ bool CheckEntries(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) 
 }
 
 bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowOps& window) {
-    ZipLocalRecord local;
+    ZipLocalRecord& local = reader.record.local;
     const ZipEntryRecord& record = entry.record;
     Load(reader, record.localOffset, &local, sizeof local);
     if (local.signature != kLocalSignature) Damaged(reader);

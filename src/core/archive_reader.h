@@ -82,6 +82,12 @@ struct ArchiveReader {
     // The central directory and the walk through it.
     uint32_t directoryAt, directoryEnd, nextEntry;
     uint16_t entryCount, entriesLeft;
+    // The end record or a member's local header as read: beside the rest of the reader, where it
+    // is reached as cheaply.
+    union {
+        ZipEndRecord end;
+        ZipLocalRecord local;
+    } record;
     // The member being unpacked: its packed bytes, the bits taken from them, the window; all
     // of it from `inAt` on is cleared for each member.
     WindowOps window;  // a copy: its operations reached where the reader lies
