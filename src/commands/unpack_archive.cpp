@@ -16,6 +16,9 @@
 #include "run/wait_key.h"
 
 static_assert(kMaxDosNameLength == kMaxNameLength, "the name rule and the platform agree");
+// The default folder leaves room for a separator and a one-letter member, as UnpackWords has the
+// folder named on the line do.
+static_assert(kPathFieldLength + 2 <= kMaxNameLength, "the destination folder leaves room for a member");
 
 namespace {
 
@@ -32,6 +35,7 @@ struct UnpackState {
     ArchiveReader reader;
     ArchiveEntry entry;
     Text<kNameBufferSize> target;  // the member's DOS name: folder, backslash, member
+    char progress[4 + 2 + kMaxMemberName + 8];  // the progress line, see ShowUnpackProgress
 };
 static_assert(sizeof(UnpackState) <= kUnpackAreaBytes, "the buffers fit the unpack area");
 // At an address fixed by the link: every field is reached as a variable in BSS would be.
@@ -48,7 +52,7 @@ void PutWindow(void*, uint16_t at, uint8_t value) { SetWindowByte(at, value); }
 // "NNN% name" at the start of the cursor's row, blanks behind it over a longer name before.
 void ShowUnpackProgress() {
     UnpackState& s = State();
-    char line[4 + 2 + kMaxMemberName + 8];
+    char (&line)[sizeof s.progress] = s.progress;
     SetBytes(line, ' ', sizeof line);
     // Below 100: the packed bytes read so far against the whole archive, without overflow.
     PutRightAligned(line + 4, s.reader.inAt / (s.reader.input.length / 100 + 1));
@@ -80,13 +84,14 @@ uint8_t UnpackOnce(View archive, View folder) {
     reader.input = ArchiveInput{ReadArchive, nullptr, FileLength(kArchiveFile)};
     uint16_t room = static_cast<uint16_t>(kMaxNameLength - folder.n - 1);
     // Every name is checked before anything is written: one bad name refuses the whole archive.
-    if (!OpenArchive(reader) || !CheckEntries(reader, room)) return reader.error;
+    if (!OpenArchive(reader) || !CheckEntries(reader, entry, room)) return reader.error;
     if (!TakeWindow()) return kNoMemory;
     while (NextEntry(reader, entry, room)) {
-        // Cannot fail: the folder, a separator and the name fit, NextEntry took no longer name than `room`.
-        (void)Assign(target.e(), folder);
-        (void)AppendChar(target.e(), '/');
-        (void)Append(target.e(), entry.name);
+        // The folder, a separator and the name fit: NextEntry took no longer name than `room`.
+        char* end = Put(target.p, folder);
+        *end = '/';
+        end = Put(end + 1, entry.name);
+        target.n = static_cast<uint16_t>(end - target.p);
         UpperCase(target.p, target.n);
         // Every folder the name passes through, from the first level down; those there already
         // just fail.

@@ -12,8 +12,9 @@ bool UnpackWords(View expanded, View (&words)[2]) {
     View rest = Rest(expanded);
     int16_t blank = FindChar(rest, ' ', 0);
     uint16_t end = blank < 0 ? rest.n : static_cast<uint16_t>(blank);
-    archive = Slice(rest, 0, end);
-    folder = TrimBlanks(From(rest, end));
+    // `end` lies within the rest: no clamping of the two parts.
+    archive = View{rest.p, end};
+    folder = TrimBlanks(View{rest.p + end, static_cast<uint16_t>(rest.n - end)});
     // A member name of one character and its backslash must fit behind the folder.
     return archive.n && archive.n <= kMaxDosNameLength && folder.n + 2 <= kMaxDosNameLength &&
            FindChar(folder, ' ', 0) < 0;

@@ -27,11 +27,12 @@ void Load(ArchiveReader& reader, uint32_t offset, void* to, uint16_t count) {
 
 uint8_t NextByte(ArchiveReader& reader) {
     if (reader.bufferAt == reader.bufferFill) {
-        uint32_t left = reader.inEnd - reader.inAt;
+        uint32_t left = reader.inLeft;
         uint16_t count = left < kArchiveBufferSize ? static_cast<uint16_t>(left) : kArchiveBufferSize;
         if (!count) Damaged(reader);  // the data runs on past its packed size
         Load(reader, reader.inAt, reader.buffer, count);
         reader.inAt += count;
+        reader.inLeft -= count;
         reader.bufferAt = 0;
         reader.bufferFill = count;
         if (reader.error) return 0;
@@ -40,7 +41,7 @@ uint8_t NextByte(ArchiveReader& reader) {
 }
 
 void Flush(ArchiveReader& reader, uint16_t count) {
-    if (count && !reader.error && !reader.window->flush(reader.window->context, count))
+    if (count && !reader.error && !reader.window.flush(reader.window.context, count))
         Fail(reader, ArchiveNotWritten);
 }
 
@@ -77,15 +78,18 @@ void Emit(ArchiveReader& reader, uint8_t value) {
     if (reader.produced == reader.expected) return Damaged(reader);
     ++reader.produced;
     reader.crc = Crc32Step(reader.crc, value);
-    const WindowOps& window = *reader.window;
-    window.put(window.context, reader.windowAt, value);
+    reader.window.put(reader.window.context, reader.windowAt, value);
     reader.windowAt = static_cast<uint16_t>((reader.windowAt + 1) & kWindowMask);
     if (!reader.windowAt) Flush(reader, kWindowMask + 1);
 }
 
+void CopyStored(ArchiveReader& reader, uint32_t count) {
+    for (; count && !reader.error; --count) Emit(reader, NextByte(reader));
+}
+
 bool OpenArchive(ArchiveReader& reader) {
     reader.error = ArchiveOk;
-    ZipEndRecord end;
+    ZipEndRecord& end = reader.record.end;
     uint32_t length = reader.input.length;
     // Looked for from the end: the record is followed by its comment, up to 65,535 bytes.
     uint32_t at = length - kEndBytes;
@@ -130,8 +134,7 @@ bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
     return !reader.error;
 }
 
-bool CheckEntries(ArchiveReader& reader, uint16_t maxName) {
-    ArchiveEntry entry;
+bool CheckEntries(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
     while (NextEntry(reader, entry, maxName)) {
     }
     RewindEntries(reader);
@@ -139,21 +142,21 @@ bool CheckEntries(ArchiveReader& reader, uint16_t maxName) {
 }
 
 bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowOps& window) {
-    ZipLocalRecord local;
+    ZipLocalRecord& local = reader.record.local;
     const ZipEntryRecord& record = entry.record;
     Load(reader, record.localOffset, &local, sizeof local);
     if (local.signature != kLocalSignature) Damaged(reader);
     // The sizes are the central directory's: a data descriptor behind the data changes nothing.
     SetBytes(&reader.inAt, 0, sizeof reader - offsetof(ArchiveReader, inAt));
     reader.inAt = record.localOffset + kLocalBytes + local.nameLength + local.extraLength;
-    reader.inEnd = reader.inAt + record.packedSize;
-    if (reader.inEnd < reader.inAt) Damaged(reader);
+    reader.inLeft = record.packedSize;
+    if (reader.inAt + record.packedSize < reader.inAt) Damaged(reader);
     reader.expected = record.size;
     reader.crc = 0xFFFFFFFF;
-    reader.window = &window;
+    reader.window = window;
     if (record.method == kDeflated) Inflate(reader);
     else
-        while (!reader.error && reader.produced < record.size) Emit(reader, NextByte(reader));
+        CopyStored(reader, record.size);
     Flush(reader, reader.windowAt);
     if (reader.produced != record.size || ~reader.crc != record.crc) Damaged(reader);
     return !reader.error;

@@ -82,10 +82,16 @@ struct ArchiveReader {
     // The central directory and the walk through it.
     uint32_t directoryAt, directoryEnd, nextEntry;
     uint16_t entryCount, entriesLeft;
+    // The end record or a member's local header as read: beside the rest of the reader, where it
+    // is reached as cheaply.
+    union {
+        ZipEndRecord end;
+        ZipLocalRecord local;
+    } record;
     // The member being unpacked: its packed bytes, the bits taken from them, the window; all
     // of it from `inAt` on is cleared for each member.
-    const WindowOps* window;
-    uint32_t inAt, inEnd;
+    WindowOps window;  // a copy: its operations reached where the reader lies
+    uint32_t inAt, inLeft;
     uint16_t bufferAt, bufferFill;
     uint16_t bits;  // see TakeBits
     uint16_t windowAt;
@@ -102,8 +108,9 @@ bool OpenArchive(ArchiveReader& reader);
 // `maxName`: the longest member path the caller can take.
 bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
 void RewindEntries(ArchiveReader& reader);
-// Every entry read and checked, then rewound: true when the whole archive may be unpacked.
-bool CheckEntries(ArchiveReader& reader, uint16_t maxName);
+// Every entry read (into `entry`, left as the last one read) and checked, then rewound: true when
+// the whole archive may be unpacked. The caller's entry: the installer's lies at a fixed address.
+bool CheckEntries(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
 // The member's bytes through the window and out; true when all of them came out and their
 // count and CRC-32 agree with the central directory.
 bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowOps& window);
@@ -115,6 +122,8 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
 // For the inflate: the next packed byte, `count` (0 to 16) bits of them, one unpacked byte out.
 uint16_t TakeBits(ArchiveReader& reader, uint8_t count);
 void Emit(ArchiveReader& reader, uint8_t value);
+// `count` packed bytes out as they are, from a byte boundary: a stored member or a stored block.
+void CopyStored(ArchiveReader& reader, uint32_t count);
 // The deflate stream of the member (RFC 1951) through Emit.
 void Inflate(ArchiveReader& reader);
 

@@ -45,7 +45,7 @@ bool IsMemberPath(View path, uint16_t maxLength, bool& folder) {
     uint16_t start = 0;
     for (uint16_t i = 0; i <= path.n; ++i) {
         if (i < path.n && !IsSeparator(path[i])) continue;
-        if (!IsDosName(Slice(path, start, static_cast<uint16_t>(i - start)))) return false;
+        if (!IsDosName(View{path.p + start, static_cast<uint16_t>(i - start)})) return false;
         start = static_cast<uint16_t>(i + 1);
     }
     return true;

@@ -5,18 +5,17 @@
 
 namespace {
 
-// Canonical codes from code lengths: symbols sorted by length, then by value.
+// Canonical codes from code lengths: symbols sorted by length, then by value (one pass over the
+// lengths for each length: small rather than fast).
 void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
-    uint16_t next[16];
     SetBytes(table.count, 0, sizeof table.count);
-    for (uint16_t i = 0; i < count; ++i) ++table.count[lengths[i]];
-    uint16_t at = 0;
-    for (uint8_t length = 1; length < 16; ++length) {
-        next[length] = at;
-        at = static_cast<uint16_t>(at + table.count[length]);
-    }
-    for (uint16_t i = 0; i < count; ++i)
-        if (lengths[i]) table.symbol[next[lengths[i]]++] = i;
+    uint16_t* symbol = table.symbol;
+    for (uint8_t length = 1; length < 16; ++length)
+        for (uint16_t i = 0; i < count; ++i)
+            if (lengths[i] == length) {
+                ++table.count[length];
+                *symbol++ = i;
+            }
 }
 
 // One symbol; a code no symbol has (an incomplete table) refuses the data. `offset` is the code
@@ -49,7 +48,8 @@ void Stored(ArchiveReader& reader) {
     reader.bits = 1;  // the rest of the byte dropped: on to the next byte boundary
     uint16_t length = TakeBits(reader, 16);
     if (TakeBits(reader, 16) != static_cast<uint16_t>(~length)) Damaged(reader);
-    for (; length && !reader.error; --length) Emit(reader, static_cast<uint8_t>(TakeBits(reader, 8)));
+    // The bit reader is at a byte boundary again: the bytes come straight from the stream.
+    CopyStored(reader, length);
 }
 
 // The code lengths of a fixed (type 1) or dynamic (type 2) block, literal/length codes first and
@@ -59,8 +59,13 @@ void Tables(ArchiveReader& reader, uint16_t type) {
     uint8_t* lengths = reader.lengths;
     uint16_t literals = 288, distances = 30;
     if (type == 1) {
-        for (uint16_t i = 0; i < 288 + 30; ++i)
-            lengths[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : i < 288 ? 8 : 5;
+        // The fixed codes' lengths in runs: count, then length.
+        static constexpr uint8_t kFixed[] = {144, 8, 112, 9, 24, 7, 8, 8, 30, 5};
+        uint8_t* at = lengths;
+        for (const uint8_t* run = kFixed; run < kFixed + sizeof kFixed; run += 2) {
+            SetBytes(at, run[1], run[0]);
+            at += run[0];
+        }
     } else {
         literals = static_cast<uint16_t>(TakeBits(reader, 5) + 257);
         distances = static_cast<uint16_t>(TakeBits(reader, 5) + 1);
@@ -87,7 +92,8 @@ void Tables(ArchiveReader& reader, uint16_t type) {
             uint16_t repeat = symbol == 2 ? static_cast<uint16_t>(11 + TakeBits(reader, 7))
                                           : static_cast<uint16_t>(3 + TakeBits(reader, static_cast<uint8_t>(symbol + 2)));
             if (repeat > total - i) return Damaged(reader);
-            for (; repeat; --repeat) lengths[i++] = value;
+            SetBytes(lengths + i, value, repeat);
+            i = static_cast<uint16_t>(i + repeat);
         }
         if (!lengths[256]) return Damaged(reader);  // no end of the block
     }
@@ -111,7 +117,7 @@ void Codes(ArchiveReader& reader) {
         uint16_t distance = Span(reader, code, 1, 1);
         // Nothing before the member's first byte may be referred to.
         if (distance > reader.produced) return Damaged(reader);
-        const WindowOps& window = *reader.window;
+        const WindowOps& window = reader.window;
         for (; length; --length)  // at most 258 bytes more after a refusal, all dropped
             Emit(reader, window.get(window.context, static_cast<uint16_t>((reader.windowAt - distance) & kWindowMask)));
     }
@@ -122,8 +128,9 @@ void Codes(ArchiveReader& reader) {
 void Inflate(ArchiveReader& reader) {
     uint16_t last;
     do {
-        last = TakeBits(reader, 1);
-        uint16_t type = TakeBits(reader, 2);
+        uint16_t header = TakeBits(reader, 3);  // the last-block bit, then the type
+        last = header & 1;
+        uint16_t type = static_cast<uint16_t>(header >> 1);
         if (type == 0) {
             Stored(reader);
             continue;

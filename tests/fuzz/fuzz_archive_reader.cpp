@@ -79,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input input{data, size};
     reader = ArchiveReader{};
     reader.input = ArchiveInput{Read, &input, static_cast<uint32_t>(size)};
-    if (!OpenArchive(reader) || !CheckEntries(reader, kMaxMemberName)) return 0;
-    WindowOps ops{Get, Put, Flush, nullptr};
     ArchiveEntry entry;
+    if (!OpenArchive(reader) || !CheckEntries(reader, entry, kMaxMemberName)) return 0;
+    WindowOps ops{Get, Put, Flush, nullptr};
     while (NextEntry(reader, entry, kMaxMemberName)) {
         CheckName(entry);
         if (entry.folder) continue;

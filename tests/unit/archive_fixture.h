@@ -111,9 +111,9 @@ inline Unpacked UnpackAll(MemoryArchive& archive, uint16_t maxName = kMaxMemberN
     reader = ArchiveReader{};
     reader.input = archive.Input();
     Unpacked result;
-    if (OpenArchive(reader) && CheckEntries(reader, maxName)) {
+    ArchiveEntry entry;
+    if (OpenArchive(reader) && CheckEntries(reader, entry, maxName)) {
         result.checked = true;
-        ArchiveEntry entry;
         static MemoryWindow window;
         while (NextEntry(reader, entry, maxName)) {
             std::string name(entry.name.p, entry.name.n);

@@ -85,8 +85,8 @@ TEST(ArchiveReader, AWindowThatCannotBeWrittenStopsTheMember) {
     static ArchiveReader reader;
     reader = ArchiveReader{};
     reader.input = archive.Input();
-    ASSERT_TRUE(OpenArchive(reader) && CheckEntries(reader, kMaxMemberName));
     ArchiveEntry entry;
+    ASSERT_TRUE(OpenArchive(reader) && CheckEntries(reader, entry, kMaxMemberName));
     while (NextEntry(reader, entry, kMaxMemberName) && std::string(entry.name.p, entry.name.n) != "DATA/MUSIC.DAT") {
     }
     static MemoryWindow window;

@@ -20,7 +20,9 @@ uint16_t ArenaCapacity() {
 bool ReserveArena(uint16_t bytes) {
     if (bytes > ArenaCapacity()) return false;
     regs.ax = 0x4A00;
-    regs.bx = static_cast<uint16_t>(kPspParagraphs + (static_cast<uint32_t>(ArenaOffset()) + bytes + 15) / 16);
+    // The last byte's offset fits 16 bits even when the arena runs to the segment's end.
+    uint16_t last = static_cast<uint16_t>(ArenaOffset() + bytes - 1);
+    regs.bx = static_cast<uint16_t>(kPspParagraphs + 1 + last / 16);
     DosInterrupt(0x21, &regs, pspSegment);  // ES = the PSP: the program's block
     if (Carry()) return false;
     reservedBytes = bytes;

@@ -57,7 +57,7 @@ ArchiveRead ReadArchive(const std::string& archive, uint16_t maxName, bool unpac
         return read;
     }
     ArchiveEntry entry{};
-    if (OpenArchive(*reader) && !CheckEntries(*reader, maxName)) {
+    if (OpenArchive(*reader) && !CheckEntries(*reader, entry, maxName)) {
         // The walk again, up to the entry refused, to name it.
         ArchiveError why = reader->error;
         reader->error = ArchiveOk;
