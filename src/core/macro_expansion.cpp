@@ -13,8 +13,7 @@ bool EndsWithBackslash(View v) { return v.n && v.p[v.n - 1] == '\\'; }
 
 }  // namespace
 
-// Not inlined into the command walk, its one caller on DOS: smaller on its own.
-__attribute__((noinline)) ExpandResult ExpandCommandText(View line, View source, View destination, char drive, Edit out) {
+ExpandResult ExpandCommandText(View line, View source, View destination, char drive, Edit out) {
     const View values[] = {TrimTrailing(source, ' '), TrimTrailing(destination, ' '), View{&drive, 1}};
     View remaining = line;
     *out.n = 0;
