@@ -18,12 +18,11 @@ ExpandResult ExpandCommandText(View line, View source, View destination, char dr
     View remaining = line;
     *out.n = 0;
     for (;;) {
+        // The text up to the next "@", or the rest of the line when none is left (-1 is 0xFFFF,
+        // which the slice clamps): one copy.
         int16_t at = FindChar(remaining, '@', 0);
-        if (at < 0) {
-            if (!Append(out, remaining)) return ExpandResult::TooLong;
-            break;
-        }
         if (!Append(out, Slice(remaining, 0, static_cast<uint16_t>(at)))) return ExpandResult::TooLong;
+        if (at < 0) break;
         remaining = From(remaining, static_cast<uint16_t>(at + 1));
         uint16_t macro = 0;
         while (macro < kMacros && !StartsWith(remaining, NameAt(kMacroNames, macro))) ++macro;
