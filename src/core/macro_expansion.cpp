@@ -14,7 +14,9 @@ bool EndsWithBackslash(View v) { return v.n && v.p[v.n - 1] == '\\'; }
 }  // namespace
 
 ExpandResult ExpandCommandText(View line, View source, View destination, char drive, Edit out) {
-    const View values[] = {TrimTrailing(source, ' '), TrimTrailing(destination, ' '), View{&drive, 1}};
+    // The path fields are space-padded: each value is trimmed where its macro is met (the drive
+    // letter, never a blank, stays as it is).
+    const View values[] = {source, destination, View{&drive, 1}};
     View remaining = line;
     *out.n = 0;
     for (;;) {
@@ -27,7 +29,9 @@ ExpandResult ExpandCommandText(View line, View source, View destination, char dr
         uint16_t macro = 0;
         while (macro < kMacros && !StartsWith(remaining, NameAt(kMacroNames, macro))) ++macro;
         if (macro == kMacros) return ExpandResult::BadMacro;
-        if (!Append(out, values[macro])) return ExpandResult::TooLong;
+        View value = values[macro];
+        value = TrimTrailing(value, ' ');
+        if (!Append(out, value)) return ExpandResult::TooLong;
         int16_t close = FindChar(remaining, '@', 0);
         if (close < 0) return ExpandResult::BadMacro;
         remaining = From(remaining, static_cast<uint16_t>(close + 1));
