@@ -36,7 +36,8 @@ ExpandResult ExpandCommandText(View line, View source, View destination, char dr
         if (close < 0) return ExpandResult::BadMacro;
         remaining = From(remaining, static_cast<uint16_t>(close + 1));
         // A path's final backslash would glue onto a redirection: "D:\ACME\>NUL".
-        bool redirects = StartsWith(remaining, Lit(">")) || StartsWith(remaining, Lit(" >"));
+        uint16_t blank = remaining.n && remaining[0] == ' ';  // one blank may stand before the ">"
+        bool redirects = remaining.n > blank && remaining[blank] == '>';
         if (redirects && EndsWithBackslash(out.v())) --*out.n;
     }
     View tidy = TrimBlanks(out.v());
