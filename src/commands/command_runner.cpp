@@ -100,24 +100,30 @@ Step RunCommands() {
     walk.removable = run.destinationRemovable;
     walk.expanded = run.currentCommand.e();
     walk.unpacks = kUnpacks;
-    // Every line that will run for this destination is checked first: a line the run would
-    // refuse ends it before any command has run.
-    if (!CheckEveryLine(walk)) EndRun(Final::InvalidInstallationCommand);
-
-    // No command runs before the destination has its space and its directory.
-    Step back = PrepareDestination();
-    if (back != Step::RunCommands) return back;
-
-    ClearPlainScreen();
-    MoveCursor(3, 1);  // command output starts here
+    // Every line that will run for this destination is checked first, by the same walk run
+    // once without running anything: a line the run would refuse ends it before any command
+    // has run. One walk in the loop keeps one copy of the step on DOS.
+    bool checking = true;
+    StartWalk(walk);
     for (;;) {
         CommandStep step = NextCommand(walk);
+        if (step == CommandStep::Refused) EndRun(Final::InvalidInstallationCommand);
+        if (checking) {
+            if (step != CommandStep::Complete) continue;
+            checking = false;
+            StartWalk(walk);
+            // No command runs before the destination has its space and its directory.
+            Step back = PrepareDestination();
+            if (back != Step::RunCommands) return back;
+            ClearPlainScreen();
+            MoveCursor(3, 1);  // command output starts here
+            continue;
+        }
         if (step == CommandStep::Run) RunInstallCommand();
         if (kUnpacks && step == CommandStep::Unpack) RunUnpack(run.currentCommand);
         if (step == CommandStep::Run || step == CommandStep::Unpack) ShowProgress(walk.index);
         if (kUnpacks && step == CommandStep::Insert) PromptInsertDisk(run.currentCommand);
         if (step == CommandStep::DiskChange) PromptDiskChange();
-        if (step == CommandStep::Refused) EndRun(Final::InvalidInstallationCommand);
         if (step == CommandStep::Complete) EndRun(Final::InstallationComplete);
         // Conditions, skipped blocks and empty lines run nothing.
     }

@@ -13,7 +13,8 @@
 # So do, measured the same way on the whole program, registers saved around calls in place of
 # callee-saved ones, loop headers copied before their loops and loop-invariant code hoisted out
 # of them (-fno-caller-saves, -fno-tree-ch, -fno-tree-loop-im, -fno-move-loop-invariants: 68
-# bytes less together).
+# bytes less together), and so does saving registers after a function's early exits rather
+# than once at its entry (-fno-shrink-wrap: 12 bytes less on ZEPHINST.EXE, none on ZEPHUNP.EXE).
 # The link runs the assembler through near_calls/ (-B): calls between the program's own
 # functions become 16-bit near calls wherever that is sound (near_calls.py says when, and refuses
 # what it cannot make sound), and -flto-partition=one gives it the whole program in one file. It
@@ -39,7 +40,7 @@ set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Oz -ffreestanding -f
     -fasynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics -fomit-frame-pointer
     -mpreferred-stack-boundary=2 -mrtd -malign-data=abi -freg-struct-return
     -fno-if-conversion -fno-expensive-optimizations -fno-tree-forwprop
-    -fno-caller-saves -fno-tree-ch -fno-tree-loop-im -fno-move-loop-invariants -ffunction-sections -fdata-sections
+    -fno-caller-saves -fno-tree-ch -fno-tree-loop-im -fno-move-loop-invariants -fno-shrink-wrap -ffunction-sections -fdata-sections
     -flto -Wall -Wextra -Wconversion -Wsign-conversion -Werror=conversion -Werror=sign-conversion)
 
 # zeph_dos_executable(<target> <output file> <sources...>): one real-mode program.

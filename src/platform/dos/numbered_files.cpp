@@ -26,11 +26,11 @@ int32_t Seek(uint16_t handle, uint8_t method, int32_t offset) {
     return static_cast<int32_t>(static_cast<uint32_t>(regs.dx) << 16 | regs.ax);
 }
 
-// A DOS call on the file's handle with CX and DX (high and low half of `cxDx`: three arguments
-// travel in registers), under the trap for a checked file; true when it succeeded.
-bool FileCall(const NumberedFile* file, uint16_t ax, uint32_t cxDx) {
+// A DOS call on the file's handle, CX and DX as the caller set them, under the trap for a
+// checked file; true when it succeeded.
+bool FileCall(const NumberedFile* file, uint16_t ax) {
     if (file->checked) InstallTrap();
-    bool done = Dos(ax, file->handle, static_cast<uint16_t>(cxDx >> 16), static_cast<uint16_t>(cxDx));
+    bool done = Dos(ax, file->handle);
     if (file->checked) {
         done = TrapResult() == 0;
         RemoveTrap();
@@ -40,9 +40,9 @@ bool FileCall(const NumberedFile* file, uint16_t ax, uint32_t cxDx) {
 
 // INT 21h AH=3Fh (read) or 40h (write); bytes moved, 0 on error.
 uint16_t Transfer(uint8_t function, const NumberedFile* file, const char* buffer, uint16_t count) {
-    return FileCall(file, static_cast<uint16_t>(function << 8), static_cast<uint32_t>(count) << 16 | Offset(buffer))
-               ? regs.ax
-               : 0;
+    regs.cx = count;
+    regs.dx = Offset(buffer);
+    return FileCall(file, static_cast<uint16_t>(function << 8)) ? regs.ax : 0;
 }
 
 // One byte of a line read; false at the end of the file and on an error, which is noted.
@@ -93,7 +93,7 @@ bool CloseFile(uint8_t number) {
     NumberedFile* file = OpenNumber(number);
     if (!file) return false;
     file->open = false;
-    return FileCall(file, 0x3E00, 0);
+    return FileCall(file, 0x3E00);  // the close reads neither CX nor DX
 }
 
 bool AtEndOfFile(uint8_t number) {
