@@ -18,7 +18,7 @@ static constexpr NameChars MakeNameChars() {
 }
 static constexpr NameChars kNameChars = MakeNameChars();
 
-static bool IsNameChar(char c) {
+bool IsDosNameCharacter(char c) {
     // From the blank on: 0 to 95 in the table, then the bytes 128 to 255, then the controls.
     uint8_t at = static_cast<uint8_t>(static_cast<uint8_t>(c) - 32);
     if (at < 96) return kNameChars.bits[at >> 3] >> (at & 7) & 1;
@@ -32,7 +32,7 @@ __attribute__((noinline)) bool IsDosName(View component) {
     uint16_t extension = static_cast<uint16_t>(component.n - name);  // with its dot
     if (name < 1 || name > 8 || extension == 1 || extension > 4) return false;
     for (uint16_t i = 0; i < component.n; ++i)
-        if (i != name && !IsNameChar(component[i])) return false;
+        if (i != name && !IsDosNameCharacter(component[i])) return false;
     return true;
 }
 

@@ -12,6 +12,8 @@ constexpr uint16_t kMaxDosNameLength = 79;
 // each a character DOS takes in a name (letters of either case, which DOS upper-cases, digits,
 // ! # $ % & ' ( ) - @ ^ _ ` { } ~ and the bytes 128 to 255).
 bool IsDosName(View component);
+// One character of such a name (the dot that separates the extension is not one).
+bool IsDosNameCharacter(char c);
 
 // A member path: relative (no drive, no leading separator), components separated by '/' or '\',
 // each one IsDosName (so no "." or ".."). One trailing separator marks a folder entry and sets

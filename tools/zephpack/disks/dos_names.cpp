@@ -8,12 +8,6 @@ namespace {
 
 constexpr size_t kBase = 8, kExtension = 3;
 
-// Besides letters and digits, the characters MS-DOS accepts in a file name.
-bool NameCharacter(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 128) return true;
-    return std::string("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string::npos;
-}
-
 // One part of a pattern (base or extension) in its fixed width.
 std::string Part(const std::string& text, size_t width) {
     std::string out;
@@ -56,7 +50,7 @@ bool ValidDosName(const std::string& name, std::string& why) {
         return false;
     }
     for (char c : base + extension)
-        if (!NameCharacter(static_cast<unsigned char>(c))) {
+        if (!IsDosNameCharacter(c)) {
             why = c == ' '   ? "a blank, which DOS commands read as the end of the name"
                   : c == '.' ? "a second dot"
                              : std::string("the character \"") + c + "\", which DOS does not allow in names";
