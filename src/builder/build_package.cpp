@@ -25,7 +25,8 @@ static View SaveMessage(SaveResult result) {
 
 static void Progress(AuthorProgress line) { PrintLine(AuthorProgressText(line)); }
 
-Step BuildPackage() {
+// Author mode runs once per package, after start-up: its code waits in the header until then.
+KEPT_IN_HEADER Step BuildPackage() {
     Progress(AuthorProgress::Getting);
     uint16_t count;
     ConfigRead read = ReadConfiguration(configLines, count);

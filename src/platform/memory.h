@@ -34,3 +34,17 @@ void SetWindowByte(uint16_t at, uint8_t value);
 // Writes window bytes 0 to count - 1 at the position of numbered file `number` (one made by
 // CreateFile: under the critical-error trap); the count written, fewer on an error.
 uint16_t WriteWindow(uint8_t number, uint16_t count);
+
+// The code the program keeps in its executable header's free space, which DOS does not load (the
+// unpacking code, so that the file stays small): start-up reads `bytes` from the 1-based
+// `position` of its own file to `at`, and nothing kept there runs before that. The simulated PC
+// keeps nothing there (no bytes).
+struct HeaderCode {
+    char* at;
+    uint16_t position;
+    uint16_t bytes;
+};
+HeaderCode HeaderCodePlace();
+// Puts a function into the header code. Only stages that run after start-up are marked; the DOS
+// link gathers them (zephinst.ld), the host build keeps them as any other code.
+#define KEPT_IN_HEADER [[gnu::section(".header_code")]]

@@ -17,7 +17,9 @@ void DecodeSettingsRecord() {
     SetBytes(record.bytes, ' ', sizeof record.bytes);
     OpenFile(run.ownProgramPath, kOwnFile, FileMode::Input);
     // A record read only in part would give fields made of the blanks it started as.
-    bool whole = ReadAt(kOwnFile, kRecordPosition, record.bytes, sizeof record.bytes) == sizeof record.bytes;
+    HeaderCode code = HeaderCodePlace();
+    bool whole = ReadAt(kOwnFile, kRecordPosition, record.bytes, sizeof record.bytes) == sizeof record.bytes &&
+                 ReadAt(kOwnFile, code.position, code.at, code.bytes) == code.bytes;
     CloseAllFiles();
 
     RecordFields fields;

@@ -397,9 +397,10 @@ TEST_F(AuthorModeTest, FailedOpenOrReadOfTheInstallerIsReported) {
     EXPECT_EQ(sim.LastEcho(), "Installer file not changed: open failed");
     EXPECT_EQ(Installer(), before);
 
-    // Every read by position in turn: the record at start-up, then the two the save makes.
+    // Every read by position in turn: the record and the header code at start-up, then the two
+    // the save makes.
     std::vector<std::string> messages = FailEachInTurn(&SimPc::failReadAfter);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Invalid Installation File",
+    EXPECT_EQ(messages, (std::vector<std::string>{"Invalid Installation File", "Invalid Installation File",
                                                   "Configuration file could not be read",
                                                   "Installer file not changed: read failed",
                                                   "Installer file not changed: read failed"}));
@@ -417,14 +418,14 @@ TEST_F(AuthorModeTest, SaveWhoseUndoFailsTooSaysTheFileIsDamaged) {
 }
 
 TEST_F(AuthorModeTest, ConfigurationFileReadErrorIsNeverTakenForItsEnd) {
-    // The file's read (the second read of the run, after the record's) stops at every point
+    // The file's read (the third read of the run, after the record's and the header code's) stops at every point
     // of its nine lines: the lines before the bad sector must never be saved as all of it.
     const std::string file = Joined(kExample);
     for (uint16_t got : {0, 1, 30, static_cast<int>(file.size() - 1)}) {
         SCOPED_TRACE(got);
         Fresh();
         const std::string before = Installer();
-        sim.failReadAfter = 1;
+        sim.failReadAfter = 2;
         sim.shortBytes = got;
         EXPECT_EQ(Configure(file), 2);
         EXPECT_EQ(sim.LastEcho(), "Configuration file could not be read");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hardening_fixture.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ TEST_F(InstallFaultsTest, UntouchedRunInstallsEveryCommand) {
     EXPECT_EQ(InstallCommandsRun(), 4);  // MD, COPY, the floppy COPY (A: is removable), DEL
 }
 
-// Every open and every read install mode makes is of its own file, for the record and then
-// the block: a failed open or a read that got less than asked refuses the file before any
+// Every open and every read install mode makes is of its own file, for the record, the header
+// code and then the block: a failed open or a read that got less than asked refuses the file before any
 // command runs. The loop stops at the first operation the run no longer reaches.
 TEST_F(InstallFaultsTest, FailedOpenOrShortReadOfTheInstallerRefusesIt) {
     struct Kind {
@@ -68,7 +69,8 @@ TEST_F(InstallFaultsTest, FailedOpenOrShortReadOfTheInstallerRefusesIt) {
                     break;
                 }
                 ++reached;
-                uint16_t asked = operation == 0 ? kRecordBytes : blockLength;
+                const uint16_t reads[] = {kRecordBytes, HeaderCodePlace().bytes, blockLength};
+                uint16_t asked = kind.countdown == &SimPc::failReadAfter ? reads[operation] : 0;
                 bool whole = kind.countdown == &SimPc::failReadAfter && shortBytes >= asked;
                 EXPECT_EQ(end.echoed, whole ? "Installation Complete" : "Invalid Installation File");
                 if (!whole) {
@@ -77,7 +79,8 @@ TEST_F(InstallFaultsTest, FailedOpenOrShortReadOfTheInstallerRefusesIt) {
                 }
                 if (HasFailure()) return;
             }
-            EXPECT_EQ(reached, 2) << kind.name;  // the record, then the block
+            // Opens: the record's, the block's. Reads: the record, the header code, the block.
+            EXPECT_EQ(reached, kind.countdown == &SimPc::failReadAfter ? 3 : 2) << kind.name;
         }
     }
 }

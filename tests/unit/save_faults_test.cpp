@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hardening_fixture.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ constexpr const char* kConfig =
     "@BYPASS@FALSE\r\nMD @DEST@DATA\r\n\r\nCOPY @SRC@*.* @DEST@\r\n";
 const std::string kBlock = " ACME Tools\r Widget Suite 2.0\r@DEST@\\WIDGET\\\rMD @DEST@DATA\r\rCOPY @SRC@*.* @DEST@\r";
 const std::string kFields("\x00\x51\x00\x00\x16\xE3\x60", 7);
-// The reads by position, in order: the record at start-up, the whole configuration file, the
-// save's old fields and old last byte.
-const uint16_t kReadSizes[] = {16, static_cast<uint16_t>(std::string(kConfig).size()), 7, 1};
+// The reads by position, in order: the record and the header code at start-up, the whole
+// configuration file, the save's old fields and old last byte.
+const uint16_t kReadSizes[] = {16, HeaderCodePlace().bytes, static_cast<uint16_t>(std::string(kConfig).size()), 7, 1};
 
 class SaveFaultsTest : public HardeningTest {
 protected:
@@ -50,7 +51,7 @@ protected:
 };
 
 // Opens: the record at start-up, the configuration file, the installer for the save. Reads by
-// position: the record, the configuration file, then the save's own. A short read that still got everything it asked
+// position: the record, the header code, the configuration file, then the save's own. A short read that still got everything it asked
 // for changes nothing; any other failure refuses.
 TEST_F(SaveFaultsTest, EveryOpenAndReadFailingInTurnSavesExactlyOrNotAtAll) {
     struct Kind {
@@ -58,7 +59,7 @@ TEST_F(SaveFaultsTest, EveryOpenAndReadFailingInTurnSavesExactlyOrNotAtAll) {
         int SimPc::*countdown;
         int operations;  // how many of them author mode makes
     };
-    const Kind kinds[] = {{"open", &SimPc::failOpenAfter, 3}, {"read", &SimPc::failReadAfter, 4}};
+    const Kind kinds[] = {{"open", &SimPc::failOpenAfter, 3}, {"read", &SimPc::failReadAfter, 5}};
     for (const Kind& kind : kinds) {
         for (uint16_t shortBytes : {0, 1, 5, 7, 16}) {
             int reached = 0, refused = 0;

@@ -7,6 +7,7 @@ ENTRY(_start)
 HEADER_BYTES = 3072;            /* 192 paragraphs */
 RECORD_OFFSET = 2882;           /* the SettingsRecord: "QV" and 14 zero bytes */
 RECORD_BYTES = 16;
+HEADER_CODE_OFFSET = 32;        /* the first paragraph behind the header's fields */
 STACK_BYTES = 1024;             /* deepest use measured 640 bytes (docs/hardening.md), and a margin */
 SEGMENT_BYTES = 0x10000;
 MIN_ARENA_BYTES = 1024;         /* the arena must hold at least this much */
@@ -30,10 +31,15 @@ SECTIONS
         SHORT(0)                                                /* CS relative to the load segment */
         SHORT(30)                                               /* relocation table offset */
         SHORT(0)                                                /* overlay */
-        . = RECORD_OFFSET;
+        . = HEADER_CODE_OFFSET;
+    }
+    /* The header's free space in front of the record holds the header code (below); the loader
+       ignores every header byte, so the record and the code cost the file nothing. */
+    .record RECORD_OFFSET : AT(RECORD_OFFSET)
+    {
         BYTE(0x51) BYTE(0x56)                                   /* "QV" */
-        . = RECORD_OFFSET + RECORD_BYTES;
-        . = HEADER_BYTES;
+        . = RECORD_BYTES;
+        . = HEADER_BYTES - RECORD_OFFSET;
     }
 
     /* The load image: offsets in the segment start at 0 with the entry code. */
@@ -55,6 +61,17 @@ SECTIONS
     __image_bytes = .;
     __file_bytes = HEADER_BYTES + __image_bytes;
 
+    /* The header code: functions marked KEPT_IN_HEADER, which run only after start-up has read
+       the record. They are stored in the header's free space, and start-up reads them from the
+       file to this place (HeaderCodePlace); DOS loads no header byte. */
+    .header_code ALIGN(2) : AT(HEADER_CODE_OFFSET)
+    {
+        *(.header_code .header_code.*)
+    }
+    __header_code_start = ADDR(.header_code);
+    __header_code_bytes = SIZEOF(.header_code);
+    __header_code_offset = HEADER_CODE_OFFSET;
+
     .bss (NOLOAD) :
     {
         __bss_start = .;
@@ -73,8 +90,11 @@ SECTIONS
 
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.group) }
 
-    ASSERT(SIZEOF(.header) == HEADER_BYTES, "the MZ header outgrew its 3072 bytes")
+    ASSERT(SIZEOF(.header) == HEADER_CODE_OFFSET, "the MZ header's fields outgrew their place")
+    ASSERT(RECORD_OFFSET + SIZEOF(.record) == HEADER_BYTES, "the header is not 3072 bytes")
     ASSERT(RECORD_OFFSET >= 30 && RECORD_OFFSET + RECORD_BYTES <= HEADER_BYTES, "the record is not in the header")
+    ASSERT(HEADER_CODE_OFFSET + SIZEOF(.header_code) <= RECORD_OFFSET,
+           "the header code outgrew the header's free space in front of the record: keep less there")
     ASSERT(__init_array_end == __init_array_start, "static constructors are not run on DOS")
     ASSERT(__arena_start + MIN_ARENA_BYTES <= SEGMENT_BYTES, "code, data, BSS and stack outgrew the 64 KB segment")
     ASSERT(__arena_start + UNPACK_AREA_BYTES <= unpackArea, "the unpack area is not behind the arena's start")

@@ -34,6 +34,11 @@ bool GrowArena() {
     return true;
 }
 
+// The host build's code is all loaded with it; a few header bytes are read all the same, so that
+// start-up makes the read the DOS build makes, and a failure of it can be tested.
+static char headerCode[16];
+HeaderCode HeaderCodePlace() { return HeaderCode{headerCode, 33, sizeof headerCode}; }
+
 // The window is DOS memory: it holds whatever was there before, never zeros to rely on.
 static uint8_t window[32768];
 

@@ -83,12 +83,14 @@ class Elf:
 def main():
     objdump, path = sys.argv[1], sys.argv[2]
     elf = Elf(path)
-    text = elf.index('.text')
+    # The load image's code and the code kept in the header (read in at start-up, same segment).
+    code = [name for name in ('.text', '.header_code') if elf.index(name) is not None]
+    text = {elf.index(name) for name in code}
     if not any(elf.names[s[7]] == '.text' for s in elf.sections if s[1] == 9):
         sys.exit(f'{path}: no relocations for .text: link with --emit-relocs (-Wl,-q)')
     names, data = {}, []
     for name, value, size, kind, shndx in elf.symbols():
-        if shndx != text or kind in (STT_SECTION, STT_FILE) or not name:
+        if shndx not in text or kind in (STT_SECTION, STT_FILE) or not name:
             continue
         if kind == STT_OBJECT:
             data.append((value, value + size))
@@ -107,7 +109,7 @@ def main():
         j = bisect.bisect_right(bounds, start)
         return start if j == len(bounds) or address < bounds[j] else None
 
-    listing = subprocess.run([objdump, '-d', '-z', '-M', 'i8086', '-j', '.text', path],
+    listing = subprocess.run([objdump, '-d', '-z', '-M', 'i8086'] + [f'-j{name}' for name in code] + [path],
                              check=True, capture_output=True, text=True).stdout
     returns = {start: set() for start in starts}
     where = {}  # (function, kind) -> the first return of that kind
@@ -179,7 +181,7 @@ def main():
         if target in returns and returns[target] - {kind}:
             faults.append(f'{at}: a {kind} call to {label[target]}, which returns {how(target)}')
     for site, value, section in elf.absolute_references():
-        if section == text and value in returns and returns[value] - {'far', 'iret'}:
+        if section in text and value in returns and returns[value] - {'far', 'iret'}:
             faults.append(f'the address of {label[value]} is taken (at {site:04x}): it is reached '
                           f'through a pointer or a vector, but returns {how(value)}')
     if faults:

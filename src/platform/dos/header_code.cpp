@@ -1,0 +1,13 @@
+// Where the code kept in the executable header's free space lies in the file and in memory.
+#include "platform/memory.h"
+
+// From the link (zephinst.ld).
+extern char __header_code_start[];
+extern char __header_code_bytes[];
+extern char __header_code_offset[];
+
+HeaderCode HeaderCodePlace() {
+    return HeaderCode{__header_code_start,
+                      static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__header_code_offset) + 1),
+                      static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__header_code_bytes))};
+}
