@@ -14,15 +14,6 @@
 #include "run/run_state.h"
 #include "run/wait_key.h"
 
-// UNPACK and INSERT are run by the installer itself in every build but the shipped ZEPHINST.EXE,
-// which is built without them (ZEPH_NO_UNPACK) while they do not fit its size limit: there the
-// walk refuses both lines before any command runs, and the code that runs them is not linked.
-#ifdef ZEPH_NO_UNPACK
-constexpr bool kUnpacks = false;
-#else
-constexpr bool kUnpacks = true;
-#endif
-
 namespace {
 
 // Without an interpreter nothing can be installed.
@@ -99,7 +90,6 @@ Step RunCommands() {
     walk.drive = letter;
     walk.removable = run.destinationRemovable;
     walk.expanded = run.currentCommand.e();
-    walk.unpacks = kUnpacks;
     // Every line that will run for this destination is checked first, by the same walk run
     // once without running anything: a line the run would refuse ends it before any command
     // has run. One walk in the loop keeps one copy of the step on DOS.
@@ -120,9 +110,9 @@ Step RunCommands() {
             continue;
         }
         if (step == CommandStep::Run) RunInstallCommand();
-        if (kUnpacks && step == CommandStep::Unpack) RunUnpack(run.currentCommand);
+        if (step == CommandStep::Unpack) RunUnpack(run.currentCommand);
         if (step == CommandStep::Run || step == CommandStep::Unpack) ShowProgress(walk.index);
-        if (kUnpacks && step == CommandStep::Insert) PromptInsertDisk(run.currentCommand);
+        if (step == CommandStep::Insert) PromptInsertDisk(run.currentCommand);
         if (step == CommandStep::DiskChange) PromptDiskChange();
         if (step == CommandStep::Complete) EndRun(Final::InstallationComplete);
         // Conditions, skipped blocks and empty lines run nothing.

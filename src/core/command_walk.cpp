@@ -97,13 +97,8 @@ CommandStep NextCommand(CommandWalk& walk) {
             step = CommandStep::Refused;
             walk.refusal = CommandRefusal::PastTail;
         }
-#ifdef ZEPH_NO_UNPACK
-        const bool unpacks = false;  // the shipped installer, built without the two lines
-#else
-        const bool unpacks = walk.unpacks;
-#endif
         View words[2];
-        if ((step == CommandStep::Unpack || step == CommandStep::Insert) && !unpacks) {
+        if ((step == CommandStep::Unpack || step == CommandStep::Insert) && !walk.unpacks) {
             step = CommandStep::Refused;
             walk.refusal = CommandRefusal::NoUnpacking;
         }

@@ -86,11 +86,8 @@ bool StartsWith(View v, View prefix) {
     return v.n >= prefix.n && SameBytes(v.p, prefix.p, prefix.n);
 }
 
-// Not inlined where the UNPACK words call it too: with them one copy is smaller on DOS, without
-// them (the shipped installer, ZEPH_NO_UNPACK) the few callers left are smaller with it inline.
-#ifndef ZEPH_NO_UNPACK
+// Not inlined: the UNPACK words call it too, and one copy is smaller on DOS.
 __attribute__((noinline))
-#endif
 int16_t FindChar(View v, char c, uint16_t from) {
     for (uint16_t i = from; i < v.n; ++i)
         if (v.p[i] == c) return static_cast<int16_t>(i);

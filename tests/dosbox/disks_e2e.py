@@ -16,7 +16,6 @@ from pathlib import Path
 from dostest import read_image
 
 EXE = os.environ.get("ZEPHINST_EXE", "")
-UNPACKING_EXE = os.environ.get("ZEPHUNP_EXE", "")  # the installer with UNPACK and INSERT
 ZEPHPACK = os.environ.get("ZEPHPACK", "")
 EXAMPLE = Path(__file__).resolve().parents[2] / "examples" / "twodisk"
 
@@ -116,7 +115,7 @@ def compressed_package(folder: Path, change="ECHO Insert disk 2 in drive @SRC@\r
     for name, data in files.items():
         (pkg / name).parent.mkdir(parents=True, exist_ok=True)
         (pkg / name).write_bytes(data)
-    shutil.copyfile(UNPACKING_EXE, pkg / "ZEPHINST.EXE")
+    shutil.copyfile(EXE, pkg / "ZEPHINST.EXE")
     (pkg / "ZEPHINST.CFG").write_bytes(
         ("@AUTHOR@ Acme Software\r\n@TITLE@Acme Game 1.0\r\n@TYPE@HD\r\n@SIZE@40000\r\n@DEST@\\GAME\\\r\n"
          "@BYPASS@TRUE\r\nUNPACK @SRC@GAME.ZIP\r\n" + change + "\r\nUNPACK @SRC@MUSIC.ZIP @DEST@SOUND\r\n" + extra)

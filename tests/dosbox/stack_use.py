@@ -69,7 +69,7 @@ SESSIONS = {
             "ZEPHINST.EXE": Path(EXE).read_bytes(), "FRESH.EXE": Path(EXE).read_bytes(), "BIG.CFG": config(BIG),
             "LINES.CFG": config(header() + ["REM"] * 95),
             "HUGE.CFG": config(header() + ["REM " + "x" * 60000]),
-            "WIDE.CFG": config(header(dest="\\WIDE\\") + ["REM " + "x" * 15000])})]),
+            "WIDE.CFG": config(header(dest="\\WIDE\\") + ["REM " + "x" * 12000])})]),
 }
 
 

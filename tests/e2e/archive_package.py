@@ -97,18 +97,8 @@ def installed(folder: str, members: dict) -> dict:
     return {folder + name.replace("/", "\\"): data for name, data in members.items()}
 
 
-# The installer that runs UNPACK and INSERT: ZEPHINST.EXE is built without them for now.
-UNPACKING_EXE = os.environ.get("ZEPHUNP_EXE", "")
-
-
-def unpacking_installer_bytes() -> bytes:
-    if not os.path.isfile(UNPACKING_EXE):
-        raise RuntimeError(f"ZEPHUNP.EXE not found: set ZEPHUNP_EXE (now {UNPACKING_EXE!r})")
-    return Path(UNPACKING_EXE).read_bytes()
-
-
 def installer(*commands: str) -> bytes:
-    return packed_installer(config(*HEADER, *commands), unpacking_installer_bytes())
+    return packed_installer(config(*HEADER, *commands))
 
 
 def floppy_image(path: Path, label: str, files: dict, kb: int = 1440) -> Path:

@@ -15,7 +15,7 @@ LISTER = Path(os.environ.get("TESTKIT_BIN", "")) / "L.COM"
 
 @functools.lru_cache(maxsize=None)
 def packed_installer(config: bytes, shipped: bytes = b"") -> bytes:
-    """The shipped installer (or `shipped`: ZEPHUNP.EXE's bytes) with config stored into it by zephpack pack."""
+    """The shipped installer (or the installer `shipped`) with config stored into it by zephpack pack."""
     if not os.path.isfile(ZEPHPACK):
         raise RuntimeError(f"zephpack not found: set ZEPHPACK (now {ZEPHPACK!r})")
     with tempfile.TemporaryDirectory() as folder:

@@ -11,7 +11,6 @@ source disks are host folders mounted as floppy A: with MOUNT's -label, changed 
 key script runs; the too-small destination is a floppy image in B: (the only image drive)."""
 import random
 import re
-import subprocess
 import tempfile
 import unittest
 from pathlib import Path
@@ -21,9 +20,7 @@ from archive_package import (GAME, INSERT_DISK2, MUSIC, READY, damaged, floppy_i
 from dostest import Drive, Keys, OnScreen, run_dos
 from dostest.freedos import Floppy, run_freedos, skip_without_freedos
 from dostest.freedos import Keys as FreeDosKeys
-from archive_package import HEADER
-from freedos_package import ZEPHPACK, config, lines, rows
-from widget_package import installer_bytes
+from freedos_package import lines, rows
 
 ABORTED, COMPLETE, REFUSED = "Installation Aborted", "Installation Complete", "Invalid Installation Command"
 ACCEPT = "ENTER=Accept"
@@ -260,36 +257,6 @@ class RefusedLineOnFreeDos(RefusedLine, unittest.TestCase):
         cls.result = run_freedos([OnScreen("ZEPHINST")], keys=keys, cwd="C:\\SETUP", drives=[Drive("c", files=cls.FILES)])
         cls.result.require_finished()
         cls.shown = lines(cls.result.end_screens[0])
-
-
-def shipped_installer(*commands: str) -> bytes:
-    """ZEPHINST.EXE, built without UNPACK and INSERT, packed with --force (zephpack refuses the lines for it)."""
-    with tempfile.TemporaryDirectory() as folder:
-        exe = Path(folder) / "ZEPHINST.EXE"
-        exe.write_bytes(installer_bytes())
-        done = subprocess.run([ZEPHPACK, "pack", "--force", str(exe), "-"], input=config(*HEADER, *commands),
-                              capture_output=True)
-        if done.returncode != 0:
-            raise AssertionError(f"zephpack pack --force failed: {done.stderr.decode()}")
-        return exe.read_bytes()
-
-
-class ShippedInstallerRefusesTheLines(unittest.TestCase):
-    """The shipped ZEPHINST.EXE runs neither line: it ends before the ECHO in front of them has run,
-    rather than hand UNPACK or INSERT to COMMAND.COM and end "Installation Complete"."""
-    BACKEND = "dosbox"
-
-    def test_no_command_ran_and_the_exit_code_is_2(self):
-        for line in ("UNPACK @SRC@GAME.ZIP", "INSERT DISK2"):
-            with self.subTest(line=line):
-                files = {"SETUP\\ZEPHINST.EXE": shipped_installer("ECHO made>@DEST@MADE.TXT", line),
-                         "SETUP\\GAME.ZIP": zip_deflated(GAME)}
-                result = run_dos(["ZEPHINST"], keys=Keys().key("Enter"), cwd="C:\\SETUP",
-                                 drives=[Drive("c", files=files)])
-                result.require_finished()
-                self.assertEqual(result.exit_codes, [2], result.describe())
-                self.assertIn(REFUSED, shown_lines(result.outputs[0] or ""))
-                self.assertEqual(set(result.files["c"]), set(files))
 
 
 if __name__ == "__main__":

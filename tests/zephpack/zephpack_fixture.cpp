@@ -16,7 +16,7 @@ std::string Joined(const Strings& lines, const std::string& end) {
     return text;
 }
 
-std::string Shipped(size_t length) {
+std::string ShippedWithoutUnpacking(size_t length) {
     std::string file(length, '\0');
     for (size_t i = 0; i < length; ++i) file[i] = static_cast<char>(i * 13 + 5);
     file[0] = 'M';
@@ -30,9 +30,8 @@ std::string Shipped(size_t length) {
     return file;
 }
 
-std::string ShippedUnpacking(size_t length) {
-    // The texts of the UNPACK stage in the load image, as ZEPHUNP.EXE holds them.
-    std::string file = Shipped(length);
+std::string Shipped(size_t length) {
+    std::string file = ShippedWithoutUnpacking(length);
     file.replace(3200, kUnpackReasons.n, kUnpackReasons.p, kUnpackReasons.n);
     return file;
 }

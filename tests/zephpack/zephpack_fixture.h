@@ -14,10 +14,11 @@ using Strings = std::vector<std::string>;
 // The lines joined with a line end after each one.
 std::string Joined(const Strings& lines, const std::string& end = "\r\n");
 // An installer as shipped: an MZ header whose page fields give `length`, filler bytes,
-// "QV" and reserved bytes a save must keep, and the spare last byte.
+// "QV" and reserved bytes a save must keep, the texts of the UNPACK stage (which tell that it
+// runs UNPACK and INSERT itself), and the spare last byte.
 std::string Shipped(size_t length = 6000);
-// The same as the installer that runs UNPACK and INSERT itself (ZEPHUNP.EXE) is told by.
-std::string ShippedUnpacking(size_t length = 6000);
+// The same without those texts: an installer built without UNPACK and INSERT.
+std::string ShippedWithoutUnpacking(size_t length = 6000);
 // The example package's ConfigurationFile, as shipped in examples/widget.
 std::string ExampleConfiguration();
 

@@ -101,7 +101,7 @@ TEST_F(ZephpackScreensTest, RefusalsAndUsage) {
 // UNPACK and INSERT as the user meets them: INSERT's prompt answered with its disk, the archive
 // taken from beside the installer, or the message for one that is not there and Escape.
 TEST_F(ZephpackScreensTest, InsertIsAnsweredAndUnpackTakesTheArchiveBeside) {
-    std::string shipped = Put("SHIPPED.EXE", ShippedUnpacking());
+    std::string shipped = Put("SHIPPED.EXE", Shipped());
     std::string config = Put("GAME.CFG", Joined({"@AUTHOR@ Acme", "@TITLE@Game", "@TYPE@HD", "@SIZE@0",
                                                  "@DEST@\\GAME\\", "@BYPASS@TRUE", "UNPACK @SRC@GAME.ZIP",
                                                  "INSERT DISK2"}));

@@ -120,7 +120,6 @@ TEST(UnpackCheckTest, ArchivesAndLabelsAreCheckedOnTheDiskInTheDrive) {
         DiskSet set = Disks(c.label);
         CheckOptions options;
         options.disks = &set;
-        options.unpacks = true;  // for ZEPHUNP.EXE
         std::vector<Problem> problems = CheckConfiguration(Package(c.commands, c.size), options);
         std::string all;
         for (const Problem& p : problems)
@@ -143,7 +142,6 @@ TEST(UnpackCheckTest, EveryMemberArrivesAndInsertIsADiskStep) {
     CheckOptions options;
     options.disks = &set;
     options.analysis = &analysis;
-    options.unpacks = true;
     CheckConfiguration(Package({"UNPACK @SRC@GAME.ZIP", "INSERT disk2", "UNPACK @SRC@MUSIC.ZIP @DEST@SOUND",
                                 "MD @DEST@SOUND\\MUSIC >NUL"}),
                        options);
@@ -193,10 +191,10 @@ TEST_F(UnpackCheckCliTest, TheFolderArchiveAndTheLabelsAsDisksMakesThem) {
     std::string config =
         Put("GAME.CFG", Package({"UNPACK @SRC@GAME.ZIP", "INSERT ACME2", "UNPACK @SRC@MUSIC.ZIP"}, "1000"));
     std::string pkg = (root / "PKG").string();
-    ToolRun run = Tool("check --unpacks --disks " + pkg + " --label acme " + config);
+    ToolRun run = Tool("check --disks " + pkg + " --label acme " + config);
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_EQ(run.out, config + ": 0 errors, 0 warnings\n");
-    run = Tool("check --unpacks --disks " + pkg + " " + config);
+    run = Tool("check --disks " + pkg + " " + config);
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.out.find(config + ":8:8: error: INSERT asks for the disk labelled ACME2, but the disks of " + pkg +
                            " are labelled DISK1, DISK2"),
@@ -205,27 +203,28 @@ TEST_F(UnpackCheckCliTest, TheFolderArchiveAndTheLabelsAsDisksMakesThem) {
     // An archive made by another tool is read from its file, its names with the installer's rule.
     Put("PKG/DISK2/OTHER.ZIP", Zip({{"C:/AUTOEXEC.BAT", "x"}}));
     Put("GAME.CFG", Package({"INSERT ACME2", "UNPACK @SRC@OTHER.ZIP"}, "0"));
-    run = Tool("check --unpacks --disks " + pkg + " --label ACME " + config);
+    run = Tool("check --disks " + pkg + " --label ACME " + config);
     EXPECT_NE(run.out.find(":8:8: error: the installer refuses to unpack @SRC@OTHER.ZIP on DISK2: the member "
                            "C:/AUTOEXEC.BAT is no relative path"),
               std::string::npos)
         << run.out;
     // The members count with their unpacked sizes.
     Put("GAME.CFG", Package({"UNPACK @SRC@GAME.ZIP", "INSERT ACME2", "UNPACK @SRC@MUSIC.ZIP"}, "999"));
-    run = Tool("check --unpacks --disks " + pkg + " --label ACME " + config);
+    run = Tool("check --disks " + pkg + " --label ACME " + config);
     EXPECT_NE(run.out.find("the commands copy to the destination: 1000 bytes"), std::string::npos) << run.out;
 }
 
-// ZEPHINST.EXE is built without UNPACK and INSERT: for it, both lines are the error the
-// installer ends with before any command runs, wherever the archive is.
-TEST(UnpackCheckTest, TheShippedInstallerRefusesBothLines) {
+// An installer built without UNPACK and INSERT: for it, both lines are the error the installer
+// ends with before any command runs, wherever the archive is.
+TEST(UnpackCheckTest, AnInstallerBuiltWithoutThemRefusesBothLines) {
     DiskSet set = Disks();
     CheckOptions options;
     options.disks = &set;
+    options.unpacks = false;
     std::vector<Problem> problems = CheckConfiguration(Package({"UNPACK @SRC@GAME.ZIP", "INSERT DISK2"}), options);
     size_t refused = 0;
     for (const Problem& p : problems)
-        refused += p.error && p.text.find("ZEPHINST.EXE is built without UNPACK and INSERT") != std::string::npos &&
+        refused += p.error && p.text.find("this installer was built without UNPACK and INSERT") != std::string::npos &&
                    p.text.rfind("Invalid Installation Command", 0) == 0;
     EXPECT_EQ(refused, 2u);
 }

@@ -48,10 +48,6 @@ set(TESTKIT_TEST_ENV TESTKIT_BIN=${TESTKIT_BIN} PYTHONPATH=${TESTKIT_DIR} PYTHON
 if(TARGET zephinst_exe)
     list(APPEND TESTKIT_TEST_ENV ZEPHINST_EXE=${CMAKE_BINARY_DIR}/ZEPHINST.EXE)
 endif()
-# The same installer with UNPACK and INSERT, for the tests of those two lines.
-if(TARGET zephunp_exe)
-    list(APPEND TESTKIT_TEST_ENV ZEPHUNP_EXE=${CMAKE_BINARY_DIR}/ZEPHUNP.EXE)
-endif()
 # The kit's DOSBox tests (tests/dosbox/testkit_*.py) are in the table of tests/e2e/e2e.cmake.
 foreach(name render sendkeys)
     add_test(NAME testkit.${name} COMMAND ${Python3_EXECUTABLE} -m unittest -v dostest.test_${name}

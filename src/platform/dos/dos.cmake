@@ -14,7 +14,7 @@
 # callee-saved ones, loop headers copied before their loops and loop-invariant code hoisted out
 # of them (-fno-caller-saves, -fno-tree-ch, -fno-tree-loop-im, -fno-move-loop-invariants: 68
 # bytes less together), and so does saving registers after a function's early exits rather
-# than once at its entry (-fno-shrink-wrap: 12 bytes less on ZEPHINST.EXE, none on ZEPHUNP.EXE).
+# than once at its entry (-fno-shrink-wrap: 12 bytes less, measured before UNPACK).
 # The link runs the assembler through near_calls/ (-B): calls between the program's own
 # functions become 16-bit near calls wherever that is sound (near_calls.py says when, and refuses
 # what it cannot make sound), and -flto-partition=one gives it the whole program in one file. It
@@ -81,28 +81,22 @@ function(zeph_dos_executable target output)
     add_custom_target(${target} ALL DEPENDS ${output})
 endfunction()
 
-# The shipped installer is built without UNPACK and INSERT (ZEPH_NO_UNPACK) while they do not
-# fit its 19,456 bytes; ZEPHUNP.EXE is the same installer with them, for the packages that need
-# them and for their end-to-end tests.
 set(ZEPH_DOS_INSTALLER ON)
-set(ZEPH_DOS_DEFINES -DZEPH_NO_UNPACK)
 zeph_dos_executable(zephinst_exe ${CMAKE_BINARY_DIR}/ZEPHINST.EXE ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES})
 unset(ZEPH_DOS_INSTALLER)
-unset(ZEPH_DOS_DEFINES)
-zeph_dos_executable(zephunp_exe ${CMAKE_BINARY_DIR}/ZEPHUNP.EXE ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES})
 
 
 # The checked build: the same installer, but every register a call does not name is filled with
 # junk before the call (checked/), so a call that relies on what the last one left fails in the
 # DOSBox suite, which runs against this build too. The shipped build is not touched by it.
 set(ZEPH_DOS_CHECKED_SOURCES ${ZEPH_DOS_DIR}/checked/checked_interrupt.cpp)
-set(ZEPH_DOS_DEFINES -DZEPH_NO_UNPACK -DZEPH_CHECKED_REGISTERS)
+set(ZEPH_DOS_DEFINES -DZEPH_CHECKED_REGISTERS)
 zeph_dos_executable(zephinst_checked_exe ${CMAKE_BINARY_DIR}/ZEPHINST_CHECKED.EXE
                     ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES} ${ZEPH_DOS_CHECKED_SOURCES})
 
 # The painted build: the shipped code, with the stack painted at start and the deepest use
 # printed on standard output at the exit call, for the stack test in DOSBox (the painted row of tests/e2e/e2e.cmake).
-set(ZEPH_DOS_DEFINES -DZEPH_NO_UNPACK -DZEPH_PAINTED_STACK)
+set(ZEPH_DOS_DEFINES -DZEPH_PAINTED_STACK)
 zeph_dos_executable(zephinst_painted_exe ${CMAKE_BINARY_DIR}/ZEPHINST_PAINTED.EXE
                     ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES} ${ZEPH_DOS_DIR}/checked/stack_report.cpp)
 unset(ZEPH_DOS_DEFINES)

@@ -9,15 +9,15 @@ set -euo pipefail
 build=${1:-build}
 arena=${2:-4000}
 exe=$build/ZEPHINST.EXE
-unpacker=$build/ZEPHUNP.EXE  # the same installer with UNPACK and INSERT
 probe=$build/tests/PROBE.EXE
-for f in "$exe" "$unpacker" "$probe"; do [ -f "$f" ] || { echo "missing $f: build first" >&2; exit 1; }; done
+for f in "$exe" "$probe"; do [ -f "$f" ] || { echo "missing $f: build first" >&2; exit 1; }; done
 command -v dosbox >/dev/null || { echo "dosbox is not installed" >&2; exit 1; }
 
 size=$(stat -c %s "$exe")
 echo "ZEPHINST.EXE: $size bytes; $((32767 - size)) bytes left for packages; limit 19456 ($((19456 - size)) to spare)"
-unpacker_size=$(stat -c %s "$unpacker")
-echo "ZEPHUNP.EXE (with UNPACK and INSERT): $unpacker_size bytes; $((32767 - unpacker_size)) bytes left for packages; $((unpacker_size - 19456)) over the shipped limit"
+# The header code (author mode) lies in the MZ header's free space, in front of the record.
+header_code=$(python3 -c "import sys; d=open(sys.argv[1],'rb').read(); print(len(d[32:2882].rstrip(b'\0')))" "$exe")
+echo "of which $header_code bytes of code are kept in the MZ header's free space (2,850 there in front of the record)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -56,7 +56,7 @@ printf '@AUTHOR@ Bench\r\n@TITLE@ Memory\r\n@TYPE@HD\r\n@SIZE@0\r\n@DEST@\\BENCH
 "$build/zephpack" pack "$work/PACKAGE.EXE" "$work/BENCH.CFG" >/dev/null
 block=$(( $(stat -c %s "$work/PACKAGE.EXE") - size ))
 # The same after an UNPACK of a small archive: the buffers it took from DOS must be back.
-cp "$unpacker" "$work/UNPACKER.EXE"
+cp "$exe" "$work/UNPACKER.EXE"
 python3 -c "import zipfile; zipfile.ZipFile('$work/T.ZIP', 'w', zipfile.ZIP_DEFLATED).writestr('T.TXT', 'x' * 40000)"
 printf '@AUTHOR@ Bench\r\n@TITLE@ Memory\r\n@TYPE@HD\r\n@SIZE@0\r\n@DEST@\\BENCH\\\r\n@BYPASS@TRUE\r\nUNPACK @SRC@T.ZIP\r\nVER\r\n' \
     > "$work/UNPACK.CFG"

@@ -18,9 +18,9 @@ const Subcommand kSubcommands[] = {
     {"show", "--config ", 1, "show [--config] INSTALLER",
      "the settings and the stored lines, numbered as in the ConfigurationFile",
      "  --config       print the stored package as a ConfigurationFile instead\n"},
-    {"check", "--source --dest --crlf --disks --size --label --strict --accept --unpacks ", 1,
+    {"check", "--source --dest --crlf --disks --size --label --strict --accept ", 1,
      "check [--source PATH] [--dest PATH] [--crlf] [--disks FOLDER [--size KB] [--label TEXT]] [--strict]\n"
-     "                [--accept LINE:CODE] [--unpacks] CONFIG",
+     "                [--accept LINE:CODE] CONFIG",
      "every problem in CONFIG (\"-\": standard input) at once, with line and column",
      "  --source PATH  the source the macros expand to (A:\\ unless given)\n"
      "  --dest PATH    the destination (the source drive and the @DEST@ directory unless given)\n"
@@ -38,10 +38,7 @@ const Subcommand kSubcommands[] = {
      "                 accept the warning printed with [CODE] on that line (for a disk folder's\n"
      "                 or file's, its name: DISK2:unasked-disk); again for more. The side file\n"
      "                 beside CONFIG, its name with .ACK (ZEPHINST.ACK), holds more, one a line;\n"
-     "                 neither changes what is packed\n"
-     "  --unpacks      for ZEPHUNP.EXE, the installer that runs UNPACK and INSERT itself; ZEPHINST.EXE\n"
-     "                 is built without them and refuses both lines (pack, run and disks tell which\n"
-     "                 installer they are given)\n"},
+     "                 neither changes what is packed\n"},
     {"disks", "-o --size --installer --label --crlf --force --source --dest --strict --accept --prove --prove-on --changes ",
      1,
      "disks FOLDER -o OUTDIR [--size 360|720|1200|1440] [options]",
@@ -170,7 +167,6 @@ bool ParseOptions(const std::vector<std::string>& args, const Subcommand& subcom
         if (a == "--png") options.png = args[++i];
         if (a == "--accept") options.accept.push_back(args[++i]);
         options.strict |= a == "--strict";
-        options.unpacks |= a == "--unpacks";
         if (a == "--changes") options.changes.push_back(args[++i]);
         options.prove |= a == "--prove";
         options.floppy |= a == "--floppy";

@@ -20,7 +20,6 @@ struct Options {
     std::string size = "1440";     // disks --size, in KB (check --size: the floppies the set is for)
     std::string label = "DISK";    // disks --label: the volume labels' first part
     bool strict = false;            // check, pack, disks: a warning fails as an error does
-    bool unpacks = false;           // check: for ZEPHUNP.EXE, which runs UNPACK and INSERT
     std::vector<std::string> accept;  // --accept LINE:CODE, each a warning accepted on purpose
     bool prove = false;            // disks --prove (or --prove-on)
     std::string proveOn = "dosbox,freedos";

@@ -20,7 +20,6 @@ bool Checked(const Options& o, const std::string& configName, const std::string&
              std::vector<Problem>& problems, std::ostream& err, CheckOptions base) {
     base.source = o.source;
     base.destination = o.destination;
-    base.unpacks = base.unpacks || o.unpacks;
     bool digits = !o.size.empty() && o.size.size() <= 4 && o.size.find_first_not_of("0123456789") == std::string::npos;
     base.floppyKb = digits ? std::stoi(o.size) : 0;
     if (!FloppySize(base.floppyKb)) {

@@ -163,8 +163,7 @@ struct Checker {
         }
         if (action == LineAction::Unpack || action == LineAction::Insert) {
             if (!unpacks) {
-                Report(line, lead + 1, true, invalid + RefusalText(CommandRefusal::NoUnpacking) +
-                                                 " (check --unpacks, pack and disks with it as the installer)");
+                Report(line, lead + 1, true, invalid + RefusalText(CommandRefusal::NoUnpacking));
                 return;
             }
             std::string why = WordsRefused(action, expanded, paths);

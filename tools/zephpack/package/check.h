@@ -25,8 +25,9 @@ struct CheckOptions {
     const DiskSet* disks = nullptr;
     DiskAnalysis* analysis = nullptr;
     int floppyKb = 1440;  // the floppies the set is made for: what a removable destination holds
-    // The installer runs UNPACK and INSERT (ZEPHUNP.EXE); ZEPHINST.EXE refuses both lines.
-    bool unpacks = false;
+    // The installer runs UNPACK and INSERT, as ZEPHINST.EXE does; false for an installer built
+    // without them (pack, run and disks tell by its bytes), which refuses both lines.
+    bool unpacks = true;
 };
 
 // Problems in file order. Errors name the message the installer would end with, or what the

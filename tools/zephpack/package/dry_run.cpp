@@ -41,8 +41,8 @@ std::string RefusalText(CommandRefusal refusal) {
     case CommandRefusal::BadWords:
         return "UNPACK takes an archive and a folder, INSERT a label of 1 to 11 characters";
     case CommandRefusal::NoUnpacking:
-        return "ZEPHINST.EXE is built without UNPACK and INSERT (they do not fit its size yet) and refuses both "
-               "lines before any command runs; ZEPHUNP.EXE, the same installer with them, runs them";
+        return "this installer was built without UNPACK and INSERT and refuses both lines before any command "
+               "runs; pack the package into a ZEPHINST.EXE that runs them";
     default:
         return "with its CR and EXIT it passes the " + std::to_string(kMaxShellCommandLength) +
                " characters of a DOS command line";

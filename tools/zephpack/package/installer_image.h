@@ -15,8 +15,8 @@ struct InstallerImage {
     // Install mode's verdict on the block: the FinalMessage "Invalid Installation File"
     // unless `usable`, with the reason in words.
     bool usable = false;
-    // The installer runs UNPACK and INSERT itself (ZEPHUNP.EXE); the shipped ZEPHINST.EXE is
-    // built without them and refuses both lines. Told by the texts only that code holds.
+    // The installer runs UNPACK and INSERT itself, as every ZEPHINST.EXE built now does; one built
+    // without them refuses both lines. Told by the texts only that code holds.
     bool unpacks = false;
     std::string problem;
     size_t blockOffset = 0;           // file offset of the current block
