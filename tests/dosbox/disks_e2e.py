@@ -155,3 +155,13 @@ class CompressedTwoDisks(unittest.TestCase):
                               r"MUSIC/THEME\.MID\)")
         self.assertIn("2 of 3 files the commands copy arrived", out)
         self.assertIn("DOSBox: NOT proved", out)
+
+    def test_a_set_with_insert_is_not_called_proved_where_dosbox_reads_no_label(self):
+        # DOSBox 0.74 gives DOS no volume label of a floppy image: the run is skipped with the
+        # reason, and a proof that nothing ran fails.
+        pkg = compressed_package(self.folder, change="INSERT DISK2")
+        code, out, err = disks(pkg, "-o", self.folder / "OUT", "--prove-on", "dosbox")
+        self.assertEqual(code, 1, out + err)
+        self.assertIn("DOSBox: skipped: DOSBox 0.74 gives DOS no volume label of a floppy image", out)
+        self.assertIn("the set is not proved: no emulator asked for could install it", err)
+        self.assertNotIn("DOSBox: proved", out)

@@ -124,6 +124,7 @@ int Prove(const ProofPlan& plan, const DiskWalk& walk, const std::vector<std::st
     std::vector<std::string> environment = {"PYTHONDONTWRITEBYTECODE=1",
                                             "TESTKIT_BIN=" + Getenv("TESTKIT_BIN", ZEPHPACK_TESTKIT_DEFAULT)};
     bool failed = false;
+    size_t ran = 0;
     for (const std::string& emulator : emulators) {
         std::string outcomeFile = (scratch.path / (emulator + ".outcome")).string(), bytes, problem;
         out.flush();  // the prover writes to the same standard output
@@ -144,9 +145,15 @@ int Prove(const ProofPlan& plan, const DiskWalk& walk, const std::vector<std::st
             out << outcome.name << ": skipped: " << outcome.why << "\n";
             continue;
         }
+        ++ran;
         ProofVerdict verdict = JudgeProof(walk, changed, outcome);
         out << verdict.report;
         failed |= !verdict.proved;
+    }
+    // A proof that no emulator could run has proved nothing.
+    if (!ran && !failed) {
+        err << "zephpack: --prove: the set is not proved: no emulator asked for could install it\n";
+        return kToolRefused;
     }
     return failed ? kToolRefused : kToolOk;
 }

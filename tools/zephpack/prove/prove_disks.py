@@ -6,7 +6,8 @@ Usage: prove_disks.py PLAN.json EMULATOR OUTCOME
 
 PLAN.json is written by `zephpack disks ... --prove`, which runs this once per emulator (dosbox,
 freedos): the images, whether the notice is shown, the offered destination directory and the
-places where the installation waits (a PAUSE after which another disk goes in, or a CHGDRV).
+places where the installation waits (a PAUSE after which another disk goes in, an INSERT, which
+takes the disk by its label, or a CHGDRV).
 Texts are DOS bytes, each as the character of the same number.
 
 The installation: Enter at the notice (unless @BYPASS@TRUE), C typed over the offered drive and
@@ -63,7 +64,15 @@ def run_on_dosbox(plan):
     return result, result.files.get("c", {})
 
 
-def freedos_missing():
+def dosbox_missing(plan):
+    """Why DOSBox cannot install the set, or None."""
+    if any(step.get("label") for step in plan["steps"]):
+        return ("DOSBox 0.74 gives DOS no volume label of a floppy image, so the installer's INSERT would "
+                "never find its disk: a set with INSERT is proved on FreeDOS")
+    return None
+
+
+def freedos_missing(plan):
     """Why FreeDOS cannot run here, or None."""
     try:
         from dostest import freedos
@@ -83,7 +92,7 @@ def run_on_freedos(plan):
     return result, result.files.get("c", {})
 
 
-RUNS = {"dosbox": (lambda: None, run_on_dosbox), "freedos": (freedos_missing, run_on_freedos)}
+RUNS = {"dosbox": (dosbox_missing, run_on_dosbox), "freedos": (freedos_missing, run_on_freedos)}
 
 
 def record(kind: str, name: str, value: bytes) -> bytes:
@@ -105,7 +114,7 @@ def main():
     emulator, outcome = sys.argv[2], Path(sys.argv[3])
     name = NAMES[emulator]
     missing, run = RUNS[emulator]
-    reason = missing()
+    reason = missing(plan)
     if reason:
         outcome.write_bytes(record("status", "-", b"skipped") + record("name", "-", name.encode()) +
                             record("why", "-", reason.encode()))
