@@ -2,13 +2,15 @@
 shipped code with its stack painted at start) prints its deepest use at the exit call. It runs
 here through the deepest paths: the installation with the free-space prompt and Escape, the
 disk-change prompt and the shell calls; the dialogue's field round trips and refusals; author
-mode at the limits (100 lines, the longest texts, a line the arena cannot hold). At the deepest,
-a quarter of the stack must stay unused."""
+mode at the limits (100 lines, the longest texts, a line the arena cannot hold); UNPACK of a
+deflated archive and of a damaged one, with its retry prompt. At the deepest, a quarter of the
+stack must stay unused."""
 import os
 import re
 import unittest
 from pathlib import Path
 
+from archive_package import GAME, damaged, zip_deflated
 from dostest import Drive, Keys, run_dos
 from widget_package import package_files
 
@@ -29,6 +31,9 @@ def header(author="A" * 60, title="T" * 60, dest="\\BIGPACK\\"):
 ECHO = "ECHO @SRC@ @DEST@ @DRV@ "
 LONGEST = ECHO + "x" * (117 - len("ECHO C:\\ C:\\BIGPACK\\ C "))
 BIG = header() + [LONGEST] * 94
+# The game deflated (dynamic Huffman blocks, matches across the 32 KB window), then the same
+# archive with a damaged byte: its message, Enter to try again, Escape.
+UNPACKS = header(dest="\\GAME\\") + ["UNPACK @SRC@GAME.ZIP", "UNPACK @SRC@BAD.ZIP @DEST@BAD"]
 
 SESSIONS = {
     # The widget from C:\SETUP: D: too small, Enter asks again, Escape back to the screen, the
@@ -70,6 +75,13 @@ SESSIONS = {
             "LINES.CFG": config(header() + ["REM"] * 95),
             "HUGE.CFG": config(header() + ["REM " + "x" * 60000]),
             "WIDE.CFG": config(header(dest="\\WIDE\\") + ["REM " + "x" * 12000])})]),
+    # UNPACK: the inflate, the files and folders it makes, the progress line; then a CRC mismatch.
+    "unpack": dict(
+        cwd="C:\\SETUP", commands=[("ZEPHINST /CUNPACK.CFG", SAVED), ("ZEPHINST", ABORTED)],
+        keys=Keys().key("Enter").key("Enter").key("Esc"), arrives=["GAME\\DATA\\MAPS\\MAP1.DAT"],
+        drives=lambda: [Drive("c", files={
+            "SETUP\\ZEPHINST.EXE": Path(EXE).read_bytes(), "SETUP\\UNPACK.CFG": config(UNPACKS),
+            "SETUP\\GAME.ZIP": zip_deflated(GAME), "SETUP\\BAD.ZIP": damaged(zip_deflated(GAME), "DATA/LEVELS.DAT")})]),
 }
 
 
@@ -90,6 +102,8 @@ class StackUse(unittest.TestCase):
                 used, size = int(report.group(1)), int(report.group(2))
                 figures.append((used, f"{name}: {command}"))
                 print(f"stack used {used:4d} of {size} bytes: {name}: {command} ({ending})")
+            for path in session.get("arrives", []):
+                self.assertIn(path, result.files["c"], f"{name}: the run did not get that far")
         deepest, where = max(figures)
         print(f"deepest: {deepest} of {size} bytes ({where}); a quarter more is {deepest * 5 // 4}")
         self.assertLess(deepest, size, "the paint is gone: the stack may have overflowed")
