@@ -2,7 +2,11 @@
 # The ZephInstall demo: installs what is missing, builds, makes a distribution disk from
 # examples/widget, configures it with ZEPHINST /C in DOSBox and installs it (a DOSBox window
 # when $DISPLAY is set, otherwise a scripted run whose screens are printed here); then makes the
-# two-disk example, examples/twodisk, into floppy images with zephpack disks and proves them.
+# two-disk example, examples/twodisk, into floppy images with zephpack disks and proves them;
+# last the compressed example, examples/compressed: zephpack disks deflates its archives onto two
+# images (proved on FreeDOS when ZEPH_FREEDOS_IMAGE, or ../shared/freedos/freedos722.img beside the
+# repository, is there) and a scripted DOSBox run installs the set, UNPACK and INSERT run by the
+# installer itself.
 # Options are passed on to tools/dev/demo/demo.py (--headless, --pictures DIR).
 set -euo pipefail
 cd "$(dirname "$0")"

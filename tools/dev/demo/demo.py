@@ -2,23 +2,38 @@
 ZEPHINST /C in DOSBox, then installed onto a hard disk: in a DOSBox window when there is a display,
 otherwise as a scripted run through the test kit that prints every screen in the terminal. Then the
 two-disk example, examples/twodisk, made into two floppy images by zephpack disks and proved by
-installing from them, disk 2 put in at the package's prompt."""
+installing from them, disk 2 put in at the package's prompt. Last the compressed example,
+examples/compressed: zephpack disks deflates its archives onto two images (proved on FreeDOS when
+its boot floppy is there), and a scripted DOSBox run installs the set from disk 1, UNPACK and
+INSERT run by the installer itself, the disks' files mounted as A: labelled DISK1 and DISK2."""
 import argparse
+import io
 import os
 import shutil
 import subprocess
 import sys
+import zipfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[3]
 sys.path.insert(0, str(ROOT / "tools" / "testkit"))
 
-from dostest import Drive, Keys, run_dos  # noqa: E402
-from dostest import render  # noqa: E402
+from dostest import Drive, Keys, OnScreen, Snapshot, read_image, run_dos  # noqa: E402
+from dostest import freedos, render  # noqa: E402
+
+INSERT_PROMPT = "Insert disk DISK2 in drive A"
 
 
 def say(text):
     print(f"\n\033[1m== {text}\033[0m", flush=True)
+
+
+def fresh(folder: Path) -> Path:
+    """The folder, made empty."""
+    if folder.exists():
+        shutil.rmtree(folder)
+    folder.mkdir(parents=True)
+    return folder
 
 
 def make_disk(build: Path, disk: Path):
@@ -54,12 +69,13 @@ def dry_run(build: Path, disk: Path):
 
 def show_files(hard: Path):
     say("What was installed on drive C:")
-    for path in sorted(hard.rglob("*")):
-        if path.is_file():
-            text = path.read_bytes()
-            name = "C:\\" + str(path.relative_to(hard)).replace("/", "\\")
-            first = text.decode("cp437").splitlines()[0] if text else ""
-            print(f"   {name:<24} {len(text):6} bytes   {first[:40]}")
+    files = [path for path in sorted(hard.rglob("*")) if path.is_file()]
+    names = ["C:\\" + str(path.relative_to(hard)).replace("/", "\\") for path in files]
+    width = max(map(len, names), default=0)
+    for name, path in zip(names, files):
+        text = path.read_bytes()
+        first = text.decode("cp437").splitlines()[0] if text else ""
+        print(f"   {name:<{width}} {len(text):6} bytes   {first[:40]}")
 
 
 def install_headless(disk: Path, hard: Path, pictures: Path = None):
@@ -94,19 +110,73 @@ def install_window(disk: Path, hard: Path):
                     "-c", "a:", "-c", "ZEPHINST"], check=False)
 
 
-def two_disks(build: Path, work: Path):
-    say("The two-disk example (examples/twodisk): zephpack disks makes a floppy image of each disk\n"
-        "   and proves the set by installing from it, disk 2 put in at the package's own prompt")
-    images = work / "disks"
-    command = [str(build / "zephpack"), "disks", str(ROOT / "examples" / "twodisk"), "--installer",
-               str(build / "ZEPHINST.EXE"), "-o", str(images), "--prove"]
-    print("   $ zephpack disks examples/twodisk --installer build/ZEPHINST.EXE -o " +
-          str(images.relative_to(ROOT) if images.is_relative_to(ROOT) else images) + " --prove", flush=True)
-    done = subprocess.run(command, capture_output=True, text=True)
+def zephpack_disks(build: Path, example: str, out: Path, *options: str):
+    """zephpack disks on an example, the command shown as typed from the repository."""
+    shown = out.relative_to(ROOT) if out.is_relative_to(ROOT) else out
+    print(f"   $ zephpack disks examples/{example} --installer build/ZEPHINST.EXE -o {shown} {' '.join(options)}".rstrip(),
+          flush=True)
+    done = subprocess.run([str(build / "zephpack"), "disks", str(ROOT / "examples" / example), "--installer",
+                           str(build / "ZEPHINST.EXE"), "-o", str(out), *options], capture_output=True, text=True)
     for line in (done.stderr + done.stdout).splitlines():
         print(f"   {line}")
     if done.returncode:
         sys.exit(f"zephpack disks failed with exit code {done.returncode}")
+
+
+def two_disks(build: Path, work: Path):
+    say("The two-disk example (examples/twodisk): zephpack disks makes a floppy image of each disk\n"
+        "   and proves the set by installing from it, disk 2 put in at the package's own prompt")
+    zephpack_disks(build, "twodisk", work / "disks", "--prove")
+
+
+def compressed_images(build: Path, work: Path) -> Path:
+    say("The compressed example (examples/compressed): zephpack disks deflates each *.ZIP folder into\n"
+        "   its archive and makes the images; on FreeDOS it proves them, INSERT reading each disk's label")
+    images = work / "compressed"
+    missing = freedos.missing_image_reason()
+    zephpack_disks(build, "compressed", images, *([] if missing else ["--prove-on", "freedos"]))
+    if missing:
+        print(f"   The FreeDOS proof is skipped: {missing}")
+    for number, image in enumerate(sorted(images.glob("DISK*.IMG")), 1):
+        for name, data in sorted(read_image(image).items()):
+            if name.endswith(".ZIP"):
+                members = [m for m in zipfile.ZipFile(io.BytesIO(data)).infolist() if not m.is_dir()]
+                print(f"   {image.name} holds {name}: {len(data)} bytes, {len(members)} files of "
+                      f"{sum(m.file_size for m in members)} bytes unpacked")
+    return images
+
+
+def install_compressed(images: Path, folders: Path, hard: Path, pictures: Path = None):
+    say("Installing the compressed set in DOSBox (scripted): DOSBox gives DOS no volume label for a\n"
+        "   floppy image, so the disks' files (read from the images) are folders mounted as A: with\n"
+        "   the labels DISK1 and DISK2, changed at INSERT's prompt")
+    changes = {"SCRSHOT.COM": Path(os.environ["TESTKIT_BIN"]) / "SCRSHOT.COM"}
+    for number, image in enumerate(sorted(images.glob("DISK*.IMG")), 1):
+        folder = folders / f"DISK{number}"
+        for name, data in read_image(image).items():
+            path = folder.joinpath(*name.split("\\"))
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(data)
+        changes[f"DISK{number}.BAT"] = (f"@ECHO OFF\r\nMOUNT -u A >NUL\r\n"
+                                        f"MOUNT A \"{folder}\" -t floppy -label DISK{number} >NUL\r\n").encode()
+    # Disk 1 gets its label at the notice; C typed over the offered drive: C:\WIDGET\. At INSERT's
+    # prompt disk 2 goes in, then Enter. SCRSHOT keeps the screen the installer ended with.
+    keys = (Keys().dos("D:\\DISK1.BAT").key("Enter").text("C").key("Enter")
+            .wait(INSERT_PROMPT).snap().dos("D:\\DISK2.BAT").key("Enter"))
+    result = run_dos([OnScreen("ZEPHINST"), OnScreen("D:\\SCRSHOT D:\\END.BIN")], keys=keys, cwd="A:\\",
+                     drives=[Drive("a", folder=folders / "DISK1", floppy=True), Drive("c", folder=hard),
+                             Drive("d", files=changes)])
+    result.require_finished()
+    screens = result.snapshots + [Snapshot.parse(len(result.snapshots) + 1, result.files["d"]["END.BIN"])]
+    for number, (step, snapshot) in enumerate(zip(["at INSERT's prompt, disk 1 still in A:",
+                                                   "the end, disk 2 unpacked"], screens), 1):
+        say(f"Compressed set, screen {number}: {step}")
+        print(render.as_ansi(snapshot), end="")
+        if pictures:
+            render.write_png(snapshot, pictures / f"compressed{number}.png")
+    print(f"   exit code {result.exit_codes[0]}")
+    if result.exit_codes[0] != 0:
+        sys.exit(f"the compressed set did not install: {result.describe()}")
 
 
 def main():
@@ -118,25 +188,26 @@ def main():
     args = parser.parse_args()
     build, work = Path(args.build).resolve(), Path(args.workdir).resolve()
     os.environ.setdefault("TESTKIT_BIN", str(build / "testkit"))
-    disk, hard = work / "disk", work / "hard"
+    disk, hard = work / "disk", fresh(work / "hard")
+    pictures = Path(args.pictures) if args.pictures else None
+    if pictures:
+        pictures.mkdir(parents=True, exist_ok=True)
     make_disk(build, disk)
     configure(disk)
     dry_run(build, disk)
-    if hard.exists():
-        shutil.rmtree(hard)
-    hard.mkdir(parents=True)
     if os.environ.get("DISPLAY") and not args.headless:
         install_window(disk, hard)
     else:
-        pictures = Path(args.pictures) if args.pictures else None
-        if pictures:
-            pictures.mkdir(parents=True, exist_ok=True)
         install_headless(disk, hard, pictures)
     show_files(hard)
     # Headless in either case: DOSBox 0.74 changes floppy images only from a script (its IMGMOUNT
-    # takes one floppy image per drive, so Ctrl-F4 has none to change to).
+    # takes one floppy image per drive, so Ctrl-F4 has none to change to), and the labelled
+    # folders of the compressed set are changed by batch files the key script runs.
     two_disks(build, work)
-
+    images = compressed_images(build, work)
+    hard = fresh(work / "compressed-hard")
+    install_compressed(images, fresh(work / "compressed-disks"), hard, pictures)
+    show_files(hard)
 
 if __name__ == "__main__":
     main()
