@@ -31,8 +31,9 @@ def package(folder: Path, extra_commands=(), without=()) -> Path:
     return folder / "PKG"
 
 
-def disks(*args):
-    done = subprocess.run([ZEPHPACK, "disks", *map(str, args)], capture_output=True, text=True, timeout=280)
+def disks(*args, env=None):
+    done = subprocess.run([ZEPHPACK, "disks", *map(str, args)], capture_output=True, text=True, timeout=280,
+                          env=env)
     return done.returncode, done.stdout, done.stderr
 
 
@@ -54,6 +55,14 @@ class TwoDiskExample(unittest.TestCase):
             self.assertRegex(out, r"arrived  " + re.escape(path) + r" +\d+ bytes")
         self.assertIn("5 of 5 files the commands copy arrived as on their disks", out)
         self.assertIn("DOSBox: proved", out)
+
+    def test_a_proof_that_no_emulator_ran_fails(self):
+        # FreeDOS without its boot floppy is skipped with the reason; nothing else was asked for.
+        env = dict(os.environ, ZEPH_FREEDOS_IMAGE=str(self.folder / "NONE.IMG"))
+        code, out, err = disks(package(self.folder), "-o", self.folder / "OUT", "--prove-on", "freedos", env=env)
+        self.assertEqual(code, 1, out + err)
+        self.assertIn("FreeDOS: skipped: FreeDOS image not found", out)
+        self.assertIn("the set is not proved: no emulator asked for could install it", err)
 
     def test_a_file_the_commands_lose_fails_the_proof(self):
         # check cannot see what DEL does; the proof sees the file missing at the end.
@@ -156,12 +165,12 @@ class CompressedTwoDisks(unittest.TestCase):
         self.assertIn("2 of 3 files the commands copy arrived", out)
         self.assertIn("DOSBox: NOT proved", out)
 
-    def test_a_set_with_insert_is_not_called_proved_where_dosbox_reads_no_label(self):
-        # DOSBox 0.74 gives DOS no volume label of a floppy image: the run is skipped with the
-        # reason, and a proof that nothing ran fails.
+    def test_a_set_with_insert_is_proved_from_the_images_files_under_their_labels(self):
+        # DOSBox 0.74 gives DOS no volume label of a floppy image: the proof mounts each image's
+        # files as A: with the image's own label, so INSERT finds disk 2 as it would on a PC.
         pkg = compressed_package(self.folder, change="INSERT DISK2")
         code, out, err = disks(pkg, "-o", self.folder / "OUT", "--prove-on", "dosbox")
-        self.assertEqual(code, 1, out + err)
-        self.assertIn("DOSBox: skipped: DOSBox 0.74 gives DOS no volume label of a floppy image", out)
-        self.assertIn("the set is not proved: no emulator asked for could install it", err)
-        self.assertNotIn("DOSBox: proved", out)
+        self.assertEqual(code, 0, out + err)
+        self.assertIn("DISK2.IMG's files, labelled as the image, put into A: at \"Insert disk DISK2 in drive\"", out)
+        self.assertIn("3 of 3 files the commands copy arrived as on their disks", out)
+        self.assertIn("DOSBox: proved", out)

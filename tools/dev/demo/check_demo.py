@@ -29,10 +29,10 @@ compressed_expected = [
     "compressed/DISK1.IMG: 1440 KB, label DISK1", "compressed/DISK2.IMG: 1440 KB, label DISK2",
     "DISK1.IMG holds WIDGET.ZIP", "DISK2.IMG holds MANUAL.ZIP",
     "Insert disk DISK2 in drive A", "Press Enter when ready, or Escape to abort", "Installation Complete",
-    "exit code 0",
+    "exit code 0", "DISK2.IMG's files, labelled as the image, put into A:", "DOSBox: proved",
 ]
 missing += [text for text in compressed_expected if text not in compressed]
-if "FreeDOS: proved" not in compressed and "The FreeDOS proof is skipped" not in compressed:
+if "FreeDOS: proved" not in compressed and "FreeDOS: skipped" not in compressed:
     missing.append("FreeDOS: proved (or why it is skipped)")
 # Every member of both archives, installed whole: DISK1's WIDGET.ZIP into C:\WIDGET, DISK2's
 # MANUAL.ZIP into C:\WIDGET\MANUAL.

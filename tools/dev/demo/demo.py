@@ -19,7 +19,7 @@ ROOT = Path(__file__).resolve().parents[3]
 sys.path.insert(0, str(ROOT / "tools" / "testkit"))
 
 from dostest import Drive, Keys, OnScreen, Snapshot, read_image, run_dos  # noqa: E402
-from dostest import freedos, render  # noqa: E402
+from dostest import render  # noqa: E402
 
 INSERT_PROMPT = "Insert disk DISK2 in drive A"
 
@@ -131,12 +131,10 @@ def two_disks(build: Path, work: Path):
 
 def compressed_images(build: Path, work: Path) -> Path:
     say("The compressed example (examples/compressed): zephpack disks deflates each *.ZIP folder into\n"
-        "   its archive and makes the images; on FreeDOS it proves them, INSERT reading each disk's label")
+        "   its archive, makes the images and proves them: on FreeDOS from the images, INSERT reading\n"
+        "   each disk's label; in DOSBox, which reads no label of an image, from their files under it")
     images = work / "compressed"
-    missing = freedos.missing_image_reason()
-    zephpack_disks(build, "compressed", images, *([] if missing else ["--prove-on", "freedos"]))
-    if missing:
-        print(f"   The FreeDOS proof is skipped: {missing}")
+    zephpack_disks(build, "compressed", images, "--prove")
     for number, image in enumerate(sorted(images.glob("DISK*.IMG")), 1):
         for name, data in sorted(read_image(image).items()):
             if name.endswith(".ZIP"):

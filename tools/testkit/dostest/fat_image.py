@@ -161,6 +161,19 @@ def read_files(target: str) -> dict:
     return dict(sorted(files.items()))
 
 
+def volume_label(target: str) -> str:
+    """The label in the root directory, as DOS's find-first with attribute 08h gives it; '' for none."""
+    volume = _Volume(target)
+    root = volume.bytes[volume.root_start:volume.data_start]
+    for at in range(0, len(root) - 31, 32):
+        entry = root[at:at + 32]
+        if entry[0] == 0:
+            break
+        if entry[0] != 0xE5 and entry[11] & 0x08 and entry[11] & 0x0F != 0x0F:  # not deleted, not a long name
+            return entry[:11].rstrip(b" ").decode("cp437")
+    return ""
+
+
 def delete_files(target: str, names):
     _run([_tool("mdel"), "-i", target, *[f"::/{name.replace(chr(92), '/')}" for name in names]])
 

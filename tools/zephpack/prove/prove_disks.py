@@ -14,7 +14,8 @@ The installation: Enter at the notice (unless @BYPASS@TRUE), C typed over the of
 Enter (so it goes to C:\\DIRECTORY\\), then at each wait the prompt's text is awaited on the screen,
 the disk asked for is put into the source drive (a CHGDRV gets Enter only: the destination is a
 hard disk) and Enter is pressed. DOSBox reads the disks in A:; FreeDOS boots from A:, so its
-source drive is B:.
+source drive is B:. DOSBox gives DOS no volume label of a floppy image, so there a set with INSERT
+is installed from each image's files, in a folder mounted as A: with the image's own label.
 
 OUTCOME gets records of a header line "KIND NAME SIZE" and SIZE bytes, then a line end: status
 (ran or skipped), name (the emulator's, as reports give it), why (the reason for a skip), finished (1 when the installation ended with exit
@@ -25,11 +26,12 @@ file (NAME "C:PATH" for every file on C:, "DISKn:PATH" for every file on each im
 import json
 import os
 import sys
+import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "testkit"))
 
-from dostest import Drive, Keys, OnScreen, read_image, run_dos  # noqa: E402
+from dostest import Drive, Keys, OnScreen, fat_image, read_image, run_dos  # noqa: E402
 
 NAMES = {"dosbox": "DOSBox", "freedos": "FreeDOS"}
 PAUSE_TEXT = "Press any key to continue"  # DOSBox's and FreeCOM's PAUSE both begin so
@@ -42,7 +44,9 @@ def dos_text(text: str) -> str:
     return text.encode("latin-1").decode("cp437")
 
 
-def key_script(plan, keys, drive: str):
+def key_script(plan, keys, drive: str, change=None):
+    """The keys of the installation; `change(keys, disk)` puts a disk in (a swap of images unless given)."""
+    change = change or (lambda keys, disk: keys.swap(f"disk{disk}", drive))
     if not plan["bypass"]:
         keys.key("Enter")  # the notice
     # C over the offered drive, once the destination field is there: the destination C:\DIRECTORY\
@@ -51,11 +55,18 @@ def key_script(plan, keys, drive: str):
         if step["disk"] == 0:
             keys.wait(CHGDRV_TEXT).key("Enter")
             continue
-        keys.wait(dos_text(step["wait"]) or PAUSE_TEXT).swap(f"disk{step['disk']}", drive).key("Enter")
+        change(keys.wait(dos_text(step["wait"]) or PAUSE_TEXT), step["disk"]).key("Enter")
     return keys
 
 
+def labelled(plan) -> bool:
+    """True when the installer takes a disk by its volume label (an INSERT line)."""
+    return any(step.get("label") for step in plan["steps"])
+
+
 def run_on_dosbox(plan):
+    if labelled(plan):
+        return run_labelled_on_dosbox(plan)
     images = plan["images"]
     keys = key_script(plan, Keys(), "a")
     floppies = {f"disk{n}": path for n, path in enumerate(images, 1)}
@@ -64,12 +75,29 @@ def run_on_dosbox(plan):
     return result, result.files.get("c", {})
 
 
-def dosbox_missing(plan):
-    """Why DOSBox cannot install the set, or None."""
-    if any(step.get("label") for step in plan["steps"]):
-        return ("DOSBox 0.74 gives DOS no volume label of a floppy image, so the installer's INSERT would "
-                "never find its disk: a set with INSERT is proved on FreeDOS")
-    return None
+def run_labelled_on_dosbox(plan):
+    """A set with INSERT. DOSBox 0.74 gives DOS no volume label of a floppy image, so each image's
+    files go into a folder that is mounted as A: with the image's own label, and a disk change is
+    a batch file of MOUNT lines that the key script runs."""
+    with tempfile.TemporaryDirectory(prefix="prove-labelled-") as work:
+        changes = {}
+        for number, image in enumerate(plan["images"], 1):
+            folder = Path(work) / f"DISK{number}"
+            folder.mkdir()
+            for name, data in read_image(image).items():
+                path = folder.joinpath(*name.split("\\"))
+                path.parent.mkdir(parents=True, exist_ok=True)
+                path.write_bytes(data)
+            label = fat_image.volume_label(image)
+            changes[f"DISK{number}.BAT"] = (f"@ECHO OFF\r\nMOUNT -u A >NUL\r\nMOUNT A \"{folder}\" -t floppy" +
+                                            (f" -label {label}" if label else "") + " >NUL\r\n").encode()
+        # Disk 1 is mounted again with its label at the first key the installer reads.
+        keys = key_script(plan, Keys().dos("D:\\DISK1.BAT"), "a",
+                          lambda keys, disk: keys.dos(f"D:\\DISK{disk}.BAT"))
+        result = run_dos([OnScreen("A:\\ZEPHINST")], keys=keys, cwd="A:\\", timeout=60 + 15 * len(plan["images"]),
+                         drives=[Drive("a", folder=str(Path(work) / "DISK1"), floppy=True), Drive("c"),
+                                 Drive("d", files=changes)])
+    return result, result.files.get("c", {})
 
 
 def freedos_missing(plan):
@@ -92,7 +120,7 @@ def run_on_freedos(plan):
     return result, result.files.get("c", {})
 
 
-RUNS = {"dosbox": (dosbox_missing, run_on_dosbox), "freedos": (freedos_missing, run_on_freedos)}
+RUNS = {"dosbox": (lambda plan: None, run_on_dosbox), "freedos": (freedos_missing, run_on_freedos)}
 
 
 def record(kind: str, name: str, value: bytes) -> bytes:
@@ -125,7 +153,8 @@ def main():
           f"C:\\{directory + chr(92) if directory else ''}")
     for step in plan["steps"]:
         if step["disk"]:
-            print(f"   line {step['line']:>3}  DISK{step['disk']}.IMG put into {drive} at "
+            what = "'s files, labelled as the image," if emulator == "dosbox" and labelled(plan) else ""
+            print(f"   line {step['line']:>3}  DISK{step['disk']}.IMG{what} put into {drive} at "
                   f"\"{dos_text(step['wait']) or PAUSE_TEXT}\"", flush=True)
     result, arrived = run(plan)
     finished = result.finished and not result.timed_out and result.exit_codes == [0]
