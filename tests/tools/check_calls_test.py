@@ -10,12 +10,13 @@ import unittest
 
 SCRIPT = sys.argv.pop(1) if len(sys.argv) > 1 and sys.argv[1].endswith('.py') else os.path.join(
     os.path.dirname(__file__), '..', '..', 'src', 'platform', 'dos', 'near_calls', 'check_calls.py')
-LAYOUT = 'SECTIONS { .text 0 : { *(.text) } .data : { *(.data) } }\n'
+LAYOUT = 'SECTIONS { .text 0 : { *(.text) } .data : { *(.data) } .header_code : { *(.header_code) } }\n'
 
 # Every way a call and a return can agree: near and far calls and tail jumps, a function that
 # pops its stack arguments far, a table of far functions called through a pointer, an interrupt
 # handler whose address is taken, a jump table of the function's own labels, a function that
-# never returns, and data in the code that would decode as a near call.
+# never returns, data in the code that would decode as a near call, and calls both ways between
+# the load image's code and the code kept in the header.
 SOUND = """\t.code16
 \t.text
 \t.globl\tstart
@@ -29,6 +30,7 @@ start:
 \tcall\tswitch
 \tcall\tforever
 \tcalll\tforever
+\tcall\theaderLeaf
 \tmovw\t$handler, %ax
 \thlt
 \t.type\ttexts, @object
@@ -61,6 +63,10 @@ table:
 \t.long\tfarLeaf
 jumps:
 \t.long\t.Lone, .Ltwo
+\t.section\t.header_code, "ax"
+headerLeaf:
+\tcall\tnearLeaf
+\tret
 """
 
 # (what the message names, why, an addition to the sound program)
@@ -75,6 +81,8 @@ FAULTS = [
     ('nearPops', 'a near return that pops stack arguments',
      '\t.text\nnearPops:\n\tret\t$4\ncaller:\n\tcall\tnearPops\n\tret\n'),
     ('pointer', 'a 16-bit call through a pointer', '\t.text\nviaPointer:\n\tcall\t*%ax\n\tret\n'),
+    ('farLeaf', 'a near call in the header code to a function that returns far',
+     '\t.section .header_code, "ax"\nheaderCaller:\n\tcall\tfarLeaf\n\tret\n'),
     ('not the start of a function', 'a call into the middle of a function',
      '\t.text\nmiddle:\n\tnop\n\tret\ncaller:\n\tcall\tmiddle+1\n\tret\n'),
 ]
