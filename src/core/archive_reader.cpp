@@ -54,7 +54,7 @@ void Fail(ArchiveReader& reader, ArchiveError why) {
 void Damaged(ArchiveReader& reader) { Fail(reader, ArchiveDamaged); }
 
 uint32_t Crc32Step(uint32_t crc, uint8_t byte) {
-    // Bit by bit with the reflected polynomial: no table, and small rather than fast.
+    // Bit by bit with the reflected polynomial.
     crc ^= byte;
     for (uint8_t bit = 8; bit; --bit) crc = crc & 1 ? crc >> 1 ^ 0xEDB88320 : crc >> 1;
     return crc;
@@ -77,7 +77,7 @@ void Emit(ArchiveReader& reader, uint8_t value) {
     // More bytes than the central directory gives would never end on a damaged stream.
     if (reader.produced == reader.expected) return Damaged(reader);
     ++reader.produced;
-    reader.crc = Crc32Step(reader.crc, value);
+    reader.crc = reader.crcTable[static_cast<uint8_t>(reader.crc ^ value)] ^ reader.crc >> 8;
     reader.window.put(reader.window.context, reader.windowAt, value);
     reader.windowAt = static_cast<uint16_t>((reader.windowAt + 1) & kWindowMask);
     if (!reader.windowAt) Flush(reader, kWindowMask + 1);
@@ -89,6 +89,7 @@ void CopyStored(ArchiveReader& reader, uint32_t count) {
 
 bool OpenArchive(ArchiveReader& reader) {
     reader.error = ArchiveOk;
+    for (uint16_t value = 0; value < 256; ++value) reader.crcTable[value] = Crc32Step(0, static_cast<uint8_t>(value));
     ZipEndRecord& end = reader.record.end;
     uint32_t length = reader.input.length;
     // Looked for from the end: the record is followed by its comment, up to 65,535 bytes.

@@ -88,6 +88,7 @@ struct ArchiveReader {
         ZipEndRecord end;
         ZipLocalRecord local;
     } record;
+    uint32_t crcTable[256];  // CRC-32 of each byte value, built by OpenArchive: a byte per lookup
     // The member being unpacked: its packed bytes, the bits taken from them, the window; all
     // of it from `inAt` on is cleared for each member.
     WindowOps window;  // a copy: its operations reached where the reader lies
@@ -127,5 +128,6 @@ void CopyStored(ArchiveReader& reader, uint32_t count);
 // The deflate stream of the member (RFC 1951) through Emit.
 void Inflate(ArchiveReader& reader);
 
-// CRC-32 (ISO-HDLC, as ZIP uses it) of one more byte; start at 0xFFFFFFFF, invert at the end.
+// CRC-32 (ISO-HDLC, as ZIP uses it) of one more byte, bit by bit; start at 0xFFFFFFFF, invert at
+// the end. It builds the reader's table, which the member's bytes go through.
 uint32_t Crc32Step(uint32_t crc, uint8_t byte);
