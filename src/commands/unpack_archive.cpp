@@ -46,8 +46,9 @@ View atFault;  // the file a failure names: the archive, or the member's target 
 uint16_t ReadArchive(void*, uint32_t offset, uint8_t* buffer, uint16_t count) {
     return ReadAt(kArchiveFile, offset + 1, reinterpret_cast<char*>(buffer), count);
 }
-uint8_t GetWindow(void*, uint16_t at) { return WindowByte(at); }
 void PutWindow(void*, uint16_t at, uint8_t value) { SetWindowByte(at, value); }
+void CopyWindow(void*, uint16_t to, uint16_t from, uint16_t count) { CopyInWindow(to, from, count); }
+void ReadBack(void*, uint16_t at, uint8_t* to, uint16_t count) { ReadWindow(at, to, count); }
 
 // "NNN% name" at the start of the cursor's row, blanks behind it over a longer name before.
 void ShowUnpackProgress() {
@@ -68,7 +69,7 @@ bool FlushWindow(void*, uint16_t count) {
     return true;
 }
 
-constexpr WindowOps kWindow{GetWindow, PutWindow, FlushWindow, nullptr};
+constexpr WindowOps kWindow{PutWindow, CopyWindow, ReadBack, FlushWindow, nullptr};
 
 // One pass over the archive: 0 when every member came out, else the reason, with the file at
 // fault in `atFault` (the archive, or the member being written).

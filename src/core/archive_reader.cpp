@@ -29,7 +29,6 @@ uint8_t NextByte(ArchiveReader& reader) {
     if (reader.bufferAt == reader.bufferFill) {
         uint32_t left = reader.inLeft;
         uint16_t count = left < kArchiveBufferSize ? static_cast<uint16_t>(left) : kArchiveBufferSize;
-        if (!count) Damaged(reader);  // the data runs on past its packed size
         Load(reader, reader.inAt, reader.buffer, count);
         reader.inAt += count;
         reader.inLeft -= count;
@@ -40,9 +39,34 @@ uint8_t NextByte(ArchiveReader& reader) {
     return reader.buffer[reader.bufferAt++];
 }
 
+// Window bytes 0 to count - 1 out, their CRC-32 taken as they go.
 void Flush(ArchiveReader& reader, uint16_t count) {
-    if (count && !reader.error && !reader.window.flush(reader.window.context, count))
-        Fail(reader, ArchiveNotWritten);
+    const WindowOps& window = reader.window;
+    for (uint16_t at = 0; at < count;) {
+        uint16_t run = count - at < sizeof reader.readBack ? static_cast<uint16_t>(count - at) : sizeof reader.readBack;
+        window.read(window.context, at, reader.readBack, run);
+        for (uint16_t i = 0; i < run; ++i)
+            reader.crc = reader.crcTable[static_cast<uint8_t>(reader.crc ^ reader.readBack[i])] ^ reader.crc >> 8;
+        at = static_cast<uint16_t>(at + run);
+    }
+    if (count && !reader.error && !window.flush(window.context, count)) Fail(reader, ArchiveNotWritten);
+}
+
+// `count` more bytes out; the data damaged when they pass the member's size, which would never
+// end on a damaged stream.
+bool Produce(ArchiveReader& reader, uint16_t count) {
+    if (count > reader.expected - reader.produced) {
+        Damaged(reader);
+        return false;
+    }
+    reader.produced += count;
+    return true;
+}
+
+// The window's next `count` bytes written; at its end, the 32 KB go out.
+void Advance(ArchiveReader& reader, uint16_t count) {
+    reader.windowAt = static_cast<uint16_t>((reader.windowAt + count) & kWindowMask);
+    if (!reader.windowAt) Flush(reader, kWindowMask + 1);
 }
 
 }  // namespace
@@ -60,31 +84,48 @@ uint32_t Crc32Step(uint32_t crc, uint8_t byte) {
     return crc;
 }
 
-uint16_t TakeBits(ArchiveReader& reader, uint8_t count) {
-    // The byte's bits not yet taken, above a marker bit: 1 (or 0 at the start) is none left.
-    uint16_t bits = reader.bits, value = 0;
-    for (uint16_t bit = 1; count; --count, bit = static_cast<uint16_t>(bit << 1)) {
-        if (bits < 2) bits = static_cast<uint16_t>(NextByte(reader) | 0x100);
-        if (bits & 1) value = static_cast<uint16_t>(value | bit);
-        bits = static_cast<uint16_t>(bits >> 1);
+void FillBits(ArchiveReader& reader) {
+    while (reader.bitCount < 25 && (reader.bufferAt != reader.bufferFill || reader.inLeft)) {
+        reader.bits |= static_cast<uint32_t>(NextByte(reader)) << reader.bitCount;
+        reader.bitCount = static_cast<uint8_t>(reader.bitCount + 8);
     }
-    reader.bits = bits;
+}
+
+uint16_t TakeBits(ArchiveReader& reader, uint8_t count) {
+    if (reader.bitCount < count) FillBits(reader);
+    if (reader.bitCount < count) {
+        Damaged(reader);  // the data runs on past its packed size
+        return 0;
+    }
+    uint16_t value = static_cast<uint16_t>(reader.bits & ((1ul << count) - 1));
+    reader.bits >>= count;
+    reader.bitCount = static_cast<uint8_t>(reader.bitCount - count);
     return value;
 }
 
 void Emit(ArchiveReader& reader, uint8_t value) {
     // Every caller stops at the first refusal; a byte after it changes nothing that is kept.
-    // More bytes than the central directory gives would never end on a damaged stream.
-    if (reader.produced == reader.expected) return Damaged(reader);
-    ++reader.produced;
-    reader.crc = reader.crcTable[static_cast<uint8_t>(reader.crc ^ value)] ^ reader.crc >> 8;
+    if (!Produce(reader, 1)) return;
     reader.window.put(reader.window.context, reader.windowAt, value);
-    reader.windowAt = static_cast<uint16_t>((reader.windowAt + 1) & kWindowMask);
-    if (!reader.windowAt) Flush(reader, kWindowMask + 1);
+    Advance(reader, 1);
+}
+
+void CopyBack(ArchiveReader& reader, uint16_t distance, uint16_t length) {
+    if (!Produce(reader, length)) return;
+    const WindowOps& window = reader.window;
+    // In runs that reach neither end of the window.
+    while (length && !reader.error) {
+        uint16_t to = reader.windowAt, from = static_cast<uint16_t>((to - distance) & kWindowMask);
+        uint16_t run = static_cast<uint16_t>(kWindowMask + 1 - (from > to ? from : to));
+        if (run > length) run = length;
+        window.copy(window.context, to, from, run);
+        length = static_cast<uint16_t>(length - run);
+        Advance(reader, run);
+    }
 }
 
 void CopyStored(ArchiveReader& reader, uint32_t count) {
-    for (; count && !reader.error; --count) Emit(reader, NextByte(reader));
+    for (; count && !reader.error; --count) Emit(reader, static_cast<uint8_t>(TakeBits(reader, 8)));
 }
 
 bool OpenArchive(ArchiveReader& reader) {

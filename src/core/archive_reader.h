@@ -25,11 +25,15 @@ struct ArchiveInput {
 };
 
 // The 32 KB every deflated byte may refer back into, which may lie outside the program's own
-// memory, and where the member's bytes go from it.
+// memory, and where the member's bytes go from it. No run of bytes passes the window's end.
 constexpr uint16_t kWindowMask = 0x7FFF;
 struct WindowOps {
-    uint8_t (*get)(void* context, uint16_t at);
     void (*put)(void* context, uint16_t at, uint8_t value);
+    // `count` bytes from `from` on copied to `to` on one after the other, lowest first: where the
+    // two overlap, the copy repeats the bytes it has just written (a deflate match).
+    void (*copy)(void* context, uint16_t to, uint16_t from, uint16_t count);
+    // `count` bytes from `at` on into the reader's memory.
+    void (*read)(void* context, uint16_t at, uint8_t* to, uint16_t count);
     // Window bytes 0 to count - 1 are the member's next bytes; false when they were not written.
     bool (*flush)(void* context, uint16_t count);
     void* context;
@@ -68,13 +72,17 @@ struct ArchiveEntry {
     bool folder;  // a name that ends in a separator: nothing to unpack, a folder to make
 };
 
-// Canonical Huffman codes as counts per length and symbols in code order.
+// Canonical Huffman codes as counts per length and symbols in code order, and every code of up
+// to kFastBits bits looked up at once: by the next kFastBits bits of the stream, its length and
+// symbol (length << 9 | symbol; 0 for a code that is longer, or for no code at all).
+constexpr uint8_t kFastBits = 9;
 struct HuffmanTable {
     uint16_t count[16];
     uint16_t symbol[288];
+    uint16_t fast[1 << kFastBits];
 };
 
-constexpr uint16_t kArchiveBufferSize = 512;
+constexpr uint16_t kArchiveBufferSize = 4096;
 
 struct ArchiveReader {
     ArchiveInput input;
@@ -94,12 +102,14 @@ struct ArchiveReader {
     WindowOps window;  // a copy: its operations reached where the reader lies
     uint32_t inAt, inLeft;
     uint16_t bufferAt, bufferFill;
-    uint16_t bits;  // see TakeBits
+    uint32_t bits;     // the packed bits not yet taken, the next one lowest
+    uint8_t bitCount;  // how many of them there are
     uint16_t windowAt;
     uint32_t produced, expected, crc;
     HuffmanTable literals, distances;
     uint8_t lengths[288 + 30];
     uint8_t buffer[kArchiveBufferSize];
+    uint8_t readBack[512];  // window bytes read back for their CRC-32 as they go out
 };
 
 // Finds the end record and the central directory: false (error set) when there is no sound one,
@@ -120,10 +130,14 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
 [[gnu::noinline]] void Fail(ArchiveReader& reader, ArchiveError why);
 // Fail with ArchiveDamaged, the most common reason: one call with no second argument.
 [[gnu::noinline]] void Damaged(ArchiveReader& reader);
-// For the inflate: the next packed byte, `count` (0 to 16) bits of them, one unpacked byte out.
+// For the inflate: the bits topped up to 25 or more (as far as the packed bytes go), `count` (0
+// to 16) bits of them (the data damaged when there are not as many), one unpacked byte out, and
+// `length` unpacked bytes out again from `distance` (1 to the bytes out so far) back.
+void FillBits(ArchiveReader& reader);
 uint16_t TakeBits(ArchiveReader& reader, uint8_t count);
 void Emit(ArchiveReader& reader, uint8_t value);
-// `count` packed bytes out as they are, from a byte boundary: a stored member or a stored block.
+void CopyBack(ArchiveReader& reader, uint16_t distance, uint16_t length);
+// `count` packed bytes out as they are, from a byte boundary of the bits: a stored member or a stored block.
 void CopyStored(ArchiveReader& reader, uint32_t count);
 // The deflate stream of the member (RFC 1951) through Emit.
 void Inflate(ArchiveReader& reader);

@@ -1,12 +1,28 @@
 // The inflate of deflated members (RFC 1951): stored, fixed and dynamic blocks, the full 32 KB
-// window. Codes are decoded bit by bit from their counts per length: small rather than fast.
+// window. Codes of up to kFastBits bits are looked up, longer ones walked from their counts per length.
 #include "core/archive_reader.h"
 #include "core/bytes.h"
 
 namespace {
 
+// The symbol whose code the lowest of `bits` begin with (the stream's bits come lowest first), as
+// length << 9 | symbol, with codes of up to `most` bits; 0 when none is. `offset` is the code read
+// so far less the first code of its length: below that length's count, it is the symbol.
+uint16_t Walk(const HuffmanTable& table, uint16_t bits, uint8_t most) {
+    const uint16_t* symbols = table.symbol;
+    uint16_t offset = 0;
+    for (uint8_t length = 1; length <= most; ++length, bits = static_cast<uint16_t>(bits >> 1)) {
+        offset = static_cast<uint16_t>(offset << 1 | (bits & 1));
+        uint16_t count = table.count[length];
+        if (offset < count) return static_cast<uint16_t>(length << 9 | symbols[offset]);
+        symbols += count;
+        offset = static_cast<uint16_t>(offset - count);
+    }
+    return 0;
+}
+
 // Canonical codes from code lengths: symbols sorted by length, then by value (one pass over the
-// lengths for each length: small rather than fast).
+// lengths for each length: small rather than fast); then the lookup, one walk for each index.
 void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
     SetBytes(table.count, 0, sizeof table.count);
     uint16_t* symbol = table.symbol;
@@ -16,22 +32,23 @@ void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
                 ++table.count[length];
                 *symbol++ = i;
             }
+    for (uint16_t at = 0; at < 1u << kFastBits; ++at) table.fast[at] = Walk(table, at, kFastBits);
 }
 
-// One symbol; a code no symbol has (an incomplete table) refuses the data. `offset` is the code
-// read so far less the first code of its length: below that length's count, it is the symbol.
+// One symbol, looked up or (a code longer than kFastBits bits) walked; a code no symbol has (an
+// incomplete table) or one longer than the bits left refuses the data.
 uint16_t Decode(ArchiveReader& reader, const HuffmanTable& table) {
-    const uint16_t* symbols = table.symbol;
-    uint16_t offset = 0;
-    for (uint8_t length = 1; length < 16; ++length) {
-        offset = static_cast<uint16_t>(offset << 1 | TakeBits(reader, 1));
-        uint16_t count = table.count[length];
-        if (offset < count) return symbols[offset];
-        symbols += count;
-        offset = static_cast<uint16_t>(offset - count);
+    if (reader.bitCount < 15) FillBits(reader);
+    uint16_t bits = static_cast<uint16_t>(reader.bits);
+    uint16_t found = table.fast[bits & ((1u << kFastBits) - 1)];
+    if (!found) found = Walk(table, bits, 15);
+    uint8_t length = static_cast<uint8_t>(found >> 9);
+    if (!found || length > reader.bitCount) {
+        Damaged(reader);
+        return 0;
     }
-    Damaged(reader);
-    return 0;
+    TakeBits(reader, length);
+    return found & 0x1FF;
 }
 
 // A length (groups of 4 codes, from 3) or a distance (groups of 2, from 1): the first two groups
@@ -45,10 +62,10 @@ uint16_t Span(ArchiveReader& reader, uint16_t symbol, uint8_t shift, uint16_t of
 }
 
 void Stored(ArchiveReader& reader) {
-    reader.bits = 1;  // the rest of the byte dropped: on to the next byte boundary
+    TakeBits(reader, reader.bitCount & 7);  // the rest of the byte dropped: on to the next byte boundary
     uint16_t length = TakeBits(reader, 16);
     if (TakeBits(reader, 16) != static_cast<uint16_t>(~length)) Damaged(reader);
-    // The bit reader is at a byte boundary again: the bytes come straight from the stream.
+    // The bits are at a byte boundary again: the bytes come as they are.
     CopyStored(reader, length);
 }
 
@@ -117,9 +134,7 @@ void Codes(ArchiveReader& reader) {
         uint16_t distance = Span(reader, code, 1, 1);
         // Nothing before the member's first byte may be referred to.
         if (distance > reader.produced) return Damaged(reader);
-        const WindowOps& window = reader.window;
-        for (; length; --length)  // at most 258 bytes more after a refusal, all dropped
-            Emit(reader, window.get(window.context, static_cast<uint16_t>((reader.windowAt - distance) & kWindowMask)));
+        CopyBack(reader, distance, length);
     }
 }
 

@@ -88,15 +88,23 @@ struct MemoryWindow {
     int failFlush = -1;
     int flushes = 0;
 
-    static uint8_t Get(void* context, uint16_t at) { return static_cast<MemoryWindow*>(context)->bytes[at]; }
     static void Put(void* context, uint16_t at, uint8_t value) { static_cast<MemoryWindow*>(context)->bytes[at] = value; }
+    static void Copy(void* context, uint16_t to, uint16_t from, uint16_t count) {
+        uint8_t* bytes = static_cast<MemoryWindow*>(context)->bytes;
+        EXPECT_LE((to > from ? to : from) + count, kWindowMask + 1) << "a run past the window's end";
+        for (uint16_t i = 0; i < count; ++i) bytes[(to + i) & kWindowMask] = bytes[(from + i) & kWindowMask];
+    }
+    static void Read(void* context, uint16_t at, uint8_t* to, uint16_t count) {
+        EXPECT_LE(at + count, kWindowMask + 1) << "a run past the window's end";
+        for (uint16_t i = 0; i < count; ++i) to[i] = static_cast<MemoryWindow*>(context)->bytes[(at + i) & kWindowMask];
+    }
     static bool Flush(void* context, uint16_t count) {
         auto* self = static_cast<MemoryWindow*>(context);
         if (self->flushes++ == self->failFlush) return false;
         self->out.append(reinterpret_cast<const char*>(self->bytes), count);
         return true;
     }
-    WindowOps Ops() { return WindowOps{Get, Put, Flush, this}; }
+    WindowOps Ops() { return WindowOps{Put, Copy, Read, Flush, this}; }
 };
 
 // What a whole archive gave: the files (folders as "NAME/" with no bytes) and the error, if any.

@@ -20,5 +20,8 @@ void GiveBackWindow() {
     windowSegment = 0;
 }
 
-uint8_t WindowByte(uint16_t at) { return FarByte(windowSegment, at); }
 void SetWindowByte(uint16_t at, uint8_t value) { FarStoreByte(windowSegment, at, value); }
+void CopyInWindow(uint16_t to, uint16_t from, uint16_t count) { CopyInFar(windowSegment, to, from, count); }
+void ReadWindow(uint16_t at, uint8_t* to, uint16_t count) {
+    CopyFar(windowSegment, at, reinterpret_cast<char*>(to), count);
+}

@@ -25,9 +25,16 @@ struct Window {
     std::string* out;
 };
 
-uint8_t GetByte(void* context, uint16_t at) { return static_cast<Window*>(context)->bytes[at & kWindowMask]; }
 void PutByte(void* context, uint16_t at, uint8_t value) {
     static_cast<Window*>(context)->bytes[at & kWindowMask] = value;
+}
+void CopyBytes(void* context, uint16_t to, uint16_t from, uint16_t count) {
+    uint8_t* bytes = static_cast<Window*>(context)->bytes;
+    for (uint16_t i = 0; i < count; ++i) bytes[(to + i) & kWindowMask] = bytes[(from + i) & kWindowMask];
+}
+void ReadBytes(void* context, uint16_t at, uint8_t* to, uint16_t count) {
+    const uint8_t* bytes = static_cast<Window*>(context)->bytes;
+    for (uint16_t i = 0; i < count; ++i) to[i] = bytes[(at + i) & kWindowMask];
 }
 bool FlushBytes(void* context, uint16_t count) {
     Window* window = static_cast<Window*>(context);
@@ -72,7 +79,7 @@ ArchiveRead ReadArchive(const std::string& archive, uint16_t maxName, bool unpac
         return read;
     }
     auto window = std::make_unique<Window>();
-    WindowOps ops{GetByte, PutByte, FlushBytes, window.get()};
+    WindowOps ops{PutByte, CopyBytes, ReadBytes, FlushBytes, window.get()};
     while (NextEntry(*reader, entry, maxName)) {
         UnpackedMember member{std::string(entry.name.p, entry.name.n), entry.folder, entry.record.size, ""};
         if (unpack && !entry.folder) {
