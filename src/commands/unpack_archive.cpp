@@ -46,9 +46,6 @@ View atFault;  // the file a failure names: the archive, or the member's target 
 uint16_t ReadArchive(void*, uint32_t offset, uint8_t* buffer, uint16_t count) {
     return ReadAt(kArchiveFile, offset + 1, reinterpret_cast<char*>(buffer), count);
 }
-void PutWindow(void*, uint16_t at, uint8_t value) { SetWindowByte(at, value); }
-void CopyWindow(void*, uint16_t to, uint16_t from, uint16_t count) { CopyInWindow(to, from, count); }
-void ReadBack(void*, uint16_t at, uint8_t* to, uint16_t count) { ReadWindow(at, to, count); }
 
 // "NNN% name" at the start of the cursor's row, blanks behind it over a longer name before.
 void ShowUnpackProgress() {
@@ -63,13 +60,13 @@ void ShowUnpackProgress() {
     PrintText(View{line, sizeof line});
 }
 
-bool FlushWindow(void*, uint16_t count) {
+bool FlushWindow(uint16_t count) {
     if (WriteWindow(kMemberFile, count) != count) return false;
     ShowUnpackProgress();
     return true;
 }
 
-constexpr WindowOps kWindow{PutWindow, CopyWindow, ReadBack, FlushWindow, nullptr};
+constexpr WindowOps kWindow{WriteToWindow, CopyInWindow, ReadWindow, FlushWindow};
 
 // One pass over the archive: 0 when every member came out, else the reason, with the file at
 // fault in `atFault` (the archive, or the member being written).

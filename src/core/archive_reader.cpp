@@ -41,15 +41,14 @@ uint8_t NextByte(ArchiveReader& reader) {
 
 // Window bytes 0 to count - 1 out, their CRC-32 taken as they go.
 void Flush(ArchiveReader& reader, uint16_t count) {
-    const WindowOps& window = reader.window;
     for (uint16_t at = 0; at < count;) {
         uint16_t run = count - at < sizeof reader.readBack ? static_cast<uint16_t>(count - at) : sizeof reader.readBack;
-        window.read(window.context, at, reader.readBack, run);
+        reader.window.read(at, reader.readBack, run);
         for (uint16_t i = 0; i < run; ++i)
             reader.crc = reader.crcTable[static_cast<uint8_t>(reader.crc ^ reader.readBack[i])] ^ reader.crc >> 8;
         at = static_cast<uint16_t>(at + run);
     }
-    if (count && !reader.error && !window.flush(window.context, count)) Fail(reader, ArchiveNotWritten);
+    if (count && !reader.error && !reader.window.flush(count)) Fail(reader, ArchiveNotWritten);
 }
 
 // `count` more bytes out; the data damaged when they pass the member's size, which would never
@@ -63,10 +62,19 @@ bool Produce(ArchiveReader& reader, uint16_t count) {
     return true;
 }
 
-// The window's next `count` bytes written; at its end, the 32 KB go out.
+// The window's next `count` (1 or more) bytes written; at its end, the 32 KB go out.
 void Advance(ArchiveReader& reader, uint16_t count) {
     reader.windowAt = static_cast<uint16_t>((reader.windowAt + count) & kWindowMask);
     if (!reader.windowAt) Flush(reader, kWindowMask + 1);
+}
+
+// The literals not yet in the window go there.
+void WritePending(ArchiveReader& reader) {
+    uint16_t count = reader.pendingCount;
+    reader.pendingCount = 0;
+    if (!count || !Produce(reader, count)) return;
+    reader.window.write(reader.windowAt, reader.pending, count);
+    Advance(reader, count);
 }
 
 }  // namespace
@@ -104,21 +112,22 @@ uint16_t TakeBits(ArchiveReader& reader, uint8_t count) {
 }
 
 void Emit(ArchiveReader& reader, uint8_t value) {
-    // Every caller stops at the first refusal; a byte after it changes nothing that is kept.
-    if (!Produce(reader, 1)) return;
-    reader.window.put(reader.window.context, reader.windowAt, value);
-    Advance(reader, 1);
+    reader.pending[reader.pendingCount++] = value;
+    if (reader.pendingCount == sizeof reader.pending || reader.windowAt + reader.pendingCount > kWindowMask)
+        WritePending(reader);
 }
 
 void CopyBack(ArchiveReader& reader, uint16_t distance, uint16_t length) {
+    WritePending(reader);
+    // Nothing before the member's first byte may be referred to.
+    if (distance > reader.produced) return Damaged(reader);
     if (!Produce(reader, length)) return;
-    const WindowOps& window = reader.window;
     // In runs that reach neither end of the window.
     while (length && !reader.error) {
         uint16_t to = reader.windowAt, from = static_cast<uint16_t>((to - distance) & kWindowMask);
         uint16_t run = static_cast<uint16_t>(kWindowMask + 1 - (from > to ? from : to));
         if (run > length) run = length;
-        window.copy(window.context, to, from, run);
+        reader.window.copy(to, from, run);
         length = static_cast<uint16_t>(length - run);
         Advance(reader, run);
     }
@@ -199,6 +208,7 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
     if (record.method == kDeflated) Inflate(reader);
     else
         CopyStored(reader, record.size);
+    WritePending(reader);
     Flush(reader, reader.windowAt);
     if (reader.produced != record.size || ~reader.crc != record.crc) Damaged(reader);
     return !reader.error;

@@ -25,18 +25,19 @@ struct ArchiveInput {
 };
 
 // The 32 KB every deflated byte may refer back into, which may lie outside the program's own
-// memory, and where the member's bytes go from it. No run of bytes passes the window's end.
+// memory, and where the member's bytes go from it: one window for the program, reached with no
+// context. No run of bytes passes the window's end.
 constexpr uint16_t kWindowMask = 0x7FFF;
 struct WindowOps {
-    void (*put)(void* context, uint16_t at, uint8_t value);
+    // `count` bytes from the reader's memory into the window from `at` on.
+    void (*write)(uint16_t at, const uint8_t* from, uint16_t count);
     // `count` bytes from `from` on copied to `to` on one after the other, lowest first: where the
     // two overlap, the copy repeats the bytes it has just written (a deflate match).
-    void (*copy)(void* context, uint16_t to, uint16_t from, uint16_t count);
+    void (*copy)(uint16_t to, uint16_t from, uint16_t count);
     // `count` bytes from `at` on into the reader's memory.
-    void (*read)(void* context, uint16_t at, uint8_t* to, uint16_t count);
+    void (*read)(uint16_t at, uint8_t* to, uint16_t count);
     // Window bytes 0 to count - 1 are the member's next bytes; false when they were not written.
-    bool (*flush)(void* context, uint16_t count);
-    void* context;
+    bool (*flush)(uint16_t count);
 };
 
 // The records as they lie in the file, little-endian as the processors the installer and
@@ -75,7 +76,7 @@ struct ArchiveEntry {
 // Canonical Huffman codes as counts per length and symbols in code order, and every code of up
 // to kFastBits bits looked up at once: by the next kFastBits bits of the stream, its length and
 // symbol (length << 9 | symbol; 0 for a code that is longer, or for no code at all).
-constexpr uint8_t kFastBits = 9;
+constexpr uint8_t kFastBits = 10;
 struct HuffmanTable {
     uint16_t count[16];
     uint16_t symbol[288];
@@ -109,6 +110,9 @@ struct ArchiveReader {
     HuffmanTable literals, distances;
     uint8_t lengths[288 + 30];
     uint8_t buffer[kArchiveBufferSize];
+    // Literals on their way into the window, in one run up to a match or the window's end.
+    uint16_t pendingCount;
+    uint8_t pending[256];
     uint8_t readBack[512];  // window bytes read back for their CRC-32 as they go out
 };
 
@@ -132,7 +136,8 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
 [[gnu::noinline]] void Damaged(ArchiveReader& reader);
 // For the inflate: the bits topped up to 25 or more (as far as the packed bytes go), `count` (0
 // to 16) bits of them (the data damaged when there are not as many), one unpacked byte out, and
-// `length` unpacked bytes out again from `distance` (1 to the bytes out so far) back.
+// `length` unpacked bytes out again from `distance` back (damaged when that is before the
+// member's first byte).
 void FillBits(ArchiveReader& reader);
 uint16_t TakeBits(ArchiveReader& reader, uint8_t count);
 void Emit(ArchiveReader& reader, uint8_t value);

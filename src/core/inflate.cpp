@@ -5,24 +5,12 @@
 
 namespace {
 
-// The symbol whose code the lowest of `bits` begin with (the stream's bits come lowest first), as
-// length << 9 | symbol, with codes of up to `most` bits; 0 when none is. `offset` is the code read
-// so far less the first code of its length: below that length's count, it is the symbol.
-uint16_t Walk(const HuffmanTable& table, uint16_t bits, uint8_t most) {
-    const uint16_t* symbols = table.symbol;
-    uint16_t offset = 0;
-    for (uint8_t length = 1; length <= most; ++length, bits = static_cast<uint16_t>(bits >> 1)) {
-        offset = static_cast<uint16_t>(offset << 1 | (bits & 1));
-        uint16_t count = table.count[length];
-        if (offset < count) return static_cast<uint16_t>(length << 9 | symbols[offset]);
-        symbols += count;
-        offset = static_cast<uint16_t>(offset - count);
-    }
-    return 0;
-}
-
 // Canonical codes from code lengths: symbols sorted by length, then by value (one pass over the
-// lengths for each length: small rather than fast); then the lookup, one walk for each index.
+// lengths for each length: small rather than fast). Then the lookup, made one length longer at a
+// time: the indices so far once more behind themselves (every shorter code at both of its longer
+// indices), then this length's codes. The stream's bits come lowest first, so the lookup is by
+// the code reversed: adding one to a code adds at the reversed code's highest bit, and a code
+// made one bit longer (a 0 behind it) is the same number reversed.
 void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
     SetBytes(table.count, 0, sizeof table.count);
     uint16_t* symbol = table.symbol;
@@ -32,22 +20,46 @@ void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
                 ++table.count[length];
                 *symbol++ = i;
             }
-    for (uint16_t at = 0; at < 1u << kFastBits; ++at) table.fast[at] = Walk(table, at, kFastBits);
+    table.fast[0] = 0;
+    symbol = table.symbol;
+    uint16_t next = 0;  // the next code, reversed
+    for (uint16_t top = 1, length = 1; length <= kFastBits; top = static_cast<uint16_t>(top << 1), ++length) {
+        MoveBytes(table.fast + top, table.fast, top * sizeof *table.fast);
+        // A set of codes that oversubscribes its lengths wraps round to code 0: still inside the
+        // lookup, and its data fails its CRC-32.
+        for (uint16_t n = table.count[length]; n; --n) {
+            table.fast[next] = static_cast<uint16_t>(length << 9 | *symbol++);
+            uint16_t bit = top;
+            for (; next & bit; bit = static_cast<uint16_t>(bit >> 1)) next = static_cast<uint16_t>(next ^ bit);
+            next = static_cast<uint16_t>(next | bit);
+        }
+    }
 }
 
 // One symbol, looked up or (a code longer than kFastBits bits) walked; a code no symbol has (an
-// incomplete table) or one longer than the bits left refuses the data.
+// incomplete table) or one longer than the bits left refuses the data. In the walk, `offset` is
+// the code read so far less the first code of its length: below that length's count, it is the
+// symbol.
 uint16_t Decode(ArchiveReader& reader, const HuffmanTable& table) {
     if (reader.bitCount < 15) FillBits(reader);
     uint16_t bits = static_cast<uint16_t>(reader.bits);
     uint16_t found = table.fast[bits & ((1u << kFastBits) - 1)];
-    if (!found) found = Walk(table, bits, 15);
+    const uint16_t* symbols = table.symbol;
+    uint16_t offset = 0;
+    for (uint8_t length = 1; !found && length < 16; ++length, bits = static_cast<uint16_t>(bits >> 1)) {
+        offset = static_cast<uint16_t>(offset << 1 | (bits & 1));
+        uint16_t count = table.count[length];
+        if (offset < count) found = static_cast<uint16_t>(length << 9 | symbols[offset]);
+        symbols += count;
+        offset = static_cast<uint16_t>(offset - count);
+    }
     uint8_t length = static_cast<uint8_t>(found >> 9);
     if (!found || length > reader.bitCount) {
         Damaged(reader);
         return 0;
     }
-    TakeBits(reader, length);
+    reader.bits >>= length;
+    reader.bitCount = static_cast<uint8_t>(reader.bitCount - length);
     return found & 0x1FF;
 }
 
@@ -131,10 +143,7 @@ void Codes(ArchiveReader& reader) {
         uint16_t length = symbol == 28 ? 258 : Span(reader, symbol, 2, 3);
         uint16_t code = Decode(reader, reader.distances);
         if (code > 29) return Damaged(reader);
-        uint16_t distance = Span(reader, code, 1, 1);
-        // Nothing before the member's first byte may be referred to.
-        if (distance > reader.produced) return Damaged(reader);
-        CopyBack(reader, distance, length);
+        CopyBack(reader, Span(reader, code, 1, 1), length);
     }
 }
 

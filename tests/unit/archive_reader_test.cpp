@@ -89,13 +89,11 @@ TEST(ArchiveReader, AWindowThatCannotBeWrittenStopsTheMember) {
     ASSERT_TRUE(OpenArchive(reader) && CheckEntries(reader, entry, kMaxMemberName));
     while (NextEntry(reader, entry, kMaxMemberName) && std::string(entry.name.p, entry.name.n) != "DATA/MUSIC.DAT") {
     }
-    static MemoryWindow window;
-    window = MemoryWindow{};
-    window.failFlush = 1;  // the first 32 KB went out, the second did not
-    WindowOps ops = window.Ops();
+    WindowOps ops = MemoryWindow::Fresh();
+    MemoryWindow::Now().failFlush = 1;  // the first 32 KB went out, the second did not
     EXPECT_FALSE(UnpackEntry(reader, entry, ops));
     EXPECT_EQ(reader.error, ArchiveNotWritten);
-    EXPECT_EQ(window.out.size(), kWindowMask + 1u);
+    EXPECT_EQ(MemoryWindow::Now().out.size(), kWindowMask + 1u);
 }
 
 // One bad name among good ones refuses the archive before its first member.

@@ -136,12 +136,12 @@ inline void CopyFar(uint16_t segment, uint16_t offset, char* to, uint16_t count)
                  : "memory");
 }
 
-// Copies `count` bytes from offset `from` to offset `to` of one segment, lowest first: REP MOVSB
-// with DS and ES borrowed, given back before anything else runs.
-inline void CopyInFar(uint16_t segment, uint16_t to, uint16_t from, uint16_t count) {
-    asm volatile("pushw %%ds\n\tpushw %%es\n\tmovw %w3, %%ds\n\tmovw %w3, %%es\n\trep movsb\n\tpopw %%es\n\tpopw %%ds"
+// Copies `count` bytes from fromSegment:from to toSegment:to, lowest first: REP MOVSB with DS
+// and ES borrowed, given back before anything else runs.
+inline void CopyFarToFar(uint16_t toSegment, uint16_t to, uint16_t fromSegment, uint16_t from, uint16_t count) {
+    asm volatile("pushw %%ds\n\tpushw %%es\n\tmovw %w3, %%ds\n\tmovw %w4, %%es\n\trep movsb\n\tpopw %%es\n\tpopw %%ds"
                  : "+S"(from), "+D"(to), "+c"(count)
-                 : "r"(segment)
+                 : "r"(fromSegment), "r"(toSegment)
                  : "memory");
 }
 

@@ -58,7 +58,10 @@ static uint8_t* WindowAt(uint16_t at) {
     if (!sim.windowHeld || at >= sizeof window) throw SimHang{};
     return window + at;
 }
-void SetWindowByte(uint16_t at, uint8_t value) { *WindowAt(at) = value; }
+void WriteToWindow(uint16_t at, const uint8_t* from, uint16_t count) {
+    if (count) WindowAt(static_cast<uint16_t>(at + count - 1));
+    for (uint16_t i = 0; i < count; ++i) window[at + i] = from[i];
+}
 void CopyInWindow(uint16_t to, uint16_t from, uint16_t count) {
     if (count) WindowAt(static_cast<uint16_t>((to > from ? to : from) + count - 1));
     for (uint16_t i = 0; i < count; ++i) window[to + i] = window[from + i];
