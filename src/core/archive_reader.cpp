@@ -44,8 +44,9 @@ void Flush(ArchiveReader& reader, uint16_t count) {
     for (uint16_t at = 0; at < count;) {
         uint16_t run = count - at < sizeof reader.readBack ? static_cast<uint16_t>(count - at) : sizeof reader.readBack;
         reader.window.read(at, reader.readBack, run);
-        for (uint16_t i = 0; i < run; ++i)
-            reader.crc = reader.crcTable[static_cast<uint8_t>(reader.crc ^ reader.readBack[i])] ^ reader.crc >> 8;
+        uint32_t crc = reader.crc;  // held apart from the bytes, which could be any of the reader's
+        for (uint16_t i = 0; i < run; ++i) crc = reader.crcTable[static_cast<uint8_t>(crc ^ reader.readBack[i])] ^ crc >> 8;
+        reader.crc = crc;
         at = static_cast<uint16_t>(at + run);
     }
     if (count && !reader.error && !reader.window.flush(count)) Fail(reader, ArchiveNotWritten);

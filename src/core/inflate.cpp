@@ -36,23 +36,28 @@ void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
     }
 }
 
-// One symbol, looked up or (a code longer than kFastBits bits) walked; a code no symbol has (an
-// incomplete table) or one longer than the bits left refuses the data. In the walk, `offset` is
-// the code read so far less the first code of its length: below that length's count, it is the
-// symbol.
-uint16_t Decode(ArchiveReader& reader, const HuffmanTable& table) {
-    if (reader.bitCount < 15) FillBits(reader);
-    uint16_t bits = static_cast<uint16_t>(reader.bits);
-    uint16_t found = table.fast[bits & ((1u << kFastBits) - 1)];
+// The symbol of a code longer than kFastBits bits, as length << 9 | symbol, walked from the
+// counts per length (0: no symbol has the code). `offset` is the code read so far less the first
+// code of its length: below that length's count, it is the symbol.
+[[gnu::noinline]] uint16_t Walk(const HuffmanTable& table, uint16_t bits) {
     const uint16_t* symbols = table.symbol;
     uint16_t offset = 0;
-    for (uint8_t length = 1; !found && length < 16; ++length, bits = static_cast<uint16_t>(bits >> 1)) {
+    for (uint8_t length = 1; length < 16; ++length, bits = static_cast<uint16_t>(bits >> 1)) {
         offset = static_cast<uint16_t>(offset << 1 | (bits & 1));
         uint16_t count = table.count[length];
-        if (offset < count) found = static_cast<uint16_t>(length << 9 | symbols[offset]);
+        if (offset < count) return static_cast<uint16_t>(length << 9 | symbols[offset]);
         symbols += count;
         offset = static_cast<uint16_t>(offset - count);
     }
+    return 0;
+}
+
+// One symbol, looked up or walked; a code no symbol has (an incomplete table) or one longer
+// than the bits left refuses the data.
+uint16_t Decode(ArchiveReader& reader, const HuffmanTable& table) {
+    if (reader.bitCount < 15) FillBits(reader);
+    uint16_t found = table.fast[reader.bits & ((1u << kFastBits) - 1)];
+    if (!found) found = Walk(table, static_cast<uint16_t>(reader.bits));
     uint8_t length = static_cast<uint8_t>(found >> 9);
     if (!found || length > reader.bitCount) {
         Damaged(reader);
