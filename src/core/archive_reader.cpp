@@ -25,18 +25,18 @@ void Load(ArchiveReader& reader, uint32_t offset, void* to, uint16_t count) {
         Fail(reader, ArchiveUnreadable);
 }
 
-uint8_t NextByte(ArchiveReader& reader) {
-    if (reader.bufferAt == reader.bufferFill) {
-        uint32_t left = reader.inLeft;
-        uint16_t count = left < kArchiveBufferSize ? static_cast<uint16_t>(left) : kArchiveBufferSize;
-        Load(reader, reader.inAt, reader.buffer, count);
-        reader.inAt += count;
-        reader.inLeft -= count;
-        reader.bufferAt = 0;
-        reader.bufferFill = count;
-        if (reader.error) return 0;
-    }
-    return reader.buffer[reader.bufferAt++];
+// The next packed bytes into the buffer once it is empty; with none left, the data runs on past
+// its packed size.
+void Refill(ArchiveReader& reader) {
+    if (reader.bufferAt != reader.bufferFill) return;
+    uint32_t left = reader.inLeft;
+    uint16_t count = left < kArchiveBufferSize ? static_cast<uint16_t>(left) : kArchiveBufferSize;
+    if (!count) Damaged(reader);
+    Load(reader, reader.inAt, reader.buffer, count);
+    reader.inAt += count;
+    reader.inLeft -= count;
+    reader.bufferAt = 0;
+    reader.bufferFill = reader.error ? 0 : count;
 }
 
 // Window bytes 0 to count - 1 out, their CRC-32 taken as they go.
@@ -54,7 +54,7 @@ void Flush(ArchiveReader& reader, uint16_t count) {
 
 // `count` more bytes out; the data damaged when they pass the member's size, which would never
 // end on a damaged stream.
-bool Produce(ArchiveReader& reader, uint16_t count) {
+[[gnu::noinline]] bool Produce(ArchiveReader& reader, uint16_t count) {
     if (count > reader.expected - reader.produced) {
         Damaged(reader);
         return false;
@@ -95,7 +95,9 @@ uint32_t Crc32Step(uint32_t crc, uint8_t byte) {
 
 void FillBits(ArchiveReader& reader) {
     while (reader.bitCount < 25 && (reader.bufferAt != reader.bufferFill || reader.inLeft)) {
-        reader.bits |= static_cast<uint32_t>(NextByte(reader)) << reader.bitCount;
+        Refill(reader);
+        if (reader.error) return;
+        reader.bits |= static_cast<uint32_t>(reader.buffer[reader.bufferAt++]) << reader.bitCount;
         reader.bitCount = static_cast<uint8_t>(reader.bitCount + 8);
     }
 }
@@ -135,7 +137,27 @@ void CopyBack(ArchiveReader& reader, uint16_t distance, uint16_t length) {
 }
 
 void CopyStored(ArchiveReader& reader, uint32_t count) {
-    for (; count && !reader.error; --count) Emit(reader, static_cast<uint8_t>(TakeBits(reader, 8)));
+    WritePending(reader);
+    // The whole bytes the bits still hold (a stored block's first ones, read with its header) go
+    // back to the packed bytes with the buffer's: read again from there, in runs straight from
+    // the buffer, each within the window.
+    uint16_t back = static_cast<uint16_t>(reader.bitCount / 8 + reader.bufferFill - reader.bufferAt);
+    reader.inAt -= back;
+    reader.inLeft += back;
+    reader.bufferAt = reader.bufferFill = 0;
+    reader.bits = reader.bitCount = 0;
+    while (count && !reader.error) {
+        Refill(reader);
+        uint16_t run = static_cast<uint16_t>(kWindowMask + 1 - reader.windowAt);
+        uint16_t held = static_cast<uint16_t>(reader.bufferFill - reader.bufferAt);
+        if (run > held) run = held;
+        if (run > count) run = static_cast<uint16_t>(count);
+        if (!run || !Produce(reader, run)) return;  // no run: the read failed
+        reader.window.write(reader.windowAt, reader.buffer + reader.bufferAt, run);
+        reader.bufferAt = static_cast<uint16_t>(reader.bufferAt + run);
+        count -= run;
+        Advance(reader, run);
+    }
 }
 
 bool OpenArchive(ArchiveReader& reader) {

@@ -142,7 +142,8 @@ void FillBits(ArchiveReader& reader);
 uint16_t TakeBits(ArchiveReader& reader, uint8_t count);
 void Emit(ArchiveReader& reader, uint8_t value);
 void CopyBack(ArchiveReader& reader, uint16_t distance, uint16_t length);
-// `count` packed bytes out as they are, from a byte boundary of the bits: a stored member or a stored block.
+// `count` packed bytes out as they are, from a byte boundary of the bits: a stored member or a
+// stored block.
 void CopyStored(ArchiveReader& reader, uint32_t count);
 // The deflate stream of the member (RFC 1951) through Emit.
 void Inflate(ArchiveReader& reader);

@@ -41,6 +41,16 @@ TEST(ArchiveReader, UnpacksWhatInfoZipMade) {
     }
 }
 
+// Stored blocks between coded ones (zlib's full flushes), one of them across several of the
+// reader's input blocks: the bytes the bits had read ahead are not lost or taken twice.
+TEST(ArchiveReader, UnpacksStoredBlocksBetweenCodedOnes) {
+    MemoryArchive archive{Fixture("FLUSHED.ZIP")};
+    ASSERT_FALSE(archive.bytes.empty()) << "FLUSHED.ZIP was not made";
+    Unpacked result = UnpackAll(archive);
+    EXPECT_EQ(result.error, ArchiveOk);
+    EXPECT_TRUE(result.files["MIXED.BIN"] == Fixture("MIXED.BIN"));
+}
+
 // One byte changed anywhere: the archive is refused, or every file it gives is the original.
 TEST(ArchiveReader, ADamagedArchiveIsRefusedOrReproducedExactly) {
     std::map<std::string, std::string> files = FixtureFiles();
