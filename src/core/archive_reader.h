@@ -145,7 +145,7 @@ void CopyBack(ArchiveReader& reader, uint16_t distance, uint16_t length);
 // `count` packed bytes out as they are, from a byte boundary of the bits: a stored member or a
 // stored block.
 void CopyStored(ArchiveReader& reader, uint32_t count);
-// The deflate stream of the member (RFC 1951) through Emit.
+// The deflate stream of the member (RFC 1951) through Emit, CopyBack and CopyStored.
 void Inflate(ArchiveReader& reader);
 
 // CRC-32 (ISO-HDLC, as ZIP uses it) of one more byte, bit by bit; start at 0xFFFFFFFF, invert at

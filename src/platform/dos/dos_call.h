@@ -152,13 +152,6 @@ inline void FarStoreWord(uint16_t segment, uint16_t offset, uint16_t value) {
                  : "memory");
 }
 
-inline void FarStoreByte(uint16_t segment, uint16_t offset, uint8_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovb %b1, %%fs:(%2)"
-                 :
-                 : "r"(segment), "q"(value), "r"(static_cast<uint32_t>(offset))
-                 : "memory");
-}
-
 inline uint8_t InPort(uint16_t port) {
     uint8_t value;
     asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
