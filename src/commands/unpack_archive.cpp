@@ -46,8 +46,6 @@ View atFault;  // the file a failure names: the archive, or the member's target 
 uint16_t ReadArchive(void*, uint32_t offset, uint8_t* buffer, uint16_t count) {
     return ReadAt(kArchiveFile, offset + 1, reinterpret_cast<char*>(buffer), count);
 }
-uint8_t GetWindow(void*, uint16_t at) { return WindowByte(at); }
-void PutWindow(void*, uint16_t at, uint8_t value) { SetWindowByte(at, value); }
 
 // "NNN% name" at the start of the cursor's row, blanks behind it over a longer name before.
 void ShowUnpackProgress() {
@@ -62,13 +60,13 @@ void ShowUnpackProgress() {
     PrintText(View{line, sizeof line});
 }
 
-bool FlushWindow(void*, uint16_t count) {
+bool FlushWindow(uint16_t count) {
     if (WriteWindow(kMemberFile, count) != count) return false;
     ShowUnpackProgress();
     return true;
 }
 
-constexpr WindowOps kWindow{GetWindow, PutWindow, FlushWindow, nullptr};
+constexpr WindowOps kWindow{WriteToWindow, CopyInWindow, ReadWindow, FlushWindow};
 
 // One pass over the archive: 0 when every member came out, else the reason, with the file at
 // fault in `atFault` (the archive, or the member being written).

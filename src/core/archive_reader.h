@@ -25,14 +25,19 @@ struct ArchiveInput {
 };
 
 // The 32 KB every deflated byte may refer back into, which may lie outside the program's own
-// memory, and where the member's bytes go from it.
+// memory, and where the member's bytes go from it: one window for the program, reached with no
+// context. No run of bytes passes the window's end.
 constexpr uint16_t kWindowMask = 0x7FFF;
 struct WindowOps {
-    uint8_t (*get)(void* context, uint16_t at);
-    void (*put)(void* context, uint16_t at, uint8_t value);
+    // `count` bytes from the reader's memory into the window from `at` on.
+    void (*write)(uint16_t at, const uint8_t* from, uint16_t count);
+    // `count` bytes from `from` on copied to `to` on one after the other, lowest first: where the
+    // two overlap, the copy repeats the bytes it has just written (a deflate match).
+    void (*copy)(uint16_t to, uint16_t from, uint16_t count);
+    // `count` bytes from `at` on into the reader's memory.
+    void (*read)(uint16_t at, uint8_t* to, uint16_t count);
     // Window bytes 0 to count - 1 are the member's next bytes; false when they were not written.
-    bool (*flush)(void* context, uint16_t count);
-    void* context;
+    bool (*flush)(uint16_t count);
 };
 
 // The records as they lie in the file, little-endian as the processors the installer and
@@ -68,13 +73,17 @@ struct ArchiveEntry {
     bool folder;  // a name that ends in a separator: nothing to unpack, a folder to make
 };
 
-// Canonical Huffman codes as counts per length and symbols in code order.
+// Canonical Huffman codes as counts per length and symbols in code order, and every code of up
+// to kFastBits bits looked up at once: by the next kFastBits bits of the stream, its length and
+// symbol (length << 9 | symbol; 0 for a code that is longer, or for no code at all).
+constexpr uint8_t kFastBits = 10;
 struct HuffmanTable {
     uint16_t count[16];
     uint16_t symbol[288];
+    uint16_t fast[1 << kFastBits];
 };
 
-constexpr uint16_t kArchiveBufferSize = 512;
+constexpr uint16_t kArchiveBufferSize = 4096;
 
 struct ArchiveReader {
     ArchiveInput input;
@@ -88,17 +97,23 @@ struct ArchiveReader {
         ZipEndRecord end;
         ZipLocalRecord local;
     } record;
+    uint32_t crcTable[256];  // CRC-32 of each byte value, built by OpenArchive: a byte per lookup
     // The member being unpacked: its packed bytes, the bits taken from them, the window; all
     // of it from `inAt` on is cleared for each member.
     WindowOps window;  // a copy: its operations reached where the reader lies
     uint32_t inAt, inLeft;
     uint16_t bufferAt, bufferFill;
-    uint16_t bits;  // see TakeBits
+    uint32_t bits;     // the packed bits not yet taken, the next one lowest
+    uint8_t bitCount;  // how many of them there are
     uint16_t windowAt;
     uint32_t produced, expected, crc;
     HuffmanTable literals, distances;
     uint8_t lengths[288 + 30];
     uint8_t buffer[kArchiveBufferSize];
+    // Literals on their way into the window, in one run up to a match or the window's end.
+    uint16_t pendingCount;
+    uint8_t pending[256];
+    uint8_t readBack[512];  // window bytes read back for their CRC-32 as they go out
 };
 
 // Finds the end record and the central directory: false (error set) when there is no sound one,
@@ -119,13 +134,20 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
 [[gnu::noinline]] void Fail(ArchiveReader& reader, ArchiveError why);
 // Fail with ArchiveDamaged, the most common reason: one call with no second argument.
 [[gnu::noinline]] void Damaged(ArchiveReader& reader);
-// For the inflate: the next packed byte, `count` (0 to 16) bits of them, one unpacked byte out.
+// For the inflate: the bits topped up to 25 or more (as far as the packed bytes go), `count` (0
+// to 16) bits of them (the data damaged when there are not as many), one unpacked byte out, and
+// `length` unpacked bytes out again from `distance` back (damaged when that is before the
+// member's first byte).
+void FillBits(ArchiveReader& reader);
 uint16_t TakeBits(ArchiveReader& reader, uint8_t count);
 void Emit(ArchiveReader& reader, uint8_t value);
-// `count` packed bytes out as they are, from a byte boundary: a stored member or a stored block.
+void CopyBack(ArchiveReader& reader, uint16_t distance, uint16_t length);
+// `count` packed bytes out as they are, from a byte boundary of the bits: a stored member or a
+// stored block.
 void CopyStored(ArchiveReader& reader, uint32_t count);
-// The deflate stream of the member (RFC 1951) through Emit.
+// The deflate stream of the member (RFC 1951) through Emit, CopyBack and CopyStored.
 void Inflate(ArchiveReader& reader);
 
-// CRC-32 (ISO-HDLC, as ZIP uses it) of one more byte; start at 0xFFFFFFFF, invert at the end.
+// CRC-32 (ISO-HDLC, as ZIP uses it) of one more byte, bit by bit; start at 0xFFFFFFFF, invert at
+// the end. It builds the reader's table, which the member's bytes go through.
 uint32_t Crc32Step(uint32_t crc, uint8_t byte);

@@ -1,12 +1,16 @@
 // The inflate of deflated members (RFC 1951): stored, fixed and dynamic blocks, the full 32 KB
-// window. Codes are decoded bit by bit from their counts per length: small rather than fast.
+// window. Codes of up to kFastBits bits are looked up, longer ones walked from their counts per length.
 #include "core/archive_reader.h"
 #include "core/bytes.h"
 
 namespace {
 
 // Canonical codes from code lengths: symbols sorted by length, then by value (one pass over the
-// lengths for each length: small rather than fast).
+// lengths for each length: small rather than fast). Then the lookup, made one length longer at a
+// time: the indices so far once more behind themselves (every shorter code at both of its longer
+// indices), then this length's codes. The stream's bits come lowest first, so the lookup is by
+// the code reversed: adding one to a code adds at the reversed code's highest bit, and a code
+// made one bit longer (a 0 behind it) is the same number reversed.
 void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
     SetBytes(table.count, 0, sizeof table.count);
     uint16_t* symbol = table.symbol;
@@ -16,22 +20,52 @@ void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
                 ++table.count[length];
                 *symbol++ = i;
             }
+    table.fast[0] = 0;
+    symbol = table.symbol;
+    uint16_t next = 0;  // the next code, reversed
+    for (uint16_t top = 1, length = 1; length <= kFastBits; top = static_cast<uint16_t>(top << 1), ++length) {
+        MoveBytes(table.fast + top, table.fast, top * sizeof *table.fast);
+        // A set of codes that oversubscribes its lengths wraps round to code 0: still inside the
+        // lookup, and its data fails its CRC-32.
+        for (uint16_t n = table.count[length]; n; --n) {
+            table.fast[next] = static_cast<uint16_t>(length << 9 | *symbol++);
+            uint16_t bit = top;
+            for (; next & bit; bit = static_cast<uint16_t>(bit >> 1)) next = static_cast<uint16_t>(next ^ bit);
+            next = static_cast<uint16_t>(next | bit);
+        }
+    }
 }
 
-// One symbol; a code no symbol has (an incomplete table) refuses the data. `offset` is the code
-// read so far less the first code of its length: below that length's count, it is the symbol.
-uint16_t Decode(ArchiveReader& reader, const HuffmanTable& table) {
+// The symbol of a code longer than kFastBits bits, as length << 9 | symbol, walked from the
+// counts per length (0: no symbol has the code). `offset` is the code read so far less the first
+// code of its length: below that length's count, it is the symbol.
+[[gnu::noinline]] uint16_t Walk(const HuffmanTable& table, uint16_t bits) {
     const uint16_t* symbols = table.symbol;
     uint16_t offset = 0;
-    for (uint8_t length = 1; length < 16; ++length) {
-        offset = static_cast<uint16_t>(offset << 1 | TakeBits(reader, 1));
+    for (uint8_t length = 1; length < 16; ++length, bits = static_cast<uint16_t>(bits >> 1)) {
+        offset = static_cast<uint16_t>(offset << 1 | (bits & 1));
         uint16_t count = table.count[length];
-        if (offset < count) return symbols[offset];
+        if (offset < count) return static_cast<uint16_t>(length << 9 | symbols[offset]);
         symbols += count;
         offset = static_cast<uint16_t>(offset - count);
     }
-    Damaged(reader);
     return 0;
+}
+
+// One symbol, looked up or walked; a code no symbol has (an incomplete table) or one longer
+// than the bits left refuses the data.
+uint16_t Decode(ArchiveReader& reader, const HuffmanTable& table) {
+    if (reader.bitCount < 15) FillBits(reader);
+    uint16_t found = table.fast[reader.bits & ((1u << kFastBits) - 1)];
+    if (!found) found = Walk(table, static_cast<uint16_t>(reader.bits));
+    uint8_t length = static_cast<uint8_t>(found >> 9);
+    if (!found || length > reader.bitCount) {
+        Damaged(reader);
+        return 0;
+    }
+    reader.bits >>= length;
+    reader.bitCount = static_cast<uint8_t>(reader.bitCount - length);
+    return found & 0x1FF;
 }
 
 // A length (groups of 4 codes, from 3) or a distance (groups of 2, from 1): the first two groups
@@ -45,10 +79,10 @@ uint16_t Span(ArchiveReader& reader, uint16_t symbol, uint8_t shift, uint16_t of
 }
 
 void Stored(ArchiveReader& reader) {
-    reader.bits = 1;  // the rest of the byte dropped: on to the next byte boundary
+    TakeBits(reader, reader.bitCount & 7);  // the rest of the byte dropped: on to the next byte boundary
     uint16_t length = TakeBits(reader, 16);
     if (TakeBits(reader, 16) != static_cast<uint16_t>(~length)) Damaged(reader);
-    // The bit reader is at a byte boundary again: the bytes come straight from the stream.
+    // The bits are at a byte boundary again: the bytes come as they are.
     CopyStored(reader, length);
 }
 
@@ -114,12 +148,7 @@ void Codes(ArchiveReader& reader) {
         uint16_t length = symbol == 28 ? 258 : Span(reader, symbol, 2, 3);
         uint16_t code = Decode(reader, reader.distances);
         if (code > 29) return Damaged(reader);
-        uint16_t distance = Span(reader, code, 1, 1);
-        // Nothing before the member's first byte may be referred to.
-        if (distance > reader.produced) return Damaged(reader);
-        const WindowOps& window = reader.window;
-        for (; length; --length)  // at most 258 bytes more after a refusal, all dropped
-            Emit(reader, window.get(window.context, static_cast<uint16_t>((reader.windowAt - distance) & kWindowMask)));
+        CopyBack(reader, Span(reader, code, 1, 1), length);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "core/notice_files.h"
 #include "run/wait_key.h"
 #include "platform/dos_services.h"
+#include "platform/memory.h"
 #include "run/end_run.h"
 #include "dialogue/notice.h"
 #include "run/run_state.h"
@@ -33,7 +34,8 @@ void ShowReadme() {
 
 }  // namespace
 
-Step ShowNotice() {
+// A step after start-up: its code waits in the header until then.
+KEPT_IN_HEADER Step ShowNotice() {
     if (run.bypassNotice) return Step::ShowInstallationScreen;
     if (FileExists(kReadmeFile)) ShowReadme();
     if (FileExists(kNoticeFile)) {

@@ -6,6 +6,7 @@
 #include "dialogue/screen_area.h"
 #include "run/wait_key.h"
 #include "platform/console.h"
+#include "platform/memory.h"
 #include "run/end_run.h"
 #include "run/run_state.h"
 
@@ -25,7 +26,8 @@ ExitKey Finish(ExitKey key) {
 
 }  // namespace
 
-ExitKey EditPathField(uint16_t row, uint16_t column) {
+// Runs only after start-up, in the dialogue: its code waits in the header until then.
+KEPT_IN_HEADER ExitKey EditPathField(uint16_t row, uint16_t column) {
     uint16_t& at = run.editPosition;
     for (;;) {
         WriteOnScreen(run.pathField, row, column, Ink::Field);

@@ -32,16 +32,30 @@ struct Window {
 };
 Window window;
 
-uint8_t Get(void*, uint16_t at) {
-    if (at > kWindowMask || !window.written[at]) std::abort();
-    return window.bytes[at];
-}
-void Put(void*, uint16_t at, uint8_t value) {
+void Put(uint16_t at, uint8_t value) {
     if (at > kWindowMask) std::abort();
     window.bytes[at] = value;
     window.written[at] = true;
 }
-bool Flush(void*, uint16_t count) {
+void Write(uint16_t at, const uint8_t* from, uint16_t count) {
+    if (at + count > kWindowMask + 1) std::abort();
+    for (uint16_t i = 0; i < count; ++i) Put(static_cast<uint16_t>(at + i), from[i]);
+}
+void Copy(uint16_t to, uint16_t from, uint16_t count) {
+    if (to + count > kWindowMask + 1 || from + count > kWindowMask + 1) std::abort();
+    for (uint16_t i = 0; i < count; ++i) {
+        if (!window.written[from + i]) std::abort();
+        Put(static_cast<uint16_t>(to + i), window.bytes[from + i]);
+    }
+}
+void Read(uint16_t at, uint8_t* to, uint16_t count) {
+    if (at + count > kWindowMask + 1) std::abort();
+    for (uint16_t i = 0; i < count; ++i) {
+        if (!window.written[at + i]) std::abort();
+        to[i] = window.bytes[at + i];
+    }
+}
+bool Flush(uint16_t count) {
     if (count == 0 || count > kWindowMask + 1) std::abort();
     window.out.append(reinterpret_cast<const char*>(window.bytes), count);
     return true;
@@ -81,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.input = ArchiveInput{Read, &input, static_cast<uint32_t>(size)};
     ArchiveEntry entry;
     if (!OpenArchive(reader) || !CheckEntries(reader, entry, kMaxMemberName)) return 0;
-    WindowOps ops{Get, Put, Flush, nullptr};
+    WindowOps ops{Write, Copy, Read, Flush};
     while (NextEntry(reader, entry, kMaxMemberName)) {
         CheckName(entry);
         if (entry.folder) continue;

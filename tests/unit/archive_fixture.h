@@ -81,22 +81,42 @@ struct MemoryArchive {
     ArchiveInput Input() { return ArchiveInput{Read, this, static_cast<uint32_t>(bytes.size())}; }
 };
 
-// A window in memory whose flushes append to one output; `failFlush` refuses the n-th flush.
+// The window in memory (one, as the installer has one) whose flushes append to one output;
+// `failFlush` refuses the n-th flush. Every run is checked to stay inside the window.
 struct MemoryWindow {
     uint8_t bytes[kWindowMask + 1] = {};
     std::string out;
     int failFlush = -1;
     int flushes = 0;
 
-    static uint8_t Get(void* context, uint16_t at) { return static_cast<MemoryWindow*>(context)->bytes[at]; }
-    static void Put(void* context, uint16_t at, uint8_t value) { static_cast<MemoryWindow*>(context)->bytes[at] = value; }
-    static bool Flush(void* context, uint16_t count) {
-        auto* self = static_cast<MemoryWindow*>(context);
-        if (self->flushes++ == self->failFlush) return false;
-        self->out.append(reinterpret_cast<const char*>(self->bytes), count);
+    static MemoryWindow& Now() {
+        static MemoryWindow window;  // large: kept out of the test's stack
+        return window;
+    }
+    static uint8_t* At(uint16_t at, uint16_t count) {
+        EXPECT_LE(at + count, kWindowMask + 1) << "a run past the window's end";
+        return Now().bytes + (at & kWindowMask);
+    }
+    static void Write(uint16_t at, const uint8_t* from, uint16_t count) {
+        for (uint16_t i = 0; i < count; ++i) At(at, count)[i] = from[i];
+    }
+    static void Copy(uint16_t to, uint16_t from, uint16_t count) {
+        for (uint16_t i = 0; i < count; ++i) At(to, count)[i] = At(from, count)[i];
+    }
+    static void Read(uint16_t at, uint8_t* to, uint16_t count) {
+        for (uint16_t i = 0; i < count; ++i) to[i] = At(at, count)[i];
+    }
+    static bool Flush(uint16_t count) {
+        MemoryWindow& self = Now();
+        if (self.flushes++ == self.failFlush) return false;
+        self.out.append(reinterpret_cast<const char*>(self.bytes), count);
         return true;
     }
-    WindowOps Ops() { return WindowOps{Get, Put, Flush, this}; }
+    // The window emptied, and the operations on it.
+    static WindowOps Fresh() {
+        Now() = MemoryWindow{};
+        return WindowOps{Write, Copy, Read, Flush};
+    }
 };
 
 // What a whole archive gave: the files (folders as "NAME/" with no bytes) and the error, if any.
@@ -114,13 +134,11 @@ inline Unpacked UnpackAll(MemoryArchive& archive, uint16_t maxName = kMaxMemberN
     ArchiveEntry entry;
     if (OpenArchive(reader) && CheckEntries(reader, entry, maxName)) {
         result.checked = true;
-        static MemoryWindow window;
         while (NextEntry(reader, entry, maxName)) {
             std::string name(entry.name.p, entry.name.n);
-            window = MemoryWindow{};
-            WindowOps ops = window.Ops();
+            WindowOps ops = MemoryWindow::Fresh();
             if (!entry.folder && !UnpackEntry(reader, entry, ops)) break;
-            result.files[name] = window.out;
+            result.files[name] = MemoryWindow::Now().out;
         }
     }
     result.error = reader.error;

@@ -41,6 +41,16 @@ TEST(ArchiveReader, UnpacksWhatInfoZipMade) {
     }
 }
 
+// Stored blocks between coded ones (zlib's full flushes), one of them across several of the
+// reader's input blocks: the bytes the bits had read ahead are not lost or taken twice.
+TEST(ArchiveReader, UnpacksStoredBlocksBetweenCodedOnes) {
+    MemoryArchive archive{Fixture("FLUSHED.ZIP")};
+    ASSERT_FALSE(archive.bytes.empty()) << "FLUSHED.ZIP was not made";
+    Unpacked result = UnpackAll(archive);
+    EXPECT_EQ(result.error, ArchiveOk);
+    EXPECT_TRUE(result.files["MIXED.BIN"] == Fixture("MIXED.BIN"));
+}
+
 // One byte changed anywhere: the archive is refused, or every file it gives is the original.
 TEST(ArchiveReader, ADamagedArchiveIsRefusedOrReproducedExactly) {
     std::map<std::string, std::string> files = FixtureFiles();
@@ -89,13 +99,11 @@ TEST(ArchiveReader, AWindowThatCannotBeWrittenStopsTheMember) {
     ASSERT_TRUE(OpenArchive(reader) && CheckEntries(reader, entry, kMaxMemberName));
     while (NextEntry(reader, entry, kMaxMemberName) && std::string(entry.name.p, entry.name.n) != "DATA/MUSIC.DAT") {
     }
-    static MemoryWindow window;
-    window = MemoryWindow{};
-    window.failFlush = 1;  // the first 32 KB went out, the second did not
-    WindowOps ops = window.Ops();
+    WindowOps ops = MemoryWindow::Fresh();
+    MemoryWindow::Now().failFlush = 1;  // the first 32 KB went out, the second did not
     EXPECT_FALSE(UnpackEntry(reader, entry, ops));
     EXPECT_EQ(reader.error, ArchiveNotWritten);
-    EXPECT_EQ(window.out.size(), kWindowMask + 1u);
+    EXPECT_EQ(MemoryWindow::Now().out.size(), kWindowMask + 1u);
 }
 
 // One bad name among good ones refuses the archive before its first member.

@@ -136,17 +136,19 @@ inline void CopyFar(uint16_t segment, uint16_t offset, char* to, uint16_t count)
                  : "memory");
 }
 
+// Copies `count` bytes from fromSegment:from to toSegment:to, lowest first: REP MOVSB with DS
+// and ES borrowed, given back before anything else runs.
+inline void CopyFarToFar(uint16_t toSegment, uint16_t to, uint16_t fromSegment, uint16_t from, uint16_t count) {
+    asm volatile("pushw %%ds\n\tpushw %%es\n\tmovw %w3, %%ds\n\tmovw %w4, %%es\n\trep movsb\n\tpopw %%es\n\tpopw %%ds"
+                 : "+S"(from), "+D"(to), "+c"(count)
+                 : "r"(fromSegment), "r"(toSegment)
+                 : "memory");
+}
+
 inline void FarStoreWord(uint16_t segment, uint16_t offset, uint16_t value) {
     asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%w2)"
                  :
                  : "r"(segment), "r"(value), "b"(offset)
-                 : "memory");
-}
-
-inline void FarStoreByte(uint16_t segment, uint16_t offset, uint8_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovb %b1, %%fs:(%2)"
-                 :
-                 : "r"(segment), "q"(value), "r"(static_cast<uint32_t>(offset))
                  : "memory");
 }
 

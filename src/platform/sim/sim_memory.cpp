@@ -58,8 +58,18 @@ static uint8_t* WindowAt(uint16_t at) {
     if (!sim.windowHeld || at >= sizeof window) throw SimHang{};
     return window + at;
 }
-uint8_t WindowByte(uint16_t at) { return *WindowAt(at); }
-void SetWindowByte(uint16_t at, uint8_t value) { *WindowAt(at) = value; }
+void WriteToWindow(uint16_t at, const uint8_t* from, uint16_t count) {
+    if (count) WindowAt(static_cast<uint16_t>(at + count - 1));
+    for (uint16_t i = 0; i < count; ++i) window[at + i] = from[i];
+}
+void CopyInWindow(uint16_t to, uint16_t from, uint16_t count) {
+    if (count) WindowAt(static_cast<uint16_t>((to > from ? to : from) + count - 1));
+    for (uint16_t i = 0; i < count; ++i) window[to + i] = window[from + i];
+}
+void ReadWindow(uint16_t at, uint8_t* to, uint16_t count) {
+    if (count) WindowAt(static_cast<uint16_t>(at + count - 1));
+    for (uint16_t i = 0; i < count; ++i) to[i] = window[at + i];
+}
 uint16_t WriteWindow(uint8_t number, uint16_t count) {
     if (count) WindowAt(static_cast<uint16_t>(count - 1));
     uint32_t position = SimFilePosition(number);

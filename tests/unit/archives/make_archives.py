@@ -13,6 +13,8 @@ import shutil
 import subprocess
 import sys
 import zipfile
+import zlib
+import struct
 
 DATE = (1997, 3, 5, 12, 0, 0)
 
@@ -72,6 +74,24 @@ def with_infozip(path, folder, options, comment=None):
         subprocess.run(["zip", "-q", "-z", os.path.abspath(path)], input=comment, check=True)
 
 
+def with_flushes(path, name, parts):
+    """One member deflated part by part with a full flush behind each: every part's blocks end
+    there, an empty stored block follows, and a part that does not compress is a stored block in
+    the stream's middle."""
+    compress = zlib.compressobj(9, zlib.DEFLATED, -15)
+    packed = b"".join(compress.compress(part) + compress.flush(zlib.Z_FULL_FLUSH) for part in parts)
+    packed += compress.flush()
+    data = b"".join(parts)
+    fields = struct.pack("<HHHHIII", 0, 8, 0, 0x2165, zlib.crc32(data), len(packed), len(data))
+    local = struct.pack("<IH", 0x04034B50, 20) + fields + struct.pack("<HH", len(name), 0) + name + packed
+    central = struct.pack("<IHH", 0x02014B50, 20, 20) + fields + struct.pack("<HHHHHII", len(name), 0, 0, 0, 0, 0, 0)
+    central += name
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 1, 1, len(central), len(local), 0)
+    with open(path, "wb") as f:
+        f.write(local + central + end)
+    return data
+
+
 def main():
     out = sys.argv[1]
     shutil.rmtree(out, ignore_errors=True)
@@ -86,6 +106,13 @@ def main():
     with_zipfile(os.path.join(out, "PYDEFL.ZIP"), members, zipfile.ZIP_DEFLATED)
     with_zipfile(os.path.join(out, "PYSTORE.ZIP"), members, zipfile.ZIP_STORED)
     with_zipfile(os.path.join(out, "PYDESC.ZIP"), members, zipfile.ZIP_DEFLATED, stream=True)
+    # Text, then bytes that do not compress across several of the reader's 4 KB input blocks,
+    # then text again.
+    rng = random.Random(5)
+    mixed = with_flushes(os.path.join(out, "FLUSHED.ZIP"), b"MIXED.BIN",
+                         [members["README.TXT"], bytes(rng.randrange(256) for _ in range(9000)), members["README.TXT"]])
+    with open(os.path.join(out, "MIXED.BIN"), "wb") as f:
+        f.write(mixed)
     if shutil.which("zip"):
         with_infozip(os.path.join(out, "INFOZIP.ZIP"), folder, ["-9"], comment=b"Acme Widget 1.0, disk 1\n")
         with_infozip(os.path.join(out, "INFOZIP0.ZIP"), folder, ["-0"])

@@ -20,18 +20,24 @@ uint16_t ReadMemory(void* context, uint32_t offset, uint8_t* buffer, uint16_t co
     return static_cast<uint16_t>(n);
 }
 
+// The window: one, as the installer has one.
 struct Window {
     uint8_t bytes[kWindowMask + 1];
     std::string* out;
 };
+Window window;
 
-uint8_t GetByte(void* context, uint16_t at) { return static_cast<Window*>(context)->bytes[at & kWindowMask]; }
-void PutByte(void* context, uint16_t at, uint8_t value) {
-    static_cast<Window*>(context)->bytes[at & kWindowMask] = value;
+void WriteBytes(uint16_t at, const uint8_t* from, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) window.bytes[(at + i) & kWindowMask] = from[i];
 }
-bool FlushBytes(void* context, uint16_t count) {
-    Window* window = static_cast<Window*>(context);
-    window->out->append(reinterpret_cast<const char*>(window->bytes), count);
+void CopyBytes(uint16_t to, uint16_t from, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) window.bytes[(to + i) & kWindowMask] = window.bytes[(from + i) & kWindowMask];
+}
+void ReadBytes(uint16_t at, uint8_t* to, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) to[i] = window.bytes[(at + i) & kWindowMask];
+}
+bool FlushBytes(uint16_t count) {
+    window.out->append(reinterpret_cast<const char*>(window.bytes), count);
     return true;
 }
 
@@ -71,12 +77,11 @@ ArchiveRead ReadArchive(const std::string& archive, uint16_t maxName, bool unpac
         read.why = Reason(reader->error);
         return read;
     }
-    auto window = std::make_unique<Window>();
-    WindowOps ops{GetByte, PutByte, FlushBytes, window.get()};
+    WindowOps ops{WriteBytes, CopyBytes, ReadBytes, FlushBytes};
     while (NextEntry(*reader, entry, maxName)) {
         UnpackedMember member{std::string(entry.name.p, entry.name.n), entry.folder, entry.record.size, ""};
         if (unpack && !entry.folder) {
-            window->out = &member.bytes;
+            window.out = &member.bytes;
             if (!UnpackEntry(*reader, entry, ops)) break;
         }
         read.members.push_back(std::move(member));
