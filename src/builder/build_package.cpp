@@ -8,7 +8,8 @@
 #include "platform/memory.h"
 #include "run/end_run.h"
 
-static View configLines[kMaxConfigLines + 1];  // slot 0 stays empty
+// Author mode's alone: not zeroed on DOS, filled from slot 1 on (slot 0 is never read).
+KEPT_FOR_AUTHOR static View configLines[kMaxConfigLines + 1];
 
 // Indexed by SaveResult, each ended by '|' (see NameAt); every failure says whether the
 // installer file was changed. TooLarge has kTooLargeMessage, shared with the host tools.

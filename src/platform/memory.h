@@ -5,11 +5,12 @@
 #include <stdint.h>
 
 char* ArenaBase();
-// Bytes the arena holds now (shrinks after ReserveArena).
+// Bytes the arena holds now (shrinks after ReserveArena). On DOS it stops in front of author
+// mode's BSS at the segment's end until then.
 uint16_t ArenaCapacity();
 // Keeps `bytes` of arena and gives every byte behind it back to DOS (INT 21h AH=4Ah),
-// so the command interpreter and the install commands get the memory. Returns false
-// when fewer bytes than asked are available.
+// so the command interpreter and the install commands get the memory, author mode's BSS with it.
+// Returns false when fewer bytes than asked are available.
 bool ReserveArena(uint16_t bytes);
 
 // The unpack area: the last kUnpackAreaBytes of the arena's whole length (on DOS the end of the
@@ -53,3 +54,7 @@ HeaderCode HeaderCodePlace();
 // Puts a function into the header code. Only stages that run after start-up are marked; the DOS
 // link gathers them (zephinst.ld), the host build keeps them as any other code.
 #define KEPT_IN_HEADER [[gnu::section(".header_code")]]
+// Puts a static buffer that only author mode uses at the segment's end (on DOS inside the unpack
+// area, not zeroed, and given back by install mode's ReserveArena), so that it is not resident
+// while the install commands run.
+#define KEPT_FOR_AUTHOR [[gnu::section(".author_bss")]]

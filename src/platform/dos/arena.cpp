@@ -1,4 +1,5 @@
-// The arena: the rest of the program's 64 KB segment behind the fixed stack, trimmed on request.
+// The arena: the program's 64 KB segment behind the fixed stack, up to author mode's BSS at its end
+// (the whole rest while UNPACK holds it), trimmed on request.
 #include "platform/dos/dos_call.h"
 #include "platform/memory.h"
 
@@ -14,17 +15,23 @@ uint16_t ArenaOffset() { return static_cast<uint16_t>(reinterpret_cast<uintptr_t
 char* ArenaBase() { return __arena_start; }
 
 uint16_t ArenaCapacity() {
-    return reserved ? reservedBytes : static_cast<uint16_t>(kSegmentBytes - ArenaOffset());
+    // Hazard: until the first ReserveArena the arena stops in front of author mode's BSS at the
+    // segment's end.
+    return reserved ? reservedBytes : static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__arena_bytes));
 }
 
-bool ReserveArena(uint16_t bytes) {
-    if (bytes > ArenaCapacity()) return false;
+// Cuts or grows the program's block to end behind `bytes` of arena.
+static bool ResizeBlock(uint16_t bytes) {
     regs.ax = 0x4A00;
     // The last byte's offset fits 16 bits even when the arena runs to the segment's end.
     uint16_t last = static_cast<uint16_t>(ArenaOffset() + bytes - 1);
     regs.bx = static_cast<uint16_t>(kPspParagraphs + 1 + last / 16);
     DosInterrupt(0x21, &regs, pspSegment);  // ES = the PSP: the program's block
-    if (Carry()) return false;
+    return !Carry();
+}
+
+bool ReserveArena(uint16_t bytes) {
+    if (bytes > ArenaCapacity() || !ResizeBlock(bytes)) return false;
     reservedBytes = bytes;
     reserved = true;
     return true;
@@ -32,10 +39,14 @@ bool ReserveArena(uint16_t bytes) {
 
 bool GrowArena() {
     uint16_t kept = ArenaCapacity();
-    reserved = false;  // ArenaCapacity is the whole length again
-    uint16_t whole = ArenaCapacity();
-    if (kept <= whole - kUnpackAreaBytes && ReserveArena(whole)) return true;
+    uint16_t whole = static_cast<uint16_t>(kSegmentBytes - ArenaOffset());
+    // Before a ReserveArena the arena reaches into the unpack area (author mode's BSS lies there).
+    if (!reserved || kept > whole - kUnpackAreaBytes) return false;
+    if (ResizeBlock(whole)) {
+        reservedBytes = whole;
+        return true;
+    }
     // The block cut to the bytes kept again, however DOS left it after the refusal.
-    ReserveArena(kept);
+    ResizeBlock(kept);
     return false;
 }

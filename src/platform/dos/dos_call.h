@@ -40,6 +40,7 @@ extern volatile uint16_t criticalErrorCell;
 // Linker script symbols (their addresses are the offsets).
 extern char __stack_top[];
 extern char __arena_start[];
+extern char __arena_bytes[];  // the arena's length in front of author mode's BSS
 }
 
 constexpr uint16_t kCarryFlag = 1;

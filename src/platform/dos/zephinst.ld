@@ -1,5 +1,6 @@
 /* Memory and file layout of a ZephInstall real-mode program: the MZ header written here,
-   then one tiny-model segment (CS = DS = SS) holding code, data, BSS, the fixed stack and the arena. */
+   then one tiny-model segment (CS = DS = SS) holding code, data, BSS, the fixed stack and the arena,
+   and at its end author mode's own BSS. */
 OUTPUT_FORMAT(elf32-i386)  /* turned into the flat file by objcopy -O binary; gc needs ELF */
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -88,6 +89,17 @@ SECTIONS
     __arena_start = __stack_top;
     unpackArea = SEGMENT_BYTES - UNPACK_AREA_BYTES;  /* the arena's end, while GrowArena holds it */
 
+    /* The segment's end, inside the unpack area: author mode's BSS (KEPT_FOR_AUTHOR), which
+       nothing zeroes. Hazard: install mode's first ReserveArena gives these bytes back to DOS and
+       UNPACK's buffers overwrite them, so nothing but author mode may use them; the arena stops
+       in front of them. */
+    .author_bss (SEGMENT_BYTES - SIZEOF(.author_bss)) & ~15 (NOLOAD) :
+    {
+        *(.author_bss .author_bss.*)
+    }
+    __arena_end = ADDR(.author_bss);   /* the arena's end until the first ReserveArena */
+    __arena_bytes = __arena_end - __arena_start;
+
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.group) }
 
     ASSERT(SIZEOF(.header) == HEADER_CODE_OFFSET, "the MZ header's fields outgrew their place")
@@ -98,5 +110,7 @@ SECTIONS
     ASSERT(__init_array_end == __init_array_start, "static constructors are not run on DOS")
     ASSERT(__arena_start + MIN_ARENA_BYTES <= SEGMENT_BYTES, "code, data, BSS and stack outgrew the 64 KB segment")
     ASSERT(__arena_start + UNPACK_AREA_BYTES <= unpackArea, "the unpack area is not behind the arena's start")
+    ASSERT(__arena_end >= unpackArea, "author mode's BSS must lie in the unpack area, which install mode gives back")
+    ASSERT(__arena_end >= __arena_start + MIN_ARENA_BYTES, "the arena in front of author mode's BSS is too small")
     ASSERT(__file_bytes <= 32767, "the installer file may not pass 32767 bytes")
 }
