@@ -41,10 +41,11 @@ void ReadWindow(uint16_t at, uint8_t* to, uint16_t count);
 // CreateFile: under the critical-error trap); the count written, fewer on an error.
 uint16_t WriteWindow(uint8_t number, uint16_t count);
 
-// The code the program keeps in its executable header's free space, which DOS does not load (the
-// unpacking code, so that the file stays small): start-up reads `bytes` from the 1-based
-// `position` of its own file to `at`, and nothing kept there runs before that. The simulated PC
-// keeps nothing there (no bytes).
+// The code the program keeps in its executable header's free space, which DOS does not load
+// (author mode's and two of the dialogue's functions, so that the file stays small): start-up
+// reads `bytes` from the 1-based `position` of its own file to `at`, and nothing kept there runs
+// before that. The simulated PC runs all its code as linked and reads a few bytes only, so that
+// start-up makes the same read.
 struct HeaderCode {
     char* at;
     uint16_t position;

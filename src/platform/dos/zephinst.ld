@@ -9,10 +9,10 @@ HEADER_BYTES = 3072;            /* 192 paragraphs */
 RECORD_OFFSET = 2882;           /* the SettingsRecord: "QV" and 14 zero bytes */
 RECORD_BYTES = 16;
 HEADER_CODE_OFFSET = 32;        /* the first paragraph behind the header's fields */
-STACK_BYTES = 1024;             /* deepest use measured 640 bytes (docs/hardening.md), and a margin */
+STACK_BYTES = 1024;             /* deepest use measured 666 bytes (docs/hardening.md), and a margin */
 SEGMENT_BYTES = 0x10000;
 MIN_ARENA_BYTES = 1024;         /* the arena must hold at least this much */
-UNPACK_AREA_BYTES = 12288;       /* kUnpackAreaBytes in platform/memory.h: UNPACK's buffers */
+UNPACK_AREA_BYTES = 12288;      /* kUnpackAreaBytes in platform/memory.h: UNPACK's buffers */
 
 SECTIONS
 {
