@@ -20,6 +20,7 @@ sys.path.insert(0, str(ROOT / "tools" / "testkit"))
 
 from dostest import Drive, Keys, OnScreen, Snapshot, read_image, run_dos  # noqa: E402
 from dostest import render  # noqa: E402
+from dostest.labelled_disks import labelled_disks  # noqa: E402
 
 INSERT_PROMPT = "Insert disk DISK2 in drive A"
 
@@ -148,15 +149,8 @@ def install_compressed(images: Path, folders: Path, hard: Path, pictures: Path =
     say("Installing the compressed set in DOSBox (scripted): DOSBox gives DOS no volume label for a\n"
         "   floppy image, so the disks' files (read from the images) are folders mounted as A: with\n"
         "   the labels DISK1 and DISK2, changed at INSERT's prompt")
-    changes = {"SCRSHOT.COM": Path(os.environ["TESTKIT_BIN"]) / "SCRSHOT.COM"}
-    for number, image in enumerate(sorted(images.glob("DISK*.IMG")), 1):
-        folder = folders / f"DISK{number}"
-        for name, data in read_image(image).items():
-            path = folder.joinpath(*name.split("\\"))
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(data)
-        changes[f"DISK{number}.BAT"] = (f"@ECHO OFF\r\nMOUNT -u A >NUL\r\n"
-                                        f"MOUNT A \"{folder}\" -t floppy -label DISK{number} >NUL\r\n").encode()
+    changes = labelled_disks(sorted(images.glob("DISK*.IMG")), folders)
+    changes["SCRSHOT.COM"] = Path(os.environ["TESTKIT_BIN"]) / "SCRSHOT.COM"
     # Disk 1 gets its label at the notice; C typed over the offered drive: C:\WIDGET\. At INSERT's
     # prompt disk 2 goes in, then Enter. SCRSHOT keeps the screen the installer ended with.
     keys = (Keys().dos("D:\\DISK1.BAT").key("Enter").text("C").key("Enter")

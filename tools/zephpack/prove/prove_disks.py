@@ -31,7 +31,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "testkit"))
 
-from dostest import Drive, Keys, OnScreen, fat_image, read_image, run_dos  # noqa: E402
+from dostest import Drive, Keys, OnScreen, read_image, run_dos  # noqa: E402
+from dostest.labelled_disks import labelled_disks  # noqa: E402
 
 NAMES = {"dosbox": "DOSBox", "freedos": "FreeDOS"}
 PAUSE_TEXT = "Press any key to continue"  # DOSBox's and FreeCOM's PAUSE both begin so
@@ -80,17 +81,7 @@ def run_labelled_on_dosbox(plan):
     files go into a folder that is mounted as A: with the image's own label, and a disk change is
     a batch file of MOUNT lines that the key script runs."""
     with tempfile.TemporaryDirectory(prefix="prove-labelled-") as work:
-        changes = {}
-        for number, image in enumerate(plan["images"], 1):
-            folder = Path(work) / f"DISK{number}"
-            folder.mkdir()
-            for name, data in read_image(image).items():
-                path = folder.joinpath(*name.split("\\"))
-                path.parent.mkdir(parents=True, exist_ok=True)
-                path.write_bytes(data)
-            label = fat_image.volume_label(image)
-            changes[f"DISK{number}.BAT"] = (f"@ECHO OFF\r\nMOUNT -u A >NUL\r\nMOUNT A \"{folder}\" -t floppy" +
-                                            (f" -label {label}" if label else "") + " >NUL\r\n").encode()
+        changes = labelled_disks(plan["images"], Path(work))
         # Disk 1 is mounted again with its label at the first key the installer reads.
         keys = key_script(plan, Keys().dos("D:\\DISK1.BAT"), "a",
                           lambda keys, disk: keys.dos(f"D:\\DISK{disk}.BAT"))
