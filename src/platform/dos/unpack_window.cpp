@@ -21,20 +21,12 @@ void GiveBackWindow() {
 }
 
 // One copy for the three ways bytes move: into the window, inside it, out of it.
-namespace {
-uint16_t OwnSegment() {
-    uint16_t segment;
-    asm("movw %%ds, %w0" : "=r"(segment));
-    return segment;
-}
-}  // namespace
-
 void WriteToWindow(uint16_t at, const uint8_t* from, uint16_t count) {
-    CopyFarToFar(windowSegment, at, OwnSegment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(from)), count);
+    CopyFarToFar(windowSegment, at, programSegment, Offset(from), count);
 }
 void CopyInWindow(uint16_t to, uint16_t from, uint16_t count) {
     CopyFarToFar(windowSegment, to, windowSegment, from, count);
 }
 void ReadWindow(uint16_t at, uint8_t* to, uint16_t count) {
-    CopyFarToFar(OwnSegment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(to)), windowSegment, at, count);
+    CopyFarToFar(programSegment, Offset(to), windowSegment, at, count);
 }
