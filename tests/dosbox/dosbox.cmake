@@ -18,5 +18,5 @@ if(COMMAND zeph_dos_executable)
     # The size budget of the shipped EXE, apart from whether it runs.
     add_test(NAME zephinst_size_budget
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/probe/check_platform.py
-                     --probe ${ZEPH_PROBE_EXE} --installer ${CMAKE_BINARY_DIR}/ZEPHINST.EXE --group size)
+                     --probe ${ZEPH_PROBE_EXE} --installer ${CMAKE_BINARY_DIR}/ZEPHINST.EXE --group size --size-limit ${ZEPH_EXE_SIZE_LIMIT})
 endif()

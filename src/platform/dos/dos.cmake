@@ -50,6 +50,9 @@ set(ZEPH_DOS_CXX_FLAGS ${ZEPH_DOS_COMMON_FLAGS} -std=c++17 -Oz -ffreestanding -f
 # (generated/dos_arena.h), in the same command, so that no second rule builds the EXE.
 find_program(ZEPH_DOS_NM NAMES nm REQUIRED)
 set(ZEPH_DOS_ARENA_HEADER ${CMAKE_BINARY_DIR}/generated/generated/dos_arena.h)
+# The most the shipped ZEPHINST.EXE may weigh: the size report prints the bytes to spare, the size
+# test (tests/dosbox) fails above it and the size benchmark reads it from the cache.
+set(ZEPH_EXE_SIZE_LIMIT 20480 CACHE INTERNAL "the shipped ZEPHINST.EXE's size limit in bytes")
 
 function(zeph_dos_executable target output)
     set(arena_header_command "")
@@ -70,7 +73,7 @@ function(zeph_dos_executable target output)
                 -Wl,--no-warn-rwx-segments -Wl,--emit-relocs -Wl,-Map,${output}.map -o ${output}.elf ${objects}
         COMMAND ${Python3_EXECUTABLE} ${ZEPH_DOS_DIR}/near_calls/check_calls.py ${ZEPH_DOS_OBJDUMP} ${output}.elf
         COMMAND ${ZEPH_DOS_OBJCOPY} -O binary ${output}.elf ${output}
-        COMMAND ${CMAKE_COMMAND} -DEXE=${output} -DINSTALLER=${ZEPH_DOS_INSTALLER} -P ${ZEPH_DOS_DIR}/report_size.cmake
+        COMMAND ${CMAKE_COMMAND} -DEXE=${output} -DINSTALLER=${ZEPH_DOS_INSTALLER} -DLIMIT=${ZEPH_EXE_SIZE_LIMIT} -P ${ZEPH_DOS_DIR}/report_size.cmake
         ${arena_header_command}
         BYPRODUCTS ${arena_header}
         DEPENDS ${objects} ${ZEPH_DOS_DIR}/arena_capacity.cmake ${ZEPH_DOS_LINKER_SCRIPT} ${ZEPH_DOS_DIR}/report_size.cmake

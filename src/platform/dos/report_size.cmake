@@ -6,6 +6,6 @@ if(NOT INSTALLER)
     return()
 endif()
 math(EXPR room "32767 - ${size}")
-math(EXPR target_left "19456 - ${size}")
+math(EXPR target_left "${LIMIT} - ${size}")
 message(STATUS "${name}: ${size} bytes shipped; ${room} bytes left for packages (of 32767); "
-               "${target_left} bytes under its 19456-byte limit")
+               "${target_left} bytes under its ${LIMIT}-byte limit")

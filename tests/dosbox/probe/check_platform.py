@@ -196,12 +196,12 @@ def installer_group(installer, folder):
     return ok
 
 
-def size_group(installer):
+def size_group(installer, limit):
     size = os.path.getsize(installer)
-    if size > 19456:
-        print(f"FAIL ZEPHINST.EXE is {size} bytes, over its 19456-byte limit")
+    if size > limit:
+        print(f"FAIL ZEPHINST.EXE is {size} bytes, over its {limit}-byte limit")
         return False
-    print(f"ok ZEPHINST.EXE is {size} bytes, {19456 - size} under its 19456-byte limit")
+    print(f"ok ZEPHINST.EXE is {size} bytes, {limit - size} under its {limit}-byte limit")
     return True
 
 
@@ -209,12 +209,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--probe", required=True)
     parser.add_argument("--installer")
+    parser.add_argument("--size-limit", type=int, help="the most ZEPHINST.EXE may weigh (the build's)")
     parser.add_argument("--group", required=True, choices=["files", "info", "shell", "video", "installer", "size"])
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="zeph_dosbox_") as folder:
         shutil.copy(args.probe, os.path.join(folder, "PROBE.EXE"))
         if args.group == "size":
-            ok = size_group(args.installer)
+            ok = size_group(args.installer, args.size_limit)
         elif args.group == "installer":
             ok = installer_group(args.installer, folder)
         else:
