@@ -28,9 +28,6 @@ uint16_t ReadArchive(void*, uint32_t offset, uint8_t* buffer, uint16_t count) {
     return count;
 }
 void Write(uint16_t at, const uint8_t* from, uint16_t count) { std::memcpy(window + at, from, count); }
-void Copy(uint16_t to, uint16_t from, uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i) window[to + i] = window[from + i];
-}
 void Read(uint16_t at, uint8_t* to, uint16_t count) { std::memcpy(to, window + at, count); }
 bool Flush(uint16_t count) {
     unpackedBytes += count;
@@ -53,7 +50,7 @@ bool OursOnce(std::vector<Member>& members, bool note) {
     reader.input = ArchiveInput{ReadArchive, nullptr, static_cast<uint32_t>(archiveBytes.size())};
     ArchiveEntry entry;
     if (!OpenArchive(reader) || !CheckEntries(reader, entry, kMaxMemberName)) return false;
-    const WindowOps ops{Write, Copy, Read, Flush};
+    const WindowOps ops{Write, Read, Flush};
     while (NextEntry(reader, entry, kMaxMemberName)) {
         if (entry.folder) continue;
         if (!UnpackEntry(reader, entry, ops)) return false;
