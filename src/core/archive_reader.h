@@ -90,7 +90,7 @@ constexpr uint8_t kReadAhead = 4 * kBitBufferBytes;
 constexpr uint16_t kArchiveBufferSize = 4096;
 // The unpacked bytes on their way to the window: a deflate match never passes the run's end, and
 // the copies may write up to 7 bytes past it.
-constexpr uint16_t kRunBytes = 8192, kLongestMatch = 258, kRunSlack = 8;
+constexpr uint16_t kRunBytes = 12288, kLongestMatch = 258, kRunSlack = 8;
 // Lengths (29 codes) and distances (30) as a base and a count of extra bits.
 constexpr uint8_t kLengthCodes = 29, kSpans = kLengthCodes + 30;
 
