@@ -94,7 +94,9 @@ void Settle(ArchiveReader& reader) {
 void FlushRun(ArchiveReader& reader) {
     uint16_t count = reader.runCount;
     reader.runCount = 0;
-    if (!count) return;
+    // After a refusal nothing more goes into the window, so that every byte the window is read
+    // back for was written there.
+    if (!count || reader.error) return;
     // More bytes than the member's size: a damaged stream, which would otherwise never end.
     if (count > reader.expected - reader.produced) return Damaged(reader);
     reader.produced += count;
