@@ -66,7 +66,7 @@ bool FlushWindow(uint16_t count) {
     return true;
 }
 
-constexpr WindowOps kWindow{WriteToWindow, CopyInWindow, ReadWindow, FlushWindow};
+constexpr WindowOps kWindow{WriteToWindow, ReadWindow, FlushWindow};
 
 // One pass over the archive: 0 when every member came out, else the reason, with the file at
 // fault in `atFault` (the archive, or the member being written).

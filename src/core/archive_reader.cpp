@@ -25,42 +25,9 @@ void Load(ArchiveReader& reader, uint32_t offset, void* to, uint16_t count) {
         Fail(reader, ArchiveUnreadable);
 }
 
-// The next packed bytes into the buffer once it is empty; with none left, the data runs on past
-// its packed size.
-void Refill(ArchiveReader& reader) {
-    if (reader.bufferAt != reader.bufferFill) return;
-    uint32_t left = reader.inLeft;
-    uint16_t count = left < kArchiveBufferSize ? static_cast<uint16_t>(left) : kArchiveBufferSize;
-    if (!count) Damaged(reader);
-    Load(reader, reader.inAt, reader.buffer, count);
-    reader.inAt += count;
-    reader.inLeft -= count;
-    reader.bufferAt = 0;
-    reader.bufferFill = reader.error ? 0 : count;
-}
-
-// Window bytes 0 to count - 1 out, their CRC-32 taken as they go.
+// Window bytes 0 to count - 1 out.
 void Flush(ArchiveReader& reader, uint16_t count) {
-    for (uint16_t at = 0; at < count;) {
-        uint16_t run = count - at < sizeof reader.readBack ? static_cast<uint16_t>(count - at) : sizeof reader.readBack;
-        reader.window.read(at, reader.readBack, run);
-        uint32_t crc = reader.crc;  // held apart from the bytes, which could be any of the reader's
-        for (uint16_t i = 0; i < run; ++i) crc = reader.crcTable[static_cast<uint8_t>(crc ^ reader.readBack[i])] ^ crc >> 8;
-        reader.crc = crc;
-        at = static_cast<uint16_t>(at + run);
-    }
     if (count && !reader.error && !reader.window.flush(count)) Fail(reader, ArchiveNotWritten);
-}
-
-// `count` more bytes out; the data damaged when they pass the member's size, which would never
-// end on a damaged stream.
-[[gnu::noinline]] bool Produce(ArchiveReader& reader, uint16_t count) {
-    if (count > reader.expected - reader.produced) {
-        Damaged(reader);
-        return false;
-    }
-    reader.produced += count;
-    return true;
 }
 
 // The window's next `count` (1 or more) bytes written; at its end, the 32 KB go out.
@@ -69,13 +36,17 @@ void Advance(ArchiveReader& reader, uint16_t count) {
     if (!reader.windowAt) Flush(reader, kWindowMask + 1);
 }
 
-// The literals not yet in the window go there.
-void WritePending(ArchiveReader& reader) {
-    uint16_t count = reader.pendingCount;
-    reader.pendingCount = 0;
-    if (!count || !Produce(reader, count)) return;
-    reader.window.write(reader.windowAt, reader.pending, count);
-    Advance(reader, count);
+// The CRC-32 of `count` bytes, four at a time, then the last ones one by one.
+uint32_t Crc32(const ArchiveReader& reader, uint32_t crc, const uint8_t* at, uint16_t count) {
+    const uint32_t(&table)[4][256] = reader.crcTable;
+    for (; count >= 4; count = static_cast<uint16_t>(count - 4), at += 4) {
+        uint32_t word;
+        MoveBytes(&word, at, sizeof word);
+        crc ^= word;
+        crc = table[3][crc & 0xFF] ^ table[2][crc >> 8 & 0xFF] ^ table[1][crc >> 16 & 0xFF] ^ table[0][crc >> 24];
+    }
+    for (; count; --count) crc = table[0][static_cast<uint8_t>(crc ^ *at++)] ^ crc >> 8;
+    return crc;
 }
 
 }  // namespace
@@ -86,83 +57,89 @@ void Fail(ArchiveReader& reader, ArchiveError why) {
 
 void Damaged(ArchiveReader& reader) { Fail(reader, ArchiveDamaged); }
 
-uint32_t Crc32Step(uint32_t crc, uint8_t byte) {
+[[gnu::noinline]] uint32_t Crc32Step(uint32_t crc, uint8_t byte) {
     // Bit by bit with the reflected polynomial.
     crc ^= byte;
     for (uint8_t bit = 8; bit; --bit) crc = crc & 1 ? crc >> 1 ^ 0xEDB88320 : crc >> 1;
     return crc;
 }
 
-void FillBits(ArchiveReader& reader) {
-    while (reader.bitCount < 25 && (reader.bufferAt != reader.bufferFill || reader.inLeft)) {
-        Refill(reader);
-        if (reader.error) return;
-        reader.bits |= static_cast<uint32_t>(reader.buffer[reader.bufferAt++]) << reader.bitCount;
-        reader.bitCount = static_cast<uint8_t>(reader.bitCount + 8);
+void Refill(ArchiveReader& reader) {
+    if (reader.bufferAt > reader.bufferFill) {
+        // Reading the zeros behind the packed bytes: more of them counted than the bits hold
+        // means some were taken.
+        if (reader.bufferAt - reader.bufferFill > kBitBufferBytes) Damaged(reader);
+        return;
     }
+    uint16_t left = static_cast<uint16_t>(reader.bufferFill - reader.bufferAt);
+    MoveBytes(reader.buffer, reader.buffer + reader.bufferAt, left);
+    uint16_t room = static_cast<uint16_t>(kArchiveBufferSize - left);
+    uint16_t count = reader.inLeft < room ? static_cast<uint16_t>(reader.inLeft) : room;
+    Load(reader, reader.inAt, reader.buffer + left, count);
+    reader.inAt += count;
+    reader.inLeft -= count;
+    reader.bufferAt = 0;
+    reader.bufferFill = reader.error ? 0 : static_cast<uint16_t>(left + count);
+    SetBytes(reader.buffer + reader.bufferFill, 0, 2 * kReadAhead);
 }
 
-uint16_t TakeBits(ArchiveReader& reader, uint8_t count) {
-    if (reader.bitCount < count) FillBits(reader);
-    if (reader.bitCount < count) {
-        Damaged(reader);  // the data runs on past its packed size
-        return 0;
-    }
-    uint16_t value = static_cast<uint16_t>(reader.bits & ((1ul << count) - 1));
-    reader.bits >>= count;
-    reader.bitCount = static_cast<uint8_t>(reader.bitCount - count);
-    return value;
+void Settle(ArchiveReader& reader) {
+    if (reader.bufferAt <= reader.bufferFill) return;
+    uint16_t over = static_cast<uint16_t>((reader.bufferAt - reader.bufferFill) * 8);
+    if (over > reader.bitCount) Damaged(reader);  // the data runs on past its packed size
+    reader.bitCount = static_cast<uint8_t>(reader.bitCount - over);
+    reader.bufferAt = reader.bufferFill;
 }
 
-void Emit(ArchiveReader& reader, uint8_t value) {
-    reader.pending[reader.pendingCount++] = value;
-    if (reader.pendingCount == sizeof reader.pending || reader.windowAt + reader.pendingCount > kWindowMask)
-        WritePending(reader);
-}
-
-void CopyBack(ArchiveReader& reader, uint16_t distance, uint16_t length) {
-    WritePending(reader);
-    // Nothing before the member's first byte may be referred to.
-    if (distance > reader.produced) return Damaged(reader);
-    if (!Produce(reader, length)) return;
-    // In runs that reach neither end of the window.
-    while (length && !reader.error) {
-        uint16_t to = reader.windowAt, from = static_cast<uint16_t>((to - distance) & kWindowMask);
-        uint16_t run = static_cast<uint16_t>(kWindowMask + 1 - (from > to ? from : to));
-        if (run > length) run = length;
-        reader.window.copy(to, from, run);
-        length = static_cast<uint16_t>(length - run);
-        Advance(reader, run);
+void FlushRun(ArchiveReader& reader) {
+    uint16_t count = reader.runCount;
+    reader.runCount = 0;
+    // After a refusal nothing more goes into the window, so that every byte the window is read
+    // back for was written there.
+    if (!count || reader.error) return;
+    // More bytes than the member's size: a damaged stream, which would otherwise never end.
+    if (count > reader.expected - reader.produced) return Damaged(reader);
+    reader.produced += count;
+    reader.crc = Crc32(reader, reader.crc, reader.run, count);
+    // In at most two pieces: up to the window's end, then from its start.
+    for (const uint8_t* from = reader.run; count && !reader.error;) {
+        uint16_t piece = static_cast<uint16_t>(kWindowMask + 1 - reader.windowAt);
+        if (piece > count) piece = count;
+        reader.window.write(reader.windowAt, from, piece);
+        from += piece;
+        count = static_cast<uint16_t>(count - piece);
+        Advance(reader, piece);
     }
 }
 
 void CopyStored(ArchiveReader& reader, uint32_t count) {
-    WritePending(reader);
+    Settle(reader);
     // The whole bytes the bits still hold (a stored block's first ones, read with its header) go
     // back to the packed bytes with the buffer's: read again from there, in runs straight from
-    // the buffer, each within the window.
+    // the buffer.
     uint16_t back = static_cast<uint16_t>(reader.bitCount / 8 + reader.bufferFill - reader.bufferAt);
     reader.inAt -= back;
     reader.inLeft += back;
     reader.bufferAt = reader.bufferFill = 0;
     reader.bits = reader.bitCount = 0;
     while (count && !reader.error) {
-        Refill(reader);
-        uint16_t run = static_cast<uint16_t>(kWindowMask + 1 - reader.windowAt);
+        if (reader.bufferAt == reader.bufferFill) Refill(reader);
+        uint16_t run = static_cast<uint16_t>(kRunBytes - reader.runCount);
         uint16_t held = static_cast<uint16_t>(reader.bufferFill - reader.bufferAt);
         if (run > held) run = held;
         if (run > count) run = static_cast<uint16_t>(count);
-        if (!run || !Produce(reader, run)) return;  // no run: the read failed
-        reader.window.write(reader.windowAt, reader.buffer + reader.bufferAt, run);
+        if (!run) return Damaged(reader);  // the stored bytes run on past the packed size
+        MoveBytes(reader.run + reader.runCount, reader.buffer + reader.bufferAt, run);
         reader.bufferAt = static_cast<uint16_t>(reader.bufferAt + run);
+        reader.runCount = static_cast<uint16_t>(reader.runCount + run);
         count -= run;
-        Advance(reader, run);
+        if (reader.runCount == kRunBytes) FlushRun(reader);
     }
 }
 
 bool OpenArchive(ArchiveReader& reader) {
     reader.error = ArchiveOk;
-    for (uint16_t value = 0; value < 256; ++value) reader.crcTable[value] = Crc32Step(0, static_cast<uint8_t>(value));
+    BuildTables(reader);
     ZipEndRecord& end = reader.record.end;
     uint32_t length = reader.input.length;
     // Looked for from the end: the record is followed by its comment, up to 65,535 bytes.
@@ -221,7 +198,7 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
     Load(reader, record.localOffset, &local, sizeof local);
     if (local.signature != kLocalSignature) Damaged(reader);
     // The sizes are the central directory's: a data descriptor behind the data changes nothing.
-    SetBytes(&reader.inAt, 0, sizeof reader - offsetof(ArchiveReader, inAt));
+    SetBytes(&reader.window, 0, sizeof reader - offsetof(ArchiveReader, window));
     reader.inAt = record.localOffset + kLocalBytes + local.nameLength + local.extraLength;
     reader.inLeft = record.packedSize;
     if (reader.inAt + record.packedSize < reader.inAt) Damaged(reader);
@@ -231,7 +208,7 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
     if (record.method == kDeflated) Inflate(reader);
     else
         CopyStored(reader, record.size);
-    WritePending(reader);
+    FlushRun(reader);
     Flush(reader, reader.windowAt);
     if (reader.produced != record.size || ~reader.crc != record.crc) Damaged(reader);
     return !reader.error;

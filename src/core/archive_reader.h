@@ -31,9 +31,6 @@ constexpr uint16_t kWindowMask = 0x7FFF;
 struct WindowOps {
     // `count` bytes from the reader's memory into the window from `at` on.
     void (*write)(uint16_t at, const uint8_t* from, uint16_t count);
-    // `count` bytes from `from` on copied to `to` on one after the other, lowest first: where the
-    // two overlap, the copy repeats the bytes it has just written (a deflate match).
-    void (*copy)(uint16_t to, uint16_t from, uint16_t count);
     // `count` bytes from `at` on into the reader's memory.
     void (*read)(uint16_t at, uint8_t* to, uint16_t count);
     // Window bytes 0 to count - 1 are the member's next bytes; false when they were not written.
@@ -83,7 +80,19 @@ struct HuffmanTable {
     uint16_t fast[1 << kFastBits];
 };
 
+// The packed bits not yet taken, the next one lowest: the machine's long (32 bits on DOS, 64 on
+// the host), topped up a whole long's load at a time. What a decode step may read beyond the
+// point where it checked the buffer: three top-ups and the last one's load.
+using BitBuffer = unsigned long;
+constexpr uint8_t kBitBufferBytes = sizeof(BitBuffer), kBitBufferBits = kBitBufferBytes * 8;
+constexpr uint8_t kReadAhead = 4 * kBitBufferBytes;
+
 constexpr uint16_t kArchiveBufferSize = 4096;
+// The unpacked bytes on their way to the window: a deflate match never passes the run's end, and
+// the copies may write up to 7 bytes past it.
+constexpr uint16_t kRunBytes = 12288, kLongestMatch = 258, kRunSlack = 8;
+// Lengths (29 codes) and distances (30) as a base and a count of extra bits.
+constexpr uint8_t kLengthCodes = 29, kSpans = kLengthCodes + 30;
 
 struct ArchiveReader {
     ArchiveInput input;
@@ -97,23 +106,27 @@ struct ArchiveReader {
         ZipEndRecord end;
         ZipLocalRecord local;
     } record;
-    uint32_t crcTable[256];  // CRC-32 of each byte value, built by OpenArchive: a byte per lookup
-    // The member being unpacked: its packed bytes, the bits taken from them, the window; all
-    // of it from `inAt` on is cleared for each member.
+    // Built by OpenArchive. CRC-32 four bytes at a time: crcTable[k][b] is byte b's CRC followed by
+    // k zero bytes. The lengths' and then the distances' bases and extra bits.
+    uint32_t crcTable[4][256];
+    uint16_t spanBase[kSpans];
+    uint8_t spanExtra[kSpans];
+    // The buffers, filled before they are read: neither is cleared for a member.
+    HuffmanTable literals, distances;
+    uint8_t lengths[288 + 30];
+    uint8_t buffer[kArchiveBufferSize + 2 * kReadAhead];  // zeros behind the bytes read, for the read-ahead
+    uint8_t run[kRunBytes + kRunSlack];
+    // The member being unpacked: its packed bytes, the bits taken from them, the run and the
+    // window; all of it from `window` on is cleared for each member.
     WindowOps window;  // a copy: its operations reached where the reader lies
     uint32_t inAt, inLeft;
     uint16_t bufferAt, bufferFill;
-    uint32_t bits;     // the packed bits not yet taken, the next one lowest
-    uint8_t bitCount;  // how many of them there are
-    uint16_t windowAt;
+    // The bits above bitCount are zeros or the packed bits that follow (the top-ups read whole
+    // longs): a top-up sets them again as they are.
+    BitBuffer bits;
+    uint8_t bitCount;
+    uint16_t runCount, windowAt;
     uint32_t produced, expected, crc;
-    HuffmanTable literals, distances;
-    uint8_t lengths[288 + 30];
-    uint8_t buffer[kArchiveBufferSize];
-    // Literals on their way into the window, in one run up to a match or the window's end.
-    uint16_t pendingCount;
-    uint8_t pending[256];
-    uint8_t readBack[512];  // window bytes read back for their CRC-32 as they go out
 };
 
 // Finds the end record and the central directory: false (error set) when there is no sound one,
@@ -134,20 +147,22 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
 [[gnu::noinline]] void Fail(ArchiveReader& reader, ArchiveError why);
 // Fail with ArchiveDamaged, the most common reason: one call with no second argument.
 [[gnu::noinline]] void Damaged(ArchiveReader& reader);
-// For the inflate: the bits topped up to 25 or more (as far as the packed bytes go), `count` (0
-// to 16) bits of them (the data damaged when there are not as many), one unpacked byte out, and
-// `length` unpacked bytes out again from `distance` back (damaged when that is before the
-// member's first byte).
-void FillBits(ArchiveReader& reader);
+// For the inflate: `count` (0 to 16) bits, topped up first (past the packed bytes' end with
+// zeros, which Settle finds); the buffer topped up with its unread bytes moved to its start; the
+// bits counted past the packed bytes given back (damaged when any were taken); the run's bytes
+// out into the window (damaged when they pass the member's size).
 uint16_t TakeBits(ArchiveReader& reader, uint8_t count);
-void Emit(ArchiveReader& reader, uint8_t value);
-void CopyBack(ArchiveReader& reader, uint16_t distance, uint16_t length);
+void Refill(ArchiveReader& reader);
+void Settle(ArchiveReader& reader);
+void FlushRun(ArchiveReader& reader);
 // `count` packed bytes out as they are, from a byte boundary of the bits: a stored member or a
 // stored block.
 void CopyStored(ArchiveReader& reader, uint32_t count);
-// The deflate stream of the member (RFC 1951) through Emit, CopyBack and CopyStored.
+// The deflate stream of the member (RFC 1951) through the run and CopyStored.
 void Inflate(ArchiveReader& reader);
 
 // CRC-32 (ISO-HDLC, as ZIP uses it) of one more byte, bit by bit; start at 0xFFFFFFFF, invert at
-// the end. It builds the reader's table, which the member's bytes go through.
+// the end. It builds the reader's tables, which the member's bytes go through.
 uint32_t Crc32Step(uint32_t crc, uint8_t byte);
+// The reader's tables for CRC-32 and for the lengths and distances.
+void BuildTables(ArchiveReader& reader);

@@ -1,9 +1,14 @@
 // The inflate of deflated members (RFC 1951): stored, fixed and dynamic blocks, the full 32 KB
-// window. Codes of up to kFastBits bits are looked up, longer ones walked from their counts per length.
+// window. Codes of up to kFastBits bits are looked up, longer ones walked from their counts per
+// length. The decode of a block keeps its bits, its input and its output in locals; its bytes go
+// into the run, which matches are copied from (from the window only what lies before the run).
 #include "core/archive_reader.h"
 #include "core/bytes.h"
 
 namespace {
+
+constexpr uint16_t kFastMask = (1u << kFastBits) - 1;
+constexpr uint16_t kNoCode = 0x1FF;  // a code no symbol has: length 0 and a symbol beyond all
 
 // Canonical codes from code lengths: symbols sorted by length, then by value (one pass over the
 // lengths for each length: small rather than fast). Then the lookup, made one length longer at a
@@ -37,8 +42,8 @@ void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
 }
 
 // The symbol of a code longer than kFastBits bits, as length << 9 | symbol, walked from the
-// counts per length (0: no symbol has the code). `offset` is the code read so far less the first
-// code of its length: below that length's count, it is the symbol.
+// counts per length (kNoCode: no symbol has the code). `offset` is the code read so far less the
+// first code of its length: below that length's count, it is the symbol.
 [[gnu::noinline]] uint16_t Walk(const HuffmanTable& table, uint16_t bits) {
     const uint16_t* symbols = table.symbol;
     uint16_t offset = 0;
@@ -49,33 +54,120 @@ void Build(HuffmanTable& table, const uint8_t* lengths, uint16_t count) {
         symbols += count;
         offset = static_cast<uint16_t>(offset - count);
     }
-    return 0;
+    return kNoCode;
 }
 
-// One symbol, looked up or walked; a code no symbol has (an incomplete table) or one longer
-// than the bits left refuses the data.
+[[gnu::always_inline]] inline uint16_t Lookup(const HuffmanTable& table, BitBuffer bits) {
+    uint16_t found = table.fast[bits & kFastMask];
+    return found ? found : Walk(table, static_cast<uint16_t>(bits));
+}
+
+// The bits topped up to at least kBitBufferBits - 8 with whole bytes: one load of a long at `in`,
+// put above the bits held, and as many bytes counted as fit. Room for the load: the caller's.
+[[gnu::always_inline]] inline void TopUp(BitBuffer& bits, uint8_t& count, const uint8_t*& in) {
+    BitBuffer next;
+    MoveBytes(&next, in, sizeof next);
+    bits |= next << count;
+    in += (kBitBufferBits - 1 - count) >> 3;
+    count = static_cast<uint8_t>(count | (kBitBufferBits - 8));
+}
+
+// The reader's bits topped up, the buffer checked first.
+[[gnu::noinline]] void TopUpReader(ArchiveReader& reader) {
+    if (reader.bufferAt + kReadAhead > reader.bufferFill) Refill(reader);
+    const uint8_t* in = reader.buffer + reader.bufferAt;
+    TopUp(reader.bits, reader.bitCount, in);
+    reader.bufferAt = static_cast<uint16_t>(in - reader.buffer);
+}
+
+[[gnu::always_inline]] inline uint16_t Take(BitBuffer& bits, uint8_t& count, uint8_t n) {
+    uint16_t value = static_cast<uint16_t>(bits & ((1ul << n) - 1));
+    bits >>= n;
+    count = static_cast<uint8_t>(count - n);
+    return value;
+}
+
+// One symbol of the code-length code (kNoCode for none).
 uint16_t Decode(ArchiveReader& reader, const HuffmanTable& table) {
-    if (reader.bitCount < 15) FillBits(reader);
-    uint16_t found = table.fast[reader.bits & ((1u << kFastBits) - 1)];
-    if (!found) found = Walk(table, static_cast<uint16_t>(reader.bits));
-    uint8_t length = static_cast<uint8_t>(found >> 9);
-    if (!found || length > reader.bitCount) {
-        Damaged(reader);
-        return 0;
-    }
-    reader.bits >>= length;
-    reader.bitCount = static_cast<uint8_t>(reader.bitCount - length);
+    TakeBits(reader, 0);  // the bits topped up
+    uint16_t found = Lookup(table, reader.bits);
+    TakeBits(reader, static_cast<uint8_t>(found >> 9));
     return found & 0x1FF;
 }
 
-// A length (groups of 4 codes, from 3) or a distance (groups of 2, from 1): the first two groups
-// have no extra bits, each later group one more than the one before.
-uint16_t Span(ArchiveReader& reader, uint16_t symbol, uint8_t shift, uint16_t offset) {
-    uint16_t group = static_cast<uint16_t>(1u << shift);
-    if (symbol < 2 * group) return static_cast<uint16_t>(symbol + offset);
-    uint8_t extra = static_cast<uint8_t>((symbol >> shift) - 1);
-    uint16_t base = static_cast<uint16_t>((group + (symbol & (group - 1))) << extra);
-    return static_cast<uint16_t>(base + offset + TakeBits(reader, extra));
+// The bytes of a match that lie before the run, `back` bytes before it, out of the window, as
+// far as the match reaches: their count.
+[[gnu::noinline]] uint16_t FromWindow(ArchiveReader& reader, uint8_t* to, uint16_t back, uint16_t length) {
+    uint16_t from = static_cast<uint16_t>((reader.windowAt - back) & kWindowMask);
+    uint16_t count = length < back ? length : back;
+    uint16_t first = static_cast<uint16_t>(kWindowMask + 1 - from);  // up to the window's end
+    if (first > count) first = count;
+    reader.window.read(from, to, first);
+    if (count > first) reader.window.read(0, to + first, static_cast<uint16_t>(count - first));
+    return count;
+}
+
+// The symbols of one block up to its end, into the run; out to the window whenever the run holds
+// more than a match could add to it.
+void Codes(ArchiveReader& reader) {
+    BitBuffer& bits = reader.bits;
+    uint8_t& count = reader.bitCount;
+    uint8_t* out = reader.run + reader.runCount;
+    uint8_t* const full = reader.run + (kRunBytes - kLongestMatch);
+    for (;;) {
+        if (out > full) {
+            reader.runCount = static_cast<uint16_t>(out - reader.run);
+            FlushRun(reader);
+            out = reader.run;
+        }
+        // Enough bits for a code and a length's extra bits; a top-up gives at least 24.
+        if (count < 15 + 5) {
+            TopUpReader(reader);
+            if (reader.error) break;
+        }
+        uint16_t found = Lookup(reader.literals, bits);
+        Take(bits, count, static_cast<uint8_t>(found >> 9));
+        if (!(found & 0x100)) {
+            *out++ = static_cast<uint8_t>(found);
+            continue;
+        }
+        uint8_t span = static_cast<uint8_t>(found);  // the symbol less 256
+        if (!span) break;                            // the block's end
+        if (span > kLengthCodes) {
+            Damaged(reader);
+            break;
+        }
+        --span;
+        uint16_t length = static_cast<uint16_t>(reader.spanBase[span] + Take(bits, count, reader.spanExtra[span]));
+        if (count < 15) TopUpReader(reader);
+        found = Lookup(reader.distances, bits);
+        Take(bits, count, static_cast<uint8_t>(found >> 9));
+        found &= 0x1FF;
+        if (found >= kSpans - kLengthCodes) {
+            Damaged(reader);
+            break;
+        }
+        span = static_cast<uint8_t>(found + kLengthCodes);
+        uint8_t extra = reader.spanExtra[span];
+        if (count < extra) TopUpReader(reader);
+        uint16_t distance = static_cast<uint16_t>(reader.spanBase[span] + Take(bits, count, extra));
+        uint16_t held = static_cast<uint16_t>(out - reader.run);
+        if (distance > held) {
+            uint16_t back = static_cast<uint16_t>(distance - held);
+            // Nothing before the member's first byte may be referred to.
+            if (back > reader.produced) {
+                Damaged(reader);
+                break;
+            }
+            uint16_t taken = FromWindow(reader, out, back, length);
+            out += taken;
+            length = static_cast<uint16_t>(length - taken);
+        }
+        CopyForward(out, out - distance, length);
+        out += length;
+    }
+    reader.runCount = static_cast<uint16_t>(out - reader.run);
+    Settle(reader);
 }
 
 void Stored(ArchiveReader& reader) {
@@ -118,6 +210,7 @@ void Tables(ArchiveReader& reader, uint16_t type) {
             }
             // 16: the last length 3 to 6 times (2 bits); 17: 3 to 10 zeros (3 bits); 18: 11 to 138 (7 bits).
             symbol = static_cast<uint16_t>(symbol - 16);
+            if (symbol > 2) return Damaged(reader);  // no code
             uint8_t value = 0;
             if (!symbol) {
                 if (!i) return Damaged(reader);
@@ -133,23 +226,6 @@ void Tables(ArchiveReader& reader, uint16_t type) {
     }
     Build(reader.literals, lengths, literals);
     Build(reader.distances, lengths + literals, distances);
-}
-
-void Codes(ArchiveReader& reader) {
-    for (;;) {
-        uint16_t symbol = Decode(reader, reader.literals);
-        if (reader.error || symbol == 256) return;
-        if (symbol < 256) {
-            Emit(reader, static_cast<uint8_t>(symbol));
-            continue;
-        }
-        symbol = static_cast<uint16_t>(symbol - 257);
-        if (symbol > 28) return Damaged(reader);
-        uint16_t length = symbol == 28 ? 258 : Span(reader, symbol, 2, 3);
-        uint16_t code = Decode(reader, reader.distances);
-        if (code > 29) return Damaged(reader);
-        CopyBack(reader, Span(reader, code, 1, 1), length);
-    }
 }
 
 }  // namespace
@@ -168,4 +244,35 @@ void Inflate(ArchiveReader& reader) {
         else Tables(reader, type);
         if (!reader.error) Codes(reader);
     } while (!last && !reader.error);
+}
+
+uint16_t TakeBits(ArchiveReader& reader, uint8_t count) {
+    TopUpReader(reader);
+    return Take(reader.bits, reader.bitCount, count);
+}
+
+void BuildTables(ArchiveReader& reader) {
+    for (uint16_t value = 0; value < 256; ++value) {
+        uint32_t crc = Crc32Step(0, static_cast<uint8_t>(value));
+        for (uint8_t zeros = 0; zeros < 4; ++zeros) {
+            reader.crcTable[zeros][value] = crc;
+            crc = Crc32Step(crc, 0);  // one zero byte more
+        }
+    }
+    // Lengths from 3 in groups of 4 codes, distances from 1 in groups of 2: the first two groups
+    // have no extra bits, each later group one more than the one before.
+    uint16_t* base = reader.spanBase;
+    uint8_t* extra = reader.spanExtra;
+    for (uint8_t shift = 2; shift; --shift) {
+        uint16_t value = static_cast<uint16_t>(2 * shift - 1);
+        for (uint8_t code = 0; code < 31 - shift; ++code) {
+            uint8_t bits = static_cast<uint8_t>(code >> shift);
+            if (bits) --bits;
+            *base++ = value;
+            *extra++ = bits;
+            value = static_cast<uint16_t>(value + (1u << bits));
+        }
+    }
+    reader.spanBase[kLengthCodes - 1] = 258;  // the longest match has a code of its own
+    reader.spanExtra[kLengthCodes - 1] = 0;
 }

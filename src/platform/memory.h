@@ -17,7 +17,7 @@ bool ReserveArena(uint16_t bytes);
 // program's segment, at an address fixed by the link, so the code reaches it as it reaches BSS).
 // It is the program's memory only between GrowArena and the next ReserveArena: UNPACK's buffers
 // live there, so that they are not resident while the install commands run.
-constexpr uint16_t kUnpackAreaBytes = 12288;  // zephinst.ld's UNPACK_AREA_BYTES
+constexpr uint16_t kUnpackAreaBytes = 27648;  // zephinst.ld's UNPACK_AREA_BYTES
 extern char unpackArea[kUnpackAreaBytes];
 // Takes the arena back to its whole length from DOS (INT 21h AH=4Ah) after a ReserveArena, the
 // unpack area with it; ReserveArena(the bytes kept before) gives it back. False, the arena as it
@@ -32,9 +32,6 @@ bool TakeWindow();
 void GiveBackWindow();
 // `count` bytes of the program's memory into the window from `at` on.
 void WriteToWindow(uint16_t at, const uint8_t* from, uint16_t count);
-// `count` window bytes from `from` on to `to` on, one after the other, lowest first (an overlap
-// repeats the bytes just written). No run passes the window's end.
-void CopyInWindow(uint16_t to, uint16_t from, uint16_t count);
 // `count` window bytes from `at` on into the program's memory.
 void ReadWindow(uint16_t at, uint8_t* to, uint16_t count);
 // Writes window bytes 0 to count - 1 at the position of numbered file `number` (one made by

@@ -41,13 +41,6 @@ void Write(uint16_t at, const uint8_t* from, uint16_t count) {
     if (at + count > kWindowMask + 1) std::abort();
     for (uint16_t i = 0; i < count; ++i) Put(static_cast<uint16_t>(at + i), from[i]);
 }
-void Copy(uint16_t to, uint16_t from, uint16_t count) {
-    if (to + count > kWindowMask + 1 || from + count > kWindowMask + 1) std::abort();
-    for (uint16_t i = 0; i < count; ++i) {
-        if (!window.written[from + i]) std::abort();
-        Put(static_cast<uint16_t>(to + i), window.bytes[from + i]);
-    }
-}
 void Read(uint16_t at, uint8_t* to, uint16_t count) {
     if (at + count > kWindowMask + 1) std::abort();
     for (uint16_t i = 0; i < count; ++i) {
@@ -95,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.input = ArchiveInput{Read, &input, static_cast<uint32_t>(size)};
     ArchiveEntry entry;
     if (!OpenArchive(reader) || !CheckEntries(reader, entry, kMaxMemberName)) return 0;
-    WindowOps ops{Write, Copy, Read, Flush};
+    WindowOps ops{Write, Read, Flush};
     while (NextEntry(reader, entry, kMaxMemberName)) {
         CheckName(entry);
         if (entry.folder) continue;

@@ -100,9 +100,6 @@ struct MemoryWindow {
     static void Write(uint16_t at, const uint8_t* from, uint16_t count) {
         for (uint16_t i = 0; i < count; ++i) At(at, count)[i] = from[i];
     }
-    static void Copy(uint16_t to, uint16_t from, uint16_t count) {
-        for (uint16_t i = 0; i < count; ++i) At(to, count)[i] = At(from, count)[i];
-    }
     static void Read(uint16_t at, uint8_t* to, uint16_t count) {
         for (uint16_t i = 0; i < count; ++i) to[i] = At(at, count)[i];
     }
@@ -115,7 +112,7 @@ struct MemoryWindow {
     // The window emptied, and the operations on it.
     static WindowOps Fresh() {
         Now() = MemoryWindow{};
-        return WindowOps{Write, Copy, Read, Flush};
+        return WindowOps{Write, Read, Flush};
     }
 };
 

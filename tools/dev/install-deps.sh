@@ -21,9 +21,10 @@ command -v clang++ >/dev/null || command -v clang++-14 >/dev/null || need+=(clan
 compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || need+=(libclang-rt-14-dev)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
-# zlib: zephscreens reads the console fonts (gzip) and writes its PNG pictures with it; zephpack
-# deflates the ZIP archives it makes of disk folders named *.ZIP.
+# zlib: zephscreens reads the console fonts (gzip) and writes its PNG pictures with it.
 [ -f /usr/include/zlib.h ] || need+=(zlib1g-dev)
+# libdeflate: zephpack deflates the archives it makes at libdeflate's highest level.
+[ -f /usr/include/libdeflate.h ] || need+=(libdeflate-dev)
 # VGA console fonts: the test kit draws CP437 glyphs from them for snapshot pictures.
 [ -f /usr/share/consolefonts/Uni2-VGA16.psf.gz ] || need+=(console-setup-linux)
 

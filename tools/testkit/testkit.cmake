@@ -1,4 +1,4 @@
-# The DOS test kit: TESTDRV.COM (resident key and snapshot driver), KEYWAIT.COM, SCRSHOT.COM and L.COM, built with
+# The DOS test kit: TESTDRV.COM (resident key and snapshot driver), KEYWAIT.COM, SCRSHOT.COM, L.COM and TICKS.COM, built with
 # g++ -m16 through custom commands, and the DOSBox tests of the kit itself.
 
 include(${CMAKE_SOURCE_DIR}/cmake/real_mode_objects.cmake)
@@ -42,6 +42,8 @@ testkit_com(testkit_keywait ${TESTKIT_BIN}/KEYWAIT.COM ${TESTKIT_COMMON} ${TESTK
 # The FreeDOS runs' screen keeper, and a text lister for the README.SIF notice.
 testkit_com(testkit_scrshot ${TESTKIT_BIN}/SCRSHOT.COM ${TESTKIT_COMMON} ${TESTKIT_DIR}/screenshot/screenshot.cpp)
 testkit_com(testkit_lister ${TESTKIT_BIN}/L.COM ${TESTKIT_COMMON} ${TESTKIT_DIR}/lister/lister.cpp)
+# The benchmarks' clock: the BIOS tick count, the emulated PC's own time.
+testkit_com(testkit_ticks ${TESTKIT_BIN}/TICKS.COM ${TESTKIT_COMMON} ${TESTKIT_DIR}/ticks/ticks.cpp)
 
 # The environment of the DOSBox tests of the kit and of the installer. A missing dosbox fails them.
 set(TESTKIT_TEST_ENV TESTKIT_BIN=${TESTKIT_BIN} PYTHONPATH=${TESTKIT_DIR} PYTHONDONTWRITEBYTECODE=1)

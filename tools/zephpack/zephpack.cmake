@@ -28,9 +28,12 @@ target_include_directories(zephpack_tool PUBLIC ${CMAKE_SOURCE_DIR}/src ${ZEPHPA
 # The installer's own arena size, read from its link (generated/dos_arena.h).
 add_dependencies(zephpack_tool zephinst_exe)
 target_compile_options(zephpack_tool PRIVATE -Wall -Wextra -O2)
-# zlib deflates the members of the ZIP archives that disk folders named *.ZIP become.
-find_package(ZLIB REQUIRED)
-target_link_libraries(zephpack_tool PUBLIC ZLIB::ZLIB)
+# libdeflate (its highest level) deflates the members of the ZIP archives that disk folders named
+# *.ZIP become, and takes their CRC-32.
+find_library(LIBDEFLATE_LIBRARY NAMES deflate REQUIRED)
+find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
+target_include_directories(zephpack_tool PRIVATE ${LIBDEFLATE_INCLUDE_DIR})
+target_link_libraries(zephpack_tool PUBLIC ${LIBDEFLATE_LIBRARY})
 # Where zephpack disks --prove finds the prover and the test kit's DOS tools, unless the
 # environment says (ZEPHPACK_PROVER, TESTKIT_BIN).
 target_compile_definitions(zephpack_tool PRIVATE

@@ -20,12 +20,9 @@ void GiveBackWindow() {
     windowSegment = 0;
 }
 
-// One copy for the three ways bytes move: into the window, inside it, out of it.
+// One copy for the two ways bytes move: into the window, out of it.
 void WriteToWindow(uint16_t at, const uint8_t* from, uint16_t count) {
     CopyFarToFar(windowSegment, at, programSegment, Offset(from), count);
-}
-void CopyInWindow(uint16_t to, uint16_t from, uint16_t count) {
-    CopyFarToFar(windowSegment, to, windowSegment, from, count);
 }
 void ReadWindow(uint16_t at, uint8_t* to, uint16_t count) {
     CopyFarToFar(programSegment, Offset(to), windowSegment, at, count);

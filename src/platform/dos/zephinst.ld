@@ -12,7 +12,8 @@ HEADER_CODE_OFFSET = 32;        /* the first paragraph behind the header's field
 STACK_BYTES = 1024;             /* deepest use measured 666 bytes (docs/hardening.md), and a margin */
 SEGMENT_BYTES = 0x10000;
 MIN_ARENA_BYTES = 1024;         /* the arena must hold at least this much */
-UNPACK_AREA_BYTES = 12288;      /* kUnpackAreaBytes in platform/memory.h: UNPACK's buffers */
+UNPACK_AREA_BYTES = 27648;      /* kUnpackAreaBytes in platform/memory.h: UNPACK's buffers */
+LARGEST_BLOCK_BYTES = 11280;    /* the largest command block a configuration holds (size_and_memory.sh) */
 
 SECTIONS
 {
@@ -109,7 +110,8 @@ SECTIONS
            "the header code outgrew the header's free space in front of the record: keep less there")
     ASSERT(__init_array_end == __init_array_start, "static constructors are not run on DOS")
     ASSERT(__arena_start + MIN_ARENA_BYTES <= SEGMENT_BYTES, "code, data, BSS and stack outgrew the 64 KB segment")
-    ASSERT(__arena_start + UNPACK_AREA_BYTES <= unpackArea, "the unpack area is not behind the arena's start")
+    ASSERT(__arena_start + LARGEST_BLOCK_BYTES <= unpackArea,
+           "the largest command block would reach into the unpack area: UNPACK could never run beside it")
     ASSERT(__arena_end >= unpackArea, "author mode's BSS must lie in the unpack area, which install mode gives back")
     ASSERT(__arena_end >= __arena_start + MIN_ARENA_BYTES, "the arena in front of author mode's BSS is too small")
     ASSERT(__file_bytes <= 32767, "the installer file may not pass 32767 bytes")

@@ -62,10 +62,6 @@ void WriteToWindow(uint16_t at, const uint8_t* from, uint16_t count) {
     if (count) WindowAt(static_cast<uint16_t>(at + count - 1));
     for (uint16_t i = 0; i < count; ++i) window[at + i] = from[i];
 }
-void CopyInWindow(uint16_t to, uint16_t from, uint16_t count) {
-    if (count) WindowAt(static_cast<uint16_t>((to > from ? to : from) + count - 1));
-    for (uint16_t i = 0; i < count; ++i) window[to + i] = window[from + i];
-}
 void ReadWindow(uint16_t at, uint8_t* to, uint16_t count) {
     if (count) WindowAt(static_cast<uint16_t>(at + count - 1));
     for (uint16_t i = 0; i < count; ++i) to[i] = window[at + i];

@@ -3,12 +3,14 @@
 same files installed by COPY lines (the files raw on the disk) against one UNPACK line (the files
 in one deflated ZIP on the disk), side by side in one DOSBox run, onto the hard disk C:.
 
-Usage: tools/dev/bench/unpack_vs_copy.py [build dir]    (needs dosbox, mtools, dosfstools, zephpack)
+Usage: tools/dev/bench/unpack_vs_copy.py [build dir] [cycles]    (needs dosbox, mtools, dosfstools, zephpack)
 
 The files: the realistic set (realistic_set.py) as far as it fits one 1.44 MB disk raw beside the
 installer. Each phase is timed by the host times of marker directories made between the phases
 (as install_vs_batch.py does); an empty phase measures the kit's fixed cost per command and is
-taken off. DOSBox runs at cycles=max, so the figures compare the two ways, not a real PC's speed.
+taken off. DOSBox runs at cycles=max unless told a fixed count; either way the figures are host time
+and compare the two ways, not a real PC's speed (DOSBox's own file work costs no emulated time: for
+UNPACK on period machines, see unpack_speed.py).
 Not on FreeDOS: its floppy runs load COMMAND.COM from the boot disk for each COPY (about 0.4 s a
 command, tools/dev/bench/freedos_vs_dosbox.py), which would measure FreeCOM more than the copy."""
 import io
@@ -41,6 +43,8 @@ def packed(build, folder, name, commands):
 
 def main():
     build = Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build").resolve()
+    cycles = sys.argv[2] if len(sys.argv) > 2 else "max"
+    speed = "max" if cycles == "max" else f"fixed {int(cycles)}"
     if not (build / "ZEPHINST.EXE").is_file():
         sys.exit(f"missing {build / 'ZEPHINST.EXE'}: build first")
     os.environ.setdefault("TESTKIT_BIN", str(build / "testkit"))
@@ -77,7 +81,7 @@ def main():
                     mark(3), "A:\\ZEPHINST", mark(4)]
         keys = Keys().text("c").key("Enter").text("c\\UNPACKED\\").key("Enter")
         result = run_dos(commands, keys=keys, drives=[Drive("a", image=str(raw_img)), Drive("c", folder=str(c))],
-                         timeout=300)
+                         timeout=900, cycles=cycles)
         result.require_finished()
         times = [(c / f"MARK{n}").stat().st_mtime_ns / 1e9 for n in range(5)]
         tree = {str(p.relative_to(c)).replace("/", "\\"): p.read_bytes() for p in c.rglob("*") if p.is_file()}
@@ -88,7 +92,7 @@ def main():
     same = [all(tree.get(f"{folder}\\{name}") == data for name, data in files.items())
             for folder in ("BENCH", "UNPACKED")]
     print(f"{len(files)} files, {total:,} bytes raw, {len(archive.getvalue()):,} bytes zipped; from a 1.44 MB image "
-          f"in A: onto C:, DOSBox cycles=max; per-command overhead {overhead * 1000:.0f} ms taken off")
+          f"in A: onto C:, DOSBox cycles={speed}; per-command overhead {overhead * 1000:.0f} ms taken off")
     print(f"COPY lines ({len(copies)}): {copy_time * 1000:8.0f} ms  (every file byte for byte: {same[0]})")
     print(f"one UNPACK line:  {unpack_time * 1000:8.0f} ms  (every file byte for byte: {same[1]})")
     if copy_time > 0:

@@ -221,10 +221,11 @@ def _batch(commands, cwd) -> str:
     return "".join(line + "\r\n" for line in lines)
 
 
-def _conf(machine, mounts) -> str:
+def _conf(machine, mounts, cycles="max") -> str:
     autoexec = "\n".join(mounts + [f"CALL {KIT_DRIVE}:\\RUN.BAT", "exit"])
+    speed = "max" if cycles == "max" else f"fixed {int(cycles)}"
     return (f"[sdl]\nfullscreen=false\noutput=surface\n[dosbox]\nmachine={machine}\nmemsize=16\n"
-            f"[cpu]\ncore=auto\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+            f"[cpu]\ncore=auto\ncycles={speed}\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
             f"[dos]\nkeyboardlayout=none\n[autoexec]\n{autoexec}\n")
 
 
@@ -284,7 +285,11 @@ def read_image(image) -> dict:
         return _read_tree(Path(out))
 
 
-def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\", floppies=None) -> RunResult:
+def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\", floppies=None,
+            cycles="max") -> RunResult:
+    """`cycles`: "max" (as fast as the host goes, the tests' setting) or a fixed count of emulated
+    instructions a millisecond, so that the emulated PC's own clock (the BIOS ticks) times a
+    period machine (3000 for a 386SX-16, 7800 a 386DX-33, 26800 a 486DX2-66)."""
     if machine not in MACHINES:
         raise ValueError(f"machine {machine!r}: expected one of {MACHINES}")
     if isinstance(commands, str):
@@ -321,7 +326,7 @@ def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="
                 options += f" -freesize {drive.freesize}"
             mounts.append(f"mount {letter} {folder}{options}")
         conf = run_folder / "dosbox.conf"
-        conf.write_text(_conf(machine, mounts))
+        conf.write_text(_conf(machine, mounts, cycles))
 
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=str(run_folder))
         started = time.monotonic()

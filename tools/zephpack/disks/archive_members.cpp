@@ -30,9 +30,6 @@ Window window;
 void WriteBytes(uint16_t at, const uint8_t* from, uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) window.bytes[(at + i) & kWindowMask] = from[i];
 }
-void CopyBytes(uint16_t to, uint16_t from, uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i) window.bytes[(to + i) & kWindowMask] = window.bytes[(from + i) & kWindowMask];
-}
 void ReadBytes(uint16_t at, uint8_t* to, uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) to[i] = window.bytes[(at + i) & kWindowMask];
 }
@@ -77,7 +74,7 @@ ArchiveRead ReadArchive(const std::string& archive, uint16_t maxName, bool unpac
         read.why = Reason(reader->error);
         return read;
     }
-    WindowOps ops{WriteBytes, CopyBytes, ReadBytes, FlushBytes};
+    WindowOps ops{WriteBytes, ReadBytes, FlushBytes};
     while (NextEntry(*reader, entry, maxName)) {
         UnpackedMember member{std::string(entry.name.p, entry.name.n), entry.folder, entry.record.size, ""};
         if (unpack && !entry.folder) {

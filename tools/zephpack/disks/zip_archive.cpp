@@ -1,18 +1,21 @@
-// ZIP's records written field by field, little-endian; deflate from zlib.
+// ZIP's records written field by field, little-endian; deflate and CRC-32 from libdeflate.
 #include "zip_archive.h"
 
 #include <algorithm>
 #include <ctime>
 #include <limits>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 namespace {
 
 constexpr uint32_t kLocalHeader = 0x04034b50, kCentralHeader = 0x02014b50, kEndOfCentral = 0x06054b50;
 constexpr uint16_t kStored = 0, kDeflated = 8;
 constexpr uint16_t kMadeByDos = 20;  // high byte 0: MS-DOS attributes; low byte: version 2.0
-constexpr uint16_t kMaximumCompression = 1 << 1;  // general purpose bits 1-2 for deflate at level 9
+constexpr uint16_t kMaximumCompression = 1 << 1;  // general purpose bits 1-2: deflate at its best
+// libdeflate's highest level: its optimal parsing, some 3 % smaller than zlib's level 9 (8 % on
+// text), still plain deflate.
+constexpr int kLevel = 12;
 constexpr uint8_t kArchiveAttribute = 0x20, kFolderAttribute = 0x10;
 
 void Put16(std::string& out, uint32_t value) {
@@ -24,19 +27,15 @@ void Put32(std::string& out, uint32_t value) {
     Put16(out, value >> 16);
 }
 
-// Raw deflate of `bytes`; false when zlib fails.
+// Raw deflate of `bytes`; false when libdeflate fails.
 bool Deflated(const std::string& bytes, std::string& out) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    out.resize(deflateBound(&stream, bytes.size()));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return result == Z_STREAM_END;
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kLevel);
+    if (!compressor) return false;
+    out.resize(libdeflate_deflate_compress_bound(compressor, bytes.size()));
+    size_t size = libdeflate_deflate_compress(compressor, bytes.data(), bytes.size(), out.data(), out.size());
+    libdeflate_free_compressor(compressor);
+    out.resize(size);
+    return size != 0;
 }
 
 struct Written {
@@ -87,13 +86,12 @@ bool MakeZipArchive(const std::vector<ZipMember>& members, std::string& archive,
             return false;
         }
         Written w{kStored, 0, 0, 0, static_cast<uint32_t>(member.bytes.size()), static_cast<uint32_t>(archive.size())};
-        w.crc = static_cast<uint32_t>(
-            crc32(0, reinterpret_cast<const Bytef*>(member.bytes.data()), static_cast<uInt>(member.bytes.size())));
+        w.crc = libdeflate_crc32(0, member.bytes.data(), member.bytes.size());
         std::string deflated;
         const std::string* data = &member.bytes;
         if (!member.bytes.empty()) {
             if (!Deflated(member.bytes, deflated)) {
-                why = member.name + ": zlib could not deflate it";
+                why = member.name + ": libdeflate could not deflate it";
                 return false;
             }
             if (deflated.size() < member.bytes.size()) w.method = kDeflated, w.flags = kMaximumCompression, data = &deflated;

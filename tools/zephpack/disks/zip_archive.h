@@ -15,7 +15,7 @@ struct ZipMember {
 void DosTimeOf(int64_t seconds, uint16_t& time, uint16_t& date);
 
 // The archive: a local header and the data of each member in order, then the central directory
-// and its end record. Each file is deflated (raw deflate, window of 32 KB, zlib's best level)
-// and stored instead when that is not smaller. False with the reason when the archive's fields
+// and its end record. Each file is deflated (raw deflate, window of 32 KB, libdeflate's best
+// level) and stored instead when that is not smaller. False with the reason when the archive's fields
 // cannot hold it (more than 65,535 members, a size or offset of 4 GB, a name of 64 KB).
 bool MakeZipArchive(const std::vector<ZipMember>& members, std::string& archive, std::string& why);
