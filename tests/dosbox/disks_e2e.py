@@ -47,8 +47,9 @@ class TwoDiskExample(unittest.TestCase):
         self.assertEqual(code, 0, out + err)
         self.assertEqual(err, "")
         one, two = (read_image(self.folder / "OUT" / name) for name in ("DISK1.IMG", "DISK2.IMG"))
-        self.assertEqual(sorted(one), ["WIDGET.BAT", "WIDGET.TXT", "ZEPHINST.EXE", "ZEPHREAD"])
-        self.assertEqual(sorted(two), ["DATA\\PARTS.DAT", "DATA\\PRICES.DAT", "HELP.TXT"])
+        self.assertEqual(sorted(one), ["WIDGET.BAT", "WIDGET.TXT", "ZEPHDISK.LBL", "ZEPHINST.EXE", "ZEPHREAD"])
+        self.assertEqual(sorted(two), ["DATA\\PARTS.DAT", "DATA\\PRICES.DAT", "HELP.TXT", "ZEPHDISK.LBL"])
+        self.assertEqual((one["ZEPHDISK.LBL"], two["ZEPHDISK.LBL"]), (b"DISK1\r\n", b"DISK2\r\n"))
         self.assertIn('line  10  DISK2.IMG put into A: at "Insert disk 2 in drive"', out)
         for path in ("WIDGET\\WIDGET.BAT", "WIDGET\\WIDGET.TXT", "WIDGET\\DATA\\PARTS.DAT",
                      "WIDGET\\DATA\\PRICES.DAT", "WIDGET\\HELP.TXT"):
@@ -145,8 +146,8 @@ class CompressedTwoDisks(unittest.TestCase):
         self.assertEqual(code, 0, out + err)
         self.assertEqual(err, "")
         one, two = (read_image(self.folder / "OUT" / name) for name in ("DISK1.IMG", "DISK2.IMG"))
-        self.assertEqual(sorted(one), ["GAME.ZIP", "ZEPHINST.EXE"])
-        self.assertEqual(sorted(two), ["MUSIC.ZIP"])
+        self.assertEqual(sorted(one), ["GAME.ZIP", "ZEPHDISK.LBL", "ZEPHINST.EXE"])
+        self.assertEqual(sorted(two), ["MUSIC.ZIP", "ZEPHDISK.LBL"])
         self.assertLess(len(two["MUSIC.ZIP"]), 9000 // 10)  # deflated
         for path, line, origin in (("GAME\\GAME.EXE", 7, "DISK1 GAME.ZIP: GAME.EXE"),
                                    ("GAME\\DATA\\LEVELS.DAT", 7, "DISK1 GAME.ZIP: DATA/LEVELS.DAT"),
