@@ -7,6 +7,10 @@
 
 // The longest volume label DOS keeps.
 constexpr uint16_t kMaxLabelLength = 11;
+// The file in a disk's root that INSERT reads where DOS reports no volume label for the disk
+// (DOSBox for a floppy image): its first line, blanks off both ends, stands for the label.
+// zephpack disks writes one on every disk it makes: the label, CR LF.
+constexpr View kLabelFileName = Lit("ZEPHDISK.LBL");
 
 // UNPACK's archive (words[0]) and its folder (words[1], empty when the line names none: the
 // destination then). False for a line with no archive, with more than two words, or with a name

@@ -37,7 +37,7 @@ void AskRetry() {
 }
 
 bool AskFloppy(char drive) {
-    char question[] = "Is ' ' a floppy drive ? (Y/N)";
+    static char question[] = "Is ' ' a floppy drive ? (Y/N)";  // the drive letter put in at each call
     question[4] = drive;
     WriteOnScreen(View{question, sizeof question - 1}, kDestinationLabelRow, kLeftColumn, Ink::Title);
     int16_t answer;

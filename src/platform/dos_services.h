@@ -59,8 +59,9 @@ bool CreateFile(View name, uint8_t number);
 bool CloseFile(uint8_t number);
 bool DeleteFile(View name);
 // The volume label of the disk in the drive (find-first with attribute 08h), without the dot
-// DOS shows after its eighth character; empty when the disk has none or cannot be read.
-void VolumeLabel(uint16_t drive, Text<11>& label);
+// DOS shows after its eighth character; empty when the disk has none. False (the label empty)
+// when the drive cannot be read: no disk in it, a disk DOS cannot read, or no such drive.
+bool VolumeLabel(uint16_t drive, Edit label);
 
 // Both run under the critical-error trap (as DriveInfo and ProbeDirectory do): a write-protected
 // disk or a drive that fails makes them fail, without DOS's prompt over the screen.

@@ -4,7 +4,7 @@ package's own prompt: every file the commands copy arrives on C:, as it is on it
 whose commands lose a file on the way, or find it on the wrong disk, or join two files into one,
 fails its proof, naming the file, even with --force; a change declared with --changes is shown.
 A compressed set, its archives made from *.ZIP folders, is unpacked by the installer and every
-unpacked file held against its member."""
+unpacked file held against its member; with INSERT, from the images too."""
 import os
 import re
 import shutil
@@ -47,8 +47,9 @@ class TwoDiskExample(unittest.TestCase):
         self.assertEqual(code, 0, out + err)
         self.assertEqual(err, "")
         one, two = (read_image(self.folder / "OUT" / name) for name in ("DISK1.IMG", "DISK2.IMG"))
-        self.assertEqual(sorted(one), ["WIDGET.BAT", "WIDGET.TXT", "ZEPHINST.EXE", "ZEPHREAD"])
-        self.assertEqual(sorted(two), ["DATA\\PARTS.DAT", "DATA\\PRICES.DAT", "HELP.TXT"])
+        self.assertEqual(sorted(one), ["WIDGET.BAT", "WIDGET.TXT", "ZEPHDISK.LBL", "ZEPHINST.EXE", "ZEPHREAD"])
+        self.assertEqual(sorted(two), ["DATA\\PARTS.DAT", "DATA\\PRICES.DAT", "HELP.TXT", "ZEPHDISK.LBL"])
+        self.assertEqual((one["ZEPHDISK.LBL"], two["ZEPHDISK.LBL"]), (b"DISK1\r\n", b"DISK2\r\n"))
         self.assertIn('line  10  DISK2.IMG put into A: at "Insert disk 2 in drive"', out)
         for path in ("WIDGET\\WIDGET.BAT", "WIDGET\\WIDGET.TXT", "WIDGET\\DATA\\PARTS.DAT",
                      "WIDGET\\DATA\\PRICES.DAT", "WIDGET\\HELP.TXT"):
@@ -145,8 +146,8 @@ class CompressedTwoDisks(unittest.TestCase):
         self.assertEqual(code, 0, out + err)
         self.assertEqual(err, "")
         one, two = (read_image(self.folder / "OUT" / name) for name in ("DISK1.IMG", "DISK2.IMG"))
-        self.assertEqual(sorted(one), ["GAME.ZIP", "ZEPHINST.EXE"])
-        self.assertEqual(sorted(two), ["MUSIC.ZIP"])
+        self.assertEqual(sorted(one), ["GAME.ZIP", "ZEPHDISK.LBL", "ZEPHINST.EXE"])
+        self.assertEqual(sorted(two), ["MUSIC.ZIP", "ZEPHDISK.LBL"])
         self.assertLess(len(two["MUSIC.ZIP"]), 9000 // 10)  # deflated
         for path, line, origin in (("GAME\\GAME.EXE", 7, "DISK1 GAME.ZIP: GAME.EXE"),
                                    ("GAME\\DATA\\LEVELS.DAT", 7, "DISK1 GAME.ZIP: DATA/LEVELS.DAT"),
@@ -165,12 +166,12 @@ class CompressedTwoDisks(unittest.TestCase):
         self.assertIn("2 of 3 files the commands copy arrived", out)
         self.assertIn("DOSBox: NOT proved", out)
 
-    def test_a_set_with_insert_is_proved_from_the_images_files_under_their_labels(self):
-        # DOSBox 0.74 gives DOS no volume label of a floppy image: the proof mounts each image's
-        # files as A: with the image's own label, so INSERT finds disk 2 as it would on a PC.
+    def test_a_set_with_insert_is_proved_from_the_images_themselves(self):
+        # DOSBox 0.74 gives DOS no volume label of a floppy image: INSERT takes disk 2 by the
+        # ZEPHDISK.LBL that zephpack wrote on it.
         pkg = compressed_package(self.folder, change="INSERT DISK2")
         code, out, err = disks(pkg, "-o", self.folder / "OUT", "--prove-on", "dosbox")
         self.assertEqual(code, 0, out + err)
-        self.assertIn("DISK2.IMG's files, labelled as the image, put into A: at \"Insert disk DISK2 in drive\"", out)
+        self.assertIn("DISK2.IMG put into A: at \"Insert disk DISK2 in drive\"", out)
         self.assertIn("3 of 3 files the commands copy arrived as on their disks", out)
         self.assertIn("DOSBox: proved", out)

@@ -7,7 +7,7 @@ if(COMMAND zeph_dos_executable)
         ${CMAKE_SOURCE_DIR}/src/core/text.cpp
         ${ZEPH_DOS_PLATFORM_SOURCES})
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
-    foreach(group files info shell video)
+    foreach(group files info shell video label)
         add_test(NAME dosbox_platform_${group}
                  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/probe/check_platform.py
                          --probe ${ZEPH_PROBE_EXE} --group ${group})

@@ -1,14 +1,13 @@
 """UNPACK and INSERT on the real ZEPHINST.EXE, in DOSBox and on FreeDOS, one scenario per behaviour:
 a compressed two-disk set (an archive of Python's zipfile on DISK1, one of Info-ZIP's zip on DISK2)
-installs byte for byte, a wrong disk at INSERT is asked for again and Escape there aborts; one
+installs byte for byte, a wrong disk at INSERT is named and asked for again and Escape there aborts; one
 damaged byte names the file, leaves no damaged file and Escape aborts; a destination too small
 names the file and a disk with room plus Enter completes; a line too long after expansion stops
 the run before any command.
 
-Disk changes: on FreeDOS real floppy images in B:, labelled as zephpack disks labels them. DOSBox
-0.74 reads no volume label from a floppy image (INSERT would never find DISK2), so there the
-source disks are host folders mounted as floppy A: with MOUNT's -label, changed by batch files the
-key script runs; the too-small destination is a floppy image in B: (the only image drive)."""
+Disk changes: floppy images labelled as zephpack disks labels them, each with its ZEPHDISK.LBL,
+in B: on FreeDOS and in A: in DOSBox, which reports no label for an image (INSERT goes by the
+label file there); the too-small destination is a floppy image in B: (the only image drive)."""
 import random
 import re
 import tempfile
@@ -23,6 +22,7 @@ from dostest.freedos import Keys as FreeDosKeys
 from freedos_package import lines, rows
 
 ABORTED, COMPLETE, REFUSED = "Installation Aborted", "Installation Complete", "Invalid Installation Command"
+FOUND = "Disk found: "
 ACCEPT = "ENTER=Accept"
 TWO_DISKS = ("UNPACK @SRC@GAME.ZIP", "INSERT DISK2", "UNPACK @SRC@MUSIC.ZIP @DEST@SOUND", "ECHO @DRV@>@DEST@DRIVE.TXT")
 ONE_ARCHIVE = ("UNPACK @SRC@GAME.ZIP", "ECHO done>@DEST@DONE.TXT")
@@ -50,17 +50,32 @@ def only(files: dict, folder: str) -> dict:
     return {name: data for name, data in files.items() if name.startswith(folder)}
 
 
-class TwoDiskSet:
-    """Run 1: Enter at INSERT DISK2 with DISK1 still in: asked again; Escape. Run 2, onto
-    C:\\ACME\\: a wrong disk, asked again; DISK2, and the set completes."""
-    SOURCE_FILES = {"disk1": {"ZEPHINST.EXE": installer(*TWO_DISKS), "GAME.ZIP": zip_deflated(GAME)},
-                    "disk2": {"MUSIC.ZIP": zip_info_zip(MUSIC)},
-                    "wrong": {"MUSIC.ZIP": b"not this one"}}
+def found(shown: list) -> list:
+    """What INSERT said it found, in order: the text after each "Disk found: "."""
+    return [line.strip()[len(FOUND):] for line in shown if line.strip().startswith(FOUND)]
 
-    def test_a_wrong_disk_at_insert_is_asked_for_again_and_escape_aborts(self):
+
+class TwoDiskSet:
+    """Run 1: Enter at INSERT DISK2 with DISK1 still in: DISK1 found and asked again; Escape.
+    Run 2, onto C:\\ACME\\: a disk with no label file, an empty drive, each named and asked again;
+    DISK2, and the set completes. The source disks are floppy images labelled as zephpack disks
+    labels them, each with its ZEPHDISK.LBL; the wrong one, labelled DATA, has none."""
+    SOURCE_FILES = {"disk1": {"ZEPHINST.EXE": installer(*TWO_DISKS), "GAME.ZIP": zip_deflated(GAME),
+                              "ZEPHDISK.LBL": b"DISK1\r\n"},
+                    "disk2": {"MUSIC.ZIP": zip_info_zip(MUSIC), "ZEPHDISK.LBL": b"DISK2\r\n"},
+                    "wrong": {"MUSIC.ZIP": b"not this one"}}
+    LABELS = {"disk1": "DISK1", "disk2": "DISK2", "wrong": "DATA"}
+
+    @classmethod
+    def images(cls) -> dict:
+        return {name: floppy_image(Path(cls.folder.name, name + ".img"), label, cls.SOURCE_FILES[name])
+                for name, label in cls.LABELS.items()}
+
+    def test_a_wrong_disk_at_insert_is_named_and_asked_for_again_and_escape_aborts(self):
         self.assertEqual(self.result.exit_codes, [1, 0], self.result.describe())
-        for run, shown in enumerate(self.shown):
-            self.assertEqual(prompted(shown, INSERT_DISK2 + self.SOURCE), 2, f"run {run + 1}: {shown}")
+        for run, (shown, times) in enumerate(zip(self.shown, (2, 3))):
+            self.assertEqual(prompted(shown, INSERT_DISK2 + self.SOURCE), times, f"run {run + 1}: {shown}")
+        self.assertEqual([found(shown) for shown in self.shown], self.FOUND)
         self.assertIn(ABORTED, self.shown[0])
         # What came before INSERT is there; nothing of what follows it.
         self.assertEqual(only(self.files, "GAME\\"), installed("GAME\\", GAME))
@@ -72,26 +87,22 @@ class TwoDiskSet:
 
 
 class TwoDiskSetInDosBox(TwoDiskSet, unittest.TestCase):
+    """DOSBox 0.74 reports no volume label for an image: INSERT goes by each disk's ZEPHDISK.LBL.
+    The drive is emptied by unmounting it."""
     BACKEND = "dosbox"
     SOURCE = "A"
+    FOUND = [["DISK1"], ["no label", "none"]]
 
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory(prefix="unpack-disks-")
-        batches = {}
-        for name, label in (("disk1", "DISK1"), ("disk2", "DISK2"), ("wrong", "DATA")):
-            disk = Path(cls.folder.name, name)
-            disk.mkdir()
-            for member, data in cls.SOURCE_FILES[name].items():
-                (disk / member).write_bytes(data)
-            batches[f"KIT\\{name.upper()}.BAT"] = (f"@ECHO OFF\r\nMOUNT -u A >NUL\r\n"
-                                                   f"MOUNT A {disk} -t floppy -label {label} >NUL\r\n").encode()
-        keys = (Keys().dos("C:\\KIT\\DISK1.BAT").text("c").key("Enter").key("Enter").key("Esc")
-                .text("c\\ACME\\").key("Enter").dos("C:\\KIT\\WRONG.BAT").key("Enter")
-                .dos("C:\\KIT\\DISK2.BAT").key("Enter"))
+        images = cls.images()
+        keys = (Keys().text("c").key("Enter").key("Enter").key("Esc")
+                .text("c\\ACME\\").key("Enter").swap("wrong").key("Enter").dos("IMGMOUNT -u A").key("Enter")
+                .swap("disk2").key("Enter"))
         cls.result = run_dos(["ZEPHINST", "ZEPHINST"], keys=keys, cwd="A:\\",
-                             drives=[Drive("a", folder=str(Path(cls.folder.name, "disk1")), floppy=True),
-                                     Drive("c", files=batches)])
+                             drives=[Drive("a", image=str(images["disk1"])), Drive("c")],
+                             floppies={"wrong": str(images["wrong"]), "disk2": str(images["disk2"])})
         cls.result.require_finished()
         cls.shown = [shown_lines(output or "") for output in cls.result.outputs]
         cls.files = cls.result.files["c"]
@@ -102,20 +113,22 @@ class TwoDiskSetInDosBox(TwoDiskSet, unittest.TestCase):
 
 
 class TwoDiskSetOnFreeDos(TwoDiskSet, unittest.TestCase):
+    """FreeDOS reports each image's label; the drive is emptied by ejecting the floppy."""
     BACKEND = "freedos"
     SOURCE = "B"
+    FOUND = [["DISK1"], ["DATA", "none"]]
 
     @classmethod
     def setUpClass(cls):
         skip_without_freedos()
         cls.folder = tempfile.TemporaryDirectory(prefix="unpack-disks-")
-        images = {name: floppy_image(Path(cls.folder.name, name + ".img"), label, cls.SOURCE_FILES[name])
-                  for name, label in (("disk1", "DISK1"), ("disk2", "DISK2"), ("wrong", "DATA"))}
+        images = cls.images()
         prompt = INSERT_DISK2 + cls.SOURCE
         keys = (FreeDosKeys().wait(ACCEPT).text("c").key("Enter").wait(prompt).key("Enter")
                 .wait(prompt, times=2).snap().key("Esc")
                 .wait(ACCEPT).text("c\\ACME\\").key("Enter").wait(prompt).swap("wrong").key("Enter")
-                .wait(prompt, times=2).snap().swap("disk2").key("Enter").wait(COMPLETE))
+                .wait(prompt, times=2).eject().key("Enter")
+                .wait(prompt, times=3).snap().swap("disk2").key("Enter").wait(COMPLETE))
         cls.result = run_freedos([OnScreen("ZEPHINST")] * 2, keys=keys, cwd="B:\\", timeout=120,
                                  floppies={name: Floppy(image=str(path)) for name, path in images.items()},
                                  in_b="disk1")

@@ -1,5 +1,6 @@
 // Disk changes on the simulated PC: DOS's buffers go stale when a disk is changed behind them,
 // and the installer's disk resets keep every changed disk sound.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,55 @@ TEST_F(CommandsTest, FreeSpacePromptTakesTheDiskPutInBeforeEnter) {
     EXPECT_FALSE(sim.drives['B'].damaged);
     EXPECT_TRUE(fs::is_directory(root / "EMPTY" / "ACME"));
     EXPECT_EQ(sim.drives['B'].currentDirectory, "ACME");
+}
+
+// INSERT takes the disk in the source drive by its volume label, or where DOS reports none (as
+// DOSBox does for a floppy image) by the first line of its label file; a disk with a label is
+// judged by the label alone. Any other disk is named, and asked for again.
+TEST_F(CommandsTest, InsertTakesTheDiskByItsLabelOrLabelFileAndSaysWhatItFound) {
+    static constexpr struct {
+        const char* what;
+        const char* asked;      // INSERT's label
+        bool ready;             // false: no disk in the drive
+        const char* label;      // the volume label DOS reports; empty: none
+        const char* labelFile;  // ZEPHDISK.LBL in the disk's root; nullptr: none
+        const char* found;      // what the user is told; nullptr: the disk is taken
+    } kCases[] = {
+        {"its label", "DISK2", true, "DISK2", nullptr, nullptr},
+        {"its label, asked for in small letters", "disk2", true, "DISK2", nullptr, nullptr},
+        {"no label, its label file", "DISK2", true, "", "DISK2\r\n", nullptr},
+        {"no label, its label file in small letters with a bare LF", "DISK2", true, "", "disk2\n", nullptr},
+        {"no label, its label file with no line end", "GAME DISK 1", true, "", "GAME DISK 1", nullptr},
+        {"a label, and a label file that disagrees", "DISK2", true, "DISK2", "DISK1\r\n", nullptr},
+        {"a wrong label", "DISK2", true, "DATA", nullptr, "DATA"},
+        {"a wrong label over the label file asked for", "DISK2", true, "DISK1", "DISK2\r\n", "DISK1"},
+        {"no label, another disk's label file", "DISK2", true, "", "DISK1\r\n", "DISK1"},
+        {"no label, a label file with a blank before its line end", "DISK2", true, "", "DISK2 \r\n", "DISK2 "},
+        {"no label, a first line longer than a label", "ABCDEFGHIJK", true, "", "ABCDEFGHIJKL\r\n", "ABCDEFGHIJKL"},
+        {"no label, an empty label file", "DISK2", true, "", "\r\n", "no label"},
+        {"no label and no label file", "DISK2", true, "", nullptr, "no label"},
+        {"no disk", "DISK2", false, "", nullptr, "none"},
+        {"no disk, when NONE is asked for", "NONE", false, "", nullptr, "none"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        sim.drives['A'].ready = c.ready;
+        sim.drives['A'].label = c.label;
+        if (c.labelFile) WriteFile("A:\\ZEPHDISK.LBL", c.labelFile);
+        Package({std::string("INSERT ") + c.asked, "VER"});
+        sim.PushKeys("\r\x1b");  // Enter; Escape if the disk is asked for again
+        std::string asked = std::string(c.asked);
+        for (char& letter : asked) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        std::string prompt = "Insert disk " + asked + " in drive A\r\nPress Enter when ready, or Escape to abort\r\n";
+        // The prompt, once when the disk is taken; else what was found, and the prompt again.
+        std::string said = c.found ? prompt + "Disk found: " + c.found + "\r\n" + prompt : prompt;
+        EXPECT_EQ(Run(), c.found ? 1 : 0);
+        EXPECT_EQ(sim.stdoutText.substr(0, said.size()), said);
+        EXPECT_EQ(sim.stdoutText.find("Insert disk", said.size()), std::string::npos);
+        EXPECT_EQ(Commands(), c.found ? Strings{} : Strings{Cmd("VER")});
+        EXPECT_EQ(sim.bells, c.found ? 2u : 1u);  // a wrong disk, and the end of the run
+    }
 }
 
 }  // namespace

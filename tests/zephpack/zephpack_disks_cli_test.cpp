@@ -121,10 +121,13 @@ TEST_F(DisksCliTest, APackageFolderBecomesOneImagePerDisk) {
     const std::string packed = PackInstaller(Shipped(), Config()).installer;
     EXPECT_TRUE(one.files["ZEPHINST.EXE"] == packed) << "not the installer pack --fresh makes";
     EXPECT_EQ(one.files["WIDGET.BAT"], "@ECHO OFF\r\n");
-    EXPECT_EQ(one.files.size(), 3u);
+    // Every disk's label file holds its label, for a DOS that reports none (DOSBox for an image).
+    EXPECT_EQ(one.files["ZEPHDISK.LBL"], "DISK1\r\n");
+    EXPECT_EQ(two.files["ZEPHDISK.LBL"], "DISK2\r\n");
+    EXPECT_EQ(one.files.size(), 4u);
     EXPECT_EQ(two.files["DATA\\PARTS.DAT"], std::string(3000, 'p'));
     EXPECT_EQ(two.files["HELP.TXT"], "help\r\n");
-    EXPECT_EQ(two.files.size(), 2u);
+    EXPECT_EQ(two.files.size(), 3u);
     EXPECT_EQ(std::system(("fsck.fat -n " + (root / "OUT/DISK2.IMG").string() +
                            " >/dev/null 2>&1 || "
                            "/usr/sbin/fsck.fat -n " +
@@ -137,7 +140,9 @@ TEST_F(DisksCliTest, APackageFolderBecomesOneImagePerDisk) {
     run = Tool(Disks(folder, "--size 360 --label ACME"));
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(fs::file_size(root / "OUT/DISK2.IMG"), 368640u);
-    EXPECT_EQ(ReadImage(root / "OUT/DISK2.IMG", root / "READ").label, "ACME2");
+    ImageContents acme = ReadImage(root / "OUT/DISK2.IMG", root / "READ");
+    EXPECT_EQ(acme.label, "ACME2");
+    EXPECT_EQ(acme.files["ZEPHDISK.LBL"], "ACME2\r\n");
     EXPECT_FALSE(fs::exists(root / "OUT/DISK3.IMG"));
     EXPECT_NE(run.out.find("removed " + out + "/DISK3.IMG, left from a build with more disks"), std::string::npos);
 }
@@ -153,7 +158,7 @@ TEST_F(DisksCliTest, AFolderNamedZipBecomesThatArchiveOnTheDisk) {
     // On the disk: the archive, and none of its members as files of their own.
     ImageContents two = ReadImage(root / "OUT/DISK2.IMG", root / "READ");
     ASSERT_EQ(two.files.count("EXTRA.ZIP"), 1u);
-    EXPECT_EQ(two.files.size(), 3u);  // DATA\PARTS.DAT, HELP.TXT and the archive
+    EXPECT_EQ(two.files.size(), 4u);  // DATA\PARTS.DAT, HELP.TXT, the archive and the label file
     EXPECT_LT(two.files["EXTRA.ZIP"].size(), notes.size());
     Put("EXTRA.ZIP", two.files["EXTRA.ZIP"]);
     const std::string zip = (root / "EXTRA.ZIP").string();
@@ -186,7 +191,7 @@ TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
          "start); it is on DISK2, which no prompt before this line asks for"},
         {"a file too big for its disk",
          [](const fs::path& pkg) { Write(pkg / "DISK2/HELP.TXT", std::string(400000, 'h')); }, "--size 360", 1,
-         "{root}/PKG/DISK2/HELP.TXT: error: 400000 bytes do not fit DISK2 (360 KB): 358400 bytes are left on it when "
+         "{root}/PKG/DISK2/HELP.TXT: error: 400000 bytes do not fit DISK2 (360 KB): 357376 bytes are left on it when "
          "it comes "
          "to this file, which takes 400384 in whole clusters of 1024 bytes; copied at {root}/PKG/ZEPHINST.CFG:13"},
         {"a name DOS cannot hold", [](const fs::path& pkg) { Write(pkg / "DISK2/Read me.txt", "x"); }, "", 1,
@@ -198,6 +203,10 @@ TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
          "as the one name WIDGET.TXT"},
         {"an installer of its own on disk 1", [](const fs::path& pkg) { Write(pkg / "DISK1/ZEPHINST.EXE", Shipped()); },
          "", 1, "{root}/PKG/DISK1/ZEPHINST.EXE: error: disk 1 gets the packed installer as ZEPHINST.EXE"},
+        {"a label file of its own on a disk", [](const fs::path& pkg) { Write(pkg / "DISK2/zephdisk.lbl", "DISK2"); },
+         "", 1,
+         "{root}/PKG/DISK2/zephdisk.lbl: error: every disk gets a ZEPHDISK.LBL of zephpack's, holding its label: "
+         "take this one out of the folder"},
         {"a disk missing in the row",
          [](const fs::path& pkg) { Write(pkg / "DISK3/X.TXT", "x"), fs::remove_all(pkg / "DISK2"); }, "", 1,
          "{root}/PKG/DISK3: error: disk 3 without DISK2 before it"},

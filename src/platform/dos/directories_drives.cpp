@@ -116,14 +116,19 @@ uint16_t ProbeDirectory(View path) {
     return result;
 }
 
-void VolumeLabel(uint16_t drive, Text<11>& label) {
-    char pattern[] = "@:\\*.*";
+bool VolumeLabel(uint16_t drive, Edit label) {
+    static char pattern[] = "@:\\*.*";  // the drive's letter put in front at each call
     pattern[0] = static_cast<char>('@' + drive);
     DosDx(0x1A00, Offset(searchArea));
     regs.cx = 0x08;  // the volume label only
-    label.n = 0;
+    *label.n = 0;
+    uint16_t result = TrappedDx(0x4E00, Offset(pattern));
+    // No more files (18) or file not found (2): the disk was read and holds no label. An empty
+    // drive or no such drive gives path not found (3), a failing one its critical error.
+    if (result) return (result | 16) == 256 + 18;
     // Some DOS versions give ordinary entries too: only one with the label's attribute counts.
-    if (TrappedDx(0x4E00, Offset(pattern)) || !(searchArea[0x15] & 0x08)) return;
-    for (const char* c = searchArea + 0x1E; *c && label.n < label.capacity; ++c)
-        if (*c != '.') label.p[label.n++] = *c;
+    if (searchArea[0x15] & 0x08)
+        for (const char* c = searchArea + 0x1E; *c && *label.n < label.cap; ++c)
+            if (*c != '.') label.p[(*label.n)++] = *c;
+    return true;
 }

@@ -131,10 +131,11 @@ uint16_t ProbeDirectory(View path) {
     return found->kind == SimHostKind::Directory ? 0 : kDosError + kFileNotFound;
 }
 
-void VolumeLabel(uint16_t drive, Text<11>& label) {
-    label.n = 0;
+bool VolumeLabel(uint16_t drive, Edit label) {
+    *label.n = 0;
     SimDrive* info = drive >= 1 && drive <= 26 ? SimDriveOf(static_cast<char>('A' + drive - 1)) : nullptr;
-    if (!info || !info->ready || !SimTouchDisk(*info)) return;
+    if (!info || !info->ready || !SimTouchDisk(*info)) return false;
     sim.events.push_back("label:" + std::string(1, static_cast<char>('A' + drive - 1)) + ":" + info->label);
-    for (char c : info->label.substr(0, label.capacity)) label.p[label.n++] = c;
+    for (char c : info->label.substr(0, label.cap)) label.p[(*label.n)++] = c;
+    return true;
 }

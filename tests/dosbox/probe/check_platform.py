@@ -147,6 +147,26 @@ def shell_group(probe, folder):
     return compare(read_dos(os.path.join(folder, "TAILS.TXT")), expected, "RunShellCommand tail and FCBs") and ok
 
 
+def label_group(probe, folder):
+    """VolumeLabel in DOSBox 0.74: an IMGMOUNTed floppy image has no label, whatever its volume
+    label entry holds (INSERT then reads the disk's label file); a folder mounted as a floppy has
+    MOUNT's -label, or A_FLOPPY without one; a drive with nothing mounted is not read."""
+    env = dict(os.environ, MTOOLS_NO_VFAT="1")
+    image = os.path.join(folder, "DISK1.IMG")
+    subprocess.run(["mformat", "-C", "-i", image, "-f", "1440", "-v", "DISK1", "::"], check=True, env=env)
+    disk2 = os.path.join(folder, "DISK2")
+    os.mkdir(disk2)
+    # Two runs: DOSBox 0.74 runs only the first eleven -c commands (run_dosbox adds three).
+    run_dosbox(folder, [f"IMGMOUNT A {image} -t floppy", "PROBE LABEL A > OUT1.TXT", "IMGMOUNT -u A",
+                        "PROBE LABEL A > OUT2.TXT"])
+    run_dosbox(folder, [f"MOUNT A {disk2} -t floppy -label DISK2", "PROBE LABEL A > OUT3.TXT", "MOUNT -u A",
+                        f"MOUNT A {disk2} -t floppy", "PROBE LABEL A > OUT4.TXT"])
+    got = [line for name in ("OUT1.TXT", "OUT2.TXT", "OUT3.TXT", "OUT4.TXT")
+           for line in read_dos(os.path.join(folder, name))]
+    expected = ["label A read=1 text=", "label A read=0 text=", "label A read=1 text=DISK2", "label A read=1 text=A_FLOPPY"]
+    return compare(got, expected, "VolumeLabel of a floppy image, no drive, a labelled folder and a plain one")
+
+
 # machine= : adapter code, mode, columns, rows, the two cells written at row 2, column 3.
 VIDEO = [
     ("svga_s3", 7, 3, 80, 25),
@@ -210,7 +230,7 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--installer")
     parser.add_argument("--size-limit", type=int, help="the most ZEPHINST.EXE may weigh (the build's)")
-    parser.add_argument("--group", required=True, choices=["files", "info", "shell", "video", "installer", "size"])
+    parser.add_argument("--group", required=True, choices=["files", "info", "shell", "video", "label", "installer", "size"])
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="zeph_dosbox_") as folder:
         shutil.copy(args.probe, os.path.join(folder, "PROBE.EXE"))
@@ -220,7 +240,7 @@ def main():
             ok = installer_group(args.installer, folder)
         else:
             ok = {"files": files_group, "info": info_group, "shell": shell_group,
-                  "video": video_group}[args.group](args.probe, folder)
+                  "video": video_group, "label": label_group}[args.group](args.probe, folder)
     sys.exit(0 if ok else 1)
 
 

@@ -261,6 +261,20 @@ void ChildGroup() {
     Line();
 }
 
+// VolumeLabel of each drive named (LABEL AB): whether the drive was read, and the label.
+void LabelGroup(View letters) {
+    for (uint16_t i = 0; i < letters.n; ++i) {
+        Text<11> label{};
+        Put(Lit("label "));
+        Put(View{&letters.p[i], 1});
+        Put(Lit(" read="));
+        PutNumber(VolumeLabel(static_cast<uint16_t>(letters.p[i] - 'A' + 1), label.e()));
+        Put(Lit(" text="));
+        PutEscaped(label);
+        Line();
+    }
+}
+
 // With COMSPEC pointing at this probe: the tails RunShellCommand builds.
 void TailGroup() {
     static constexpr View kCommands[] = {Lit("DIR C:FOO.TXT B.DAT"), Lit(""), Lit("X\rY")};
@@ -278,7 +292,8 @@ void RunInstaller() {
     else if (Equals(group, Lit("VIDEO"))) VideoGroup();
     else if (StartsWith(tail, Lit("TAILS"))) TailGroup();
     else if (StartsWith(tail, Lit("FREE")) || StartsWith(tail, Lit("/C")) || !tail.n) ChildGroup();  // also as COMSPEC
+    else if (Equals(group, Lit("LABEL"))) LabelGroup(TrimBlanks(From(tail, 5)));
     else if (Equals(group, Lit("MEMKB"))) MemoryGroup(TrimBlanks(From(tail, 5)));
-    else PrintLine(Lit("usage: PROBE FILES | INFO ... | SHELL | VIDEO | MEMKB bytes | FREE | TAILS"));
+    else PrintLine(Lit("usage: PROBE FILES | INFO ... | SHELL | VIDEO | LABEL drives | MEMKB bytes | FREE | TAILS"));
     ExitToDos(0);
 }

@@ -1,7 +1,7 @@
 """Runs the demo's headless path and checks what it prints: the disk, the save, the dry run, every
 screen, the end of the installation and the files it left on drive C:, the two-disk example's
-images and their proof, then the compressed example's images, its INSERT prompt, its end and every
-member of its archives installed whole."""
+images and their proof, then the compressed example's images, its INSERT prompt, what INSERT says
+of the wrong disk, its end and every member of its archives installed whole."""
 import re
 import subprocess
 import sys
@@ -28,8 +28,9 @@ missing = [text for text in expected if text not in first]
 compressed_expected = [
     "compressed/DISK1.IMG: 1440 KB, label DISK1", "compressed/DISK2.IMG: 1440 KB, label DISK2",
     "DISK1.IMG holds WIDGET.ZIP", "DISK2.IMG holds MANUAL.ZIP",
-    "Insert disk DISK2 in drive A", "Press Enter when ready, or Escape to abort", "Installation Complete",
-    "exit code 0", "DISK2.IMG's files, labelled as the image, put into A:", "DOSBox: proved",
+    "Insert disk DISK2 in drive A", "Press Enter when ready, or Escape to abort", "Disk found: DISK1",
+    "Installation Complete", "exit code 0", 'DISK2.IMG put into A: at "Insert disk DISK2 in drive"',
+    "DOSBox: proved",
 ]
 missing += [text for text in compressed_expected if text not in compressed]
 if "FreeDOS: proved" not in compressed and "FreeDOS: skipped" not in compressed:

@@ -4,8 +4,9 @@ otherwise as a scripted run through the test kit that prints every screen in the
 two-disk example, examples/twodisk, made into two floppy images by zephpack disks and proved by
 installing from them, disk 2 put in at the package's prompt. Last the compressed example,
 examples/compressed: zephpack disks deflates its archives onto two images (proved on FreeDOS when
-its boot floppy is there), and a scripted DOSBox run installs the set from disk 1, UNPACK and
-INSERT run by the installer itself, the disks' files mounted as A: labelled DISK1 and DISK2."""
+its boot floppy is there), and a scripted DOSBox run installs the set from the images, UNPACK and
+INSERT run by the installer itself: Enter at INSERT's prompt with disk 1 still in names it, then
+disk 2 goes in."""
 import argparse
 import io
 import os
@@ -20,9 +21,9 @@ sys.path.insert(0, str(ROOT / "tools" / "testkit"))
 
 from dostest import Drive, Keys, OnScreen, Snapshot, read_image, run_dos  # noqa: E402
 from dostest import render  # noqa: E402
-from dostest.labelled_disks import labelled_disks  # noqa: E402
 
 INSERT_PROMPT = "Insert disk DISK2 in drive A"
+FOUND_DISK1 = "Disk found: DISK1"
 
 
 def say(text):
@@ -132,8 +133,8 @@ def two_disks(build: Path, work: Path):
 
 def compressed_images(build: Path, work: Path) -> Path:
     say("The compressed example (examples/compressed): zephpack disks deflates each *.ZIP folder into\n"
-        "   its archive, makes the images and proves them: on FreeDOS from the images, INSERT reading\n"
-        "   each disk's label; in DOSBox, which reads no label of an image, from their files under it")
+        "   its archive, makes the images and proves them from the images: INSERT reads each disk's\n"
+        "   label on FreeDOS, and its ZEPHDISK.LBL in DOSBox, which reports no label for an image")
     images = work / "compressed"
     zephpack_disks(build, "compressed", images, "--prove")
     for number, image in enumerate(sorted(images.glob("DISK*.IMG")), 1):
@@ -145,22 +146,22 @@ def compressed_images(build: Path, work: Path) -> Path:
     return images
 
 
-def install_compressed(images: Path, folders: Path, hard: Path, pictures: Path = None):
-    say("Installing the compressed set in DOSBox (scripted): DOSBox gives DOS no volume label for a\n"
-        "   floppy image, so the disks' files (read from the images) are folders mounted as A: with\n"
-        "   the labels DISK1 and DISK2, changed at INSERT's prompt")
-    changes = labelled_disks(sorted(images.glob("DISK*.IMG")), folders)
-    changes["SCRSHOT.COM"] = Path(os.environ["TESTKIT_BIN"]) / "SCRSHOT.COM"
-    # Disk 1 gets its label at the notice; C typed over the offered drive: C:\WIDGET\. At INSERT's
-    # prompt disk 2 goes in, then Enter. SCRSHOT keeps the screen the installer ended with.
-    keys = (Keys().dos("D:\\DISK1.BAT").key("Enter").text("C").key("Enter")
-            .wait(INSERT_PROMPT).snap().dos("D:\\DISK2.BAT").key("Enter"))
+def install_compressed(images: Path, hard: Path, pictures: Path = None):
+    say("Installing the compressed set in DOSBox (scripted) from the images: Enter at INSERT's prompt\n"
+        "   with disk 1 still in A: is told what it found; then disk 2 goes in, and Enter")
+    disks = sorted(images.glob("DISK*.IMG"))
+    # C typed over the offered drive: C:\WIDGET\. SCRSHOT keeps the screen the installer ended with.
+    keys = (Keys().key("Enter").text("C").key("Enter")
+            .wait(INSERT_PROMPT).snap().key("Enter")
+            .wait(FOUND_DISK1).snap().swap("disk2").key("Enter"))
     result = run_dos([OnScreen("ZEPHINST"), OnScreen("D:\\SCRSHOT D:\\END.BIN")], keys=keys, cwd="A:\\",
-                     drives=[Drive("a", folder=folders / "DISK1", floppy=True), Drive("c", folder=hard),
-                             Drive("d", files=changes)])
+                     drives=[Drive("a", image=str(disks[0])), Drive("c", folder=hard),
+                             Drive("d", files={"SCRSHOT.COM": Path(os.environ["TESTKIT_BIN"]) / "SCRSHOT.COM"})],
+                     floppies={"disk2": str(disks[1])})
     result.require_finished()
     screens = result.snapshots + [Snapshot.parse(len(result.snapshots) + 1, result.files["d"]["END.BIN"])]
     for number, (step, snapshot) in enumerate(zip(["at INSERT's prompt, disk 1 still in A:",
+                                                   "Enter with disk 1: what INSERT found",
                                                    "the end, disk 2 unpacked"], screens), 1):
         say(f"Compressed set, screen {number}: {step}")
         print(render.as_ansi(snapshot), end="")
@@ -193,12 +194,11 @@ def main():
         install_headless(disk, hard, pictures)
     show_files(hard)
     # Headless in either case: DOSBox 0.74 changes floppy images only from a script (its IMGMOUNT
-    # takes one floppy image per drive, so Ctrl-F4 has none to change to), and the labelled
-    # folders of the compressed set are changed by batch files the key script runs.
+    # takes one floppy image per drive, so Ctrl-F4 has none to change to).
     two_disks(build, work)
     images = compressed_images(build, work)
     hard = fresh(work / "compressed-hard")
-    install_compressed(images, fresh(work / "compressed-disks"), hard, pictures)
+    install_compressed(images, hard, pictures)
     show_files(hard)
 
 if __name__ == "__main__":

@@ -250,7 +250,7 @@ private:
             return;
         }
         ChangeTo(number, line, column);
-        walk.steps.push_back({line, number, "Insert disk " + wanted + " in drive", true, true});
+        walk.steps.push_back({line, number, "Insert disk " + wanted + " in drive"});
     }
 
     // UNPACK archive [folder]: the archive on the disk in the drive, read as the installer reads

@@ -17,7 +17,6 @@ struct DiskStep {
     int disk;              // the source disk that goes in; 0 for a CHGDRV
     std::string wait;      // text on the screen by then: the prompt's own words (empty: none known)
     bool prompted = true;  // false: a REM DISK n with no PAUSE before it, where nobody is asked
-    bool labelled = false;  // an INSERT: the installer takes the disk by its volume label
 };
 
 // One disk of the destination: a fixed disk is one; CHGDRV puts in the next floppy.

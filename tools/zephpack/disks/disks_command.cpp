@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "cli_report.h"
+#include "core/archive_lines.h"
 #include "core/command_walk.h"
 #include "core/notice_files.h"
 #include "core/shell_command.h"
@@ -202,8 +203,14 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
                  "disk 1 gets the packed installer as ZEPHINST.EXE: take this one out of the folder "
                  "(the installer as shipped goes beside ZEPHINST.CFG, or is named with --installer)",
                  own->host});
-        for (const Disk& disk : set.disks)
+        for (const Disk& disk : set.disks) {
             if (!DiskLabel(o.label, disk.number, label, why)) return usage("--label " + o.label + ": " + why);
+            if (const DiskEntry* own = set.Find(disk.number, AsString(kLabelFileName)))
+                folderProblems.push_back({0, 0, true,
+                                          "every disk gets a " + AsString(kLabelFileName) +
+                                              " of zephpack's, holding its label: take this one out of the folder",
+                                          own->host});
+        }
         // Images made inside a disk folder would be that disk's files the next time.
         std::error_code ignored;
         fs::path into = fs::weakly_canonical(fs::absolute(o.output, ignored), ignored);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/archive_lines.h"
+#include "core_text.h"
 #include "dos_names.h"
 #include "floppy_formats.h"
 #include "host_process.h"
@@ -138,6 +140,18 @@ bool BuildImages(const DiskSet& set, const std::string& installer, int kb, const
             return false;
         }
         const uint64_t cluster = sector * perCluster;
+        // The label file INSERT reads where DOS reports no label (DOSBox for a floppy image),
+        // written first, so that the room each file finds counts it.
+        std::string labelFile = (fs::path(folder) / "label.bin").string();
+        std::ofstream(labelFile, std::ios::binary) << image.label << "\r\n";
+        ProcessResult labelled =
+            Mtools(tools.mcopy, {"-i", image.path, labelFile, DosTarget(AsString(kLabelFileName))});
+        fs::remove(labelFile);
+        if (labelled.code != 0) {
+            failure = "mcopy could not write " + AsString(kLabelFileName) + " onto " + image.path + ": " +
+                      FirstLine(labelled.output);
+            return false;
+        }
         for (const DiskEntry& entry : disk.entries) {
             std::string shown =
                 entry.host.empty() ? std::string(kInstallerName) + " (the packed installer)" : entry.host;

@@ -23,8 +23,9 @@ struct BuiltImage {
 };
 
 // One image per disk in `folder` (an empty folder of zephpack's own), DISK1.IMG first: formatted
-// FAT12 at `kb`, labelled, every folder and file of the disk copied with its name upper-cased
-// and its time kept, the packed installer (`installer`, bytes) as ZEPHINST.EXE first on disk 1.
+// FAT12 at `kb`, labelled, the label file ZEPHDISK.LBL (the label, CR LF) in its root, every folder
+// and file of the disk copied with its name upper-cased and its time kept, the packed installer
+// (`installer`, bytes) as ZEPHINST.EXE first of disk 1's files.
 // A file that does not fit is a problem of that file, named with the room left; the other files
 // are still tried, so that every one that does not fit is named. `failure` says why nothing
 // could be made at all (mtools or dosfstools missing). True when every image is whole and sound.

@@ -35,8 +35,7 @@ std::string ProofPlanJson(const ProofPlan& plan, const DiskWalk& walk) {
     for (const std::string& image : plan.images) images.push_back(Quoted(image));
     for (const DiskStep& step : walk.steps)
         steps.push_back("{\"line\": " + std::to_string(step.line) + ", \"disk\": " + std::to_string(step.disk) +
-                        ", \"wait\": " + Quoted(step.wait) +
-                        ", \"label\": " + (step.labelled ? "true" : "false") + "}");
+                        ", \"wait\": " + Quoted(step.wait) + "}");
     return "{\n  \"config\": " + Quoted(plan.config) + ",\n  \"images\": " + List(images, "  ") +
            ",\n  \"kb\": " + std::to_string(plan.kb) + ",\n  \"bypass\": " + (plan.bypass ? "true" : "false") +
            ",\n  \"directory\": " + Quoted(plan.directory) + ",\n  \"steps\": " + List(steps, "  ") + "\n}\n";

@@ -14,8 +14,8 @@ The installation: Enter at the notice (unless @BYPASS@TRUE), C typed over the of
 Enter (so it goes to C:\\DIRECTORY\\), then at each wait the prompt's text is awaited on the screen,
 the disk asked for is put into the source drive (a CHGDRV gets Enter only: the destination is a
 hard disk) and Enter is pressed. DOSBox reads the disks in A:; FreeDOS boots from A:, so its
-source drive is B:. DOSBox gives DOS no volume label of a floppy image, so there a set with INSERT
-is installed from each image's files, in a folder mounted as A: with the image's own label.
+source drive is B:. Both install from the images themselves: where DOS reports no volume label for
+an image (DOSBox 0.74), INSERT takes the disk by the ZEPHDISK.LBL that zephpack wrote on it.
 
 OUTCOME gets records of a header line "KIND NAME SIZE" and SIZE bytes, then a line end: status
 (ran or skipped), name (the emulator's, as reports give it), why (the reason for a skip), finished (1 when the installation ended with exit
@@ -26,13 +26,11 @@ file (NAME "C:PATH" for every file on C:, "DISKn:PATH" for every file on each im
 import json
 import os
 import sys
-import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "testkit"))
 
 from dostest import Drive, Keys, OnScreen, read_image, run_dos  # noqa: E402
-from dostest.labelled_disks import labelled_disks  # noqa: E402
 
 NAMES = {"dosbox": "DOSBox", "freedos": "FreeDOS"}
 PAUSE_TEXT = "Press any key to continue"  # DOSBox's and FreeCOM's PAUSE both begin so
@@ -45,9 +43,8 @@ def dos_text(text: str) -> str:
     return text.encode("latin-1").decode("cp437")
 
 
-def key_script(plan, keys, drive: str, change=None):
-    """The keys of the installation; `change(keys, disk)` puts a disk in (a swap of images unless given)."""
-    change = change or (lambda keys, disk: keys.swap(f"disk{disk}", drive))
+def key_script(plan, keys, drive: str):
+    """The keys of the installation, the disk asked for swapped into `drive` at each prompt."""
     if not plan["bypass"]:
         keys.key("Enter")  # the notice
     # C over the offered drive, once the destination field is there: the destination C:\DIRECTORY\
@@ -56,38 +53,16 @@ def key_script(plan, keys, drive: str, change=None):
         if step["disk"] == 0:
             keys.wait(CHGDRV_TEXT).key("Enter")
             continue
-        change(keys.wait(dos_text(step["wait"]) or PAUSE_TEXT), step["disk"]).key("Enter")
+        keys.wait(dos_text(step["wait"]) or PAUSE_TEXT).swap(f"disk{step['disk']}", drive).key("Enter")
     return keys
 
 
-def labelled(plan) -> bool:
-    """True when the installer takes a disk by its volume label (an INSERT line)."""
-    return any(step.get("label") for step in plan["steps"])
-
-
 def run_on_dosbox(plan):
-    if labelled(plan):
-        return run_labelled_on_dosbox(plan)
     images = plan["images"]
     keys = key_script(plan, Keys(), "a")
     floppies = {f"disk{n}": path for n, path in enumerate(images, 1)}
     result = run_dos([OnScreen("A:\\ZEPHINST")], keys=keys, cwd="A:\\", timeout=60 + 15 * len(images),
                      drives=[Drive("a", image=images[0]), Drive("c")], floppies=floppies)
-    return result, result.files.get("c", {})
-
-
-def run_labelled_on_dosbox(plan):
-    """A set with INSERT. DOSBox 0.74 gives DOS no volume label of a floppy image, so each image's
-    files go into a folder that is mounted as A: with the image's own label, and a disk change is
-    a batch file of MOUNT lines that the key script runs."""
-    with tempfile.TemporaryDirectory(prefix="prove-labelled-") as work:
-        changes = labelled_disks(plan["images"], Path(work))
-        # Disk 1 is mounted again with its label at the first key the installer reads.
-        keys = key_script(plan, Keys().dos("D:\\DISK1.BAT"), "a",
-                          lambda keys, disk: keys.dos(f"D:\\DISK{disk}.BAT"))
-        result = run_dos([OnScreen("A:\\ZEPHINST")], keys=keys, cwd="A:\\", timeout=60 + 15 * len(plan["images"]),
-                         drives=[Drive("a", folder=str(Path(work) / "DISK1"), floppy=True), Drive("c"),
-                                 Drive("d", files=changes)])
     return result, result.files.get("c", {})
 
 
@@ -144,8 +119,7 @@ def main():
           f"C:\\{directory + chr(92) if directory else ''}")
     for step in plan["steps"]:
         if step["disk"]:
-            what = "'s files, labelled as the image," if emulator == "dosbox" and labelled(plan) else ""
-            print(f"   line {step['line']:>3}  DISK{step['disk']}.IMG{what} put into {drive} at "
+            print(f"   line {step['line']:>3}  DISK{step['disk']}.IMG put into {drive} at "
                   f"\"{dos_text(step['wait']) or PAUSE_TEXT}\"", flush=True)
     result, arrived = run(plan)
     finished = result.finished and not result.timed_out and result.exit_codes == [0]
