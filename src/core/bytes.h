@@ -3,7 +3,18 @@
 // when not inlined; the DOS runtime defines those four).
 #pragma once
 #include <stddef.h>
+#include <stdint.h>
 
 inline void MoveBytes(void* to, const void* from, size_t count) { __builtin_memmove(to, from, count); }
 inline void SetBytes(void* to, int value, size_t count) { __builtin_memset(to, value, count); }
 inline bool SameBytes(const void* a, const void* b, size_t count) { return __builtin_memcmp(a, b, count) == 0; }
+
+// Each byte added to the sum so far rotated left by one bit, so that bytes swapped or moved change
+// it as a changed byte does. The DOS build keeps this sum of its header code
+// (src/platform/dos/header_code_sum.py writes it the same way).
+inline uint16_t RotatingSum(const char* bytes, uint16_t count) {
+    uint16_t sum = 0;
+    for (uint16_t i = 0; i < count; ++i)
+        sum = static_cast<uint16_t>((sum << 1 | sum >> 15) + static_cast<uint8_t>(bytes[i]));
+    return sum;
+}

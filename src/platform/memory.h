@@ -44,12 +44,14 @@ uint16_t WriteWindow(uint8_t number, uint16_t count);
 // The code the program keeps in its executable header's free space, which DOS does not load
 // (author mode's and two of the dialogue's functions, so that the file stays small): start-up
 // reads `bytes` from the 1-based `position` of its own file to `at`, and nothing kept there runs
-// before that. The simulated PC runs all its code as linked and reads a few bytes only, so that
-// start-up makes the same read.
+// before that, nor when their RotatingSum is not `sum` (a tool that rewrote the header but kept
+// the record). The simulated PC runs all its code as linked and reads a few bytes only, so that
+// start-up makes the same read and the same check: it expects sim.headerCodeSum of them.
 struct HeaderCode {
     char* at;
     uint16_t position;
     uint16_t bytes;
+    uint16_t sum;  // the bytes' RotatingSum as linked: on DOS kept in the load image by the build
 };
 HeaderCode HeaderCodePlace();
 // Puts a function into the header code. Only stages that run after start-up are marked; the DOS

@@ -56,6 +56,9 @@ SECTIONS
         __init_array_start = .;
         *(.init_array .init_array.* .ctors .ctors.*)
         __init_array_end = .;
+        /* RotatingSum of the header code's bytes: header_code_sum.py writes it in after the link. */
+        __header_code_sum = .;
+        SHORT(0)
         /* The spare last byte of the file as shipped: the first package save overwrites it. */
         BYTE(0x20)
     }

@@ -34,10 +34,11 @@ bool GrowArena() {
     return true;
 }
 
-// The host build's code is all loaded with it; a few header bytes are read all the same, so that
-// start-up makes the read the DOS build makes, and a failure of it can be tested.
+// The host build's code is all loaded with it; a few header bytes are read and checked all the
+// same, so that start-up makes the read and the check the DOS build makes, and a failure of
+// either can be tested.
 static char headerCode[16];
-HeaderCode HeaderCodePlace() { return HeaderCode{headerCode, 33, sizeof headerCode}; }
+HeaderCode HeaderCodePlace() { return HeaderCode{headerCode, 33, sizeof headerCode, sim.headerCodeSum}; }
 
 // The window is DOS memory: it holds whatever was there before, never zeros to rely on.
 static uint8_t window[32768];
