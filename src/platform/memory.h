@@ -17,7 +17,7 @@ bool ReserveArena(uint16_t bytes);
 // program's segment, at an address fixed by the link, so the code reaches it as it reaches BSS).
 // It is the program's memory only between GrowArena and the next ReserveArena: UNPACK's buffers
 // live there, so that they are not resident while the install commands run.
-constexpr uint16_t kUnpackAreaBytes = 12288;  // zephinst.ld's UNPACK_AREA_BYTES
+constexpr uint16_t kUnpackAreaBytes = 12288;  // zephinst.ld's UNPACK_AREA_BYTES: the link checks they agree
 extern char unpackArea[kUnpackAreaBytes];
 // Takes the arena back to its whole length from DOS (INT 21h AH=4Ah) after a ReserveArena, the
 // unpack area with it; ReserveArena(the bytes kept before) gives it back. False, the arena as it

@@ -146,13 +146,6 @@ inline void CopyFarToFar(uint16_t toSegment, uint16_t to, uint16_t fromSegment, 
                  : "memory");
 }
 
-inline void FarStoreWord(uint16_t segment, uint16_t offset, uint16_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%w2)"
-                 :
-                 : "r"(segment), "r"(value), "b"(offset)
-                 : "memory");
-}
-
 inline uint8_t InPort(uint16_t port) {
     uint8_t value;
     asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));

@@ -5,6 +5,9 @@ OUTPUT_FORMAT(elf32-i386)  /* turned into the flat file by objcopy -O binary; gc
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
+/* HEADER_BYTES, RECORD_OFFSET and UNPACK_AREA_BYTES stand in the C++ too (kHeaderBytes and
+   kRecordOffset in core/package_layout.h, kUnpackAreaBytes in platform/memory.h): link_constants.cpp
+   hands those to the link, and the ASSERTs below fail the build unless they agree. */
 HEADER_BYTES = 3072;            /* 192 paragraphs */
 RECORD_OFFSET = 2882;           /* the SettingsRecord: "QV" and 14 zero bytes */
 RECORD_BYTES = 16;
@@ -12,7 +15,7 @@ HEADER_CODE_OFFSET = 32;        /* the first paragraph behind the header's field
 STACK_BYTES = 1024;             /* deepest use measured 666 bytes (docs/hardening.md), and a margin */
 SEGMENT_BYTES = 0x10000;
 MIN_ARENA_BYTES = 1024;         /* the arena must hold at least this much */
-UNPACK_AREA_BYTES = 12288;      /* kUnpackAreaBytes in platform/memory.h: UNPACK's buffers */
+UNPACK_AREA_BYTES = 12288;      /* UNPACK's buffers */
 
 SECTIONS
 {
@@ -105,6 +108,10 @@ SECTIONS
 
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.group) }
 
+    ASSERT(DEFINED(CXX_HEADER_BYTES) && CXX_HEADER_BYTES == HEADER_BYTES, "HEADER_BYTES is not kHeaderBytes")
+    ASSERT(DEFINED(CXX_RECORD_OFFSET) && CXX_RECORD_OFFSET == RECORD_OFFSET, "RECORD_OFFSET is not kRecordOffset")
+    ASSERT(DEFINED(CXX_UNPACK_AREA_BYTES) && CXX_UNPACK_AREA_BYTES == UNPACK_AREA_BYTES,
+           "UNPACK_AREA_BYTES is not kUnpackAreaBytes")
     ASSERT(SIZEOF(.header) == HEADER_CODE_OFFSET, "the MZ header's fields outgrew their place")
     ASSERT(RECORD_OFFSET + SIZEOF(.record) == HEADER_BYTES, "the header is not 3072 bytes")
     ASSERT(RECORD_OFFSET >= 30 && RECORD_OFFSET + RECORD_BYTES <= HEADER_BYTES, "the record is not in the header")
