@@ -1,6 +1,6 @@
 // The one big buffer: configuration lines while authoring, the command block while installing.
-// On DOS it lies behind the data, BSS and the fixed stack in the program's one segment; the
-// host build gives a static buffer of the same size.
+// On DOS it lies behind the data, BSS, the fixed stack and the header code in the program's one
+// segment; the host build gives a static buffer of the same size.
 #pragma once
 #include <stdint.h>
 
@@ -12,6 +12,10 @@ uint16_t ArenaCapacity();
 // so the command interpreter and the install commands get the memory, author mode's BSS with it.
 // Returns false when fewer bytes than asked are available.
 bool ReserveArena(uint16_t bytes);
+// Once nothing kept in the header runs again (the install commands have begun), moves the arena's
+// first `bytes` down over the header code and keeps only those, as ReserveArena does: the install
+// commands get the header code's memory too. ArenaBase() is the block's new place from then on.
+void GiveBackHeaderCode(uint16_t bytes);
 
 // The unpack area: the last kUnpackAreaBytes of the arena's whole length (on DOS the end of the
 // program's segment, at an address fixed by the link, so the code reaches it as it reaches BSS).

@@ -32,6 +32,12 @@ void DecodeSettingsRecord() {
     run.requiredSizeText.n = FormatSigned(run.requiredSizeText.p, run.requiredSize);
 }
 
+void GiveBackDialogueCode() {
+    GiveBackHeaderCode(run.blockLength);
+    // The same block at its new place: it was split once already, and splits the same again.
+    (void)SplitPackageBlock(View{ArenaBase(), run.blockLength}, run.commandLines, run.lineCount);
+}
+
 void ReadPackage() {
     uint16_t length = run.blockLength;
     if (length > ArenaCapacity()) EndRun(Final::InvalidInstallationFile);

@@ -40,6 +40,7 @@ extern volatile uint16_t criticalErrorCell;
 // Linker script symbols (their addresses are the offsets).
 extern char __stack_top[];
 extern char __arena_start[];
+extern char __header_code_start[];  // where start-up reads the header code to, right in front of the arena
 extern char __arena_bytes[];  // the arena's length in front of author mode's BSS
 }
 

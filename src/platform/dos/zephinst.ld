@@ -68,17 +68,6 @@ SECTIONS
     __image_bytes = .;
     __file_bytes = HEADER_BYTES + __image_bytes;
 
-    /* The header code: functions marked KEPT_IN_HEADER, which run only after start-up has read
-       the record. They are stored in the header's free space, and start-up reads them from the
-       file to this place (HeaderCodePlace); DOS loads no header byte. */
-    .header_code ALIGN(2) : AT(HEADER_CODE_OFFSET)
-    {
-        *(.header_code .header_code.*)
-    }
-    __header_code_start = ADDR(.header_code);
-    __header_code_bytes = SIZEOF(.header_code);
-    __header_code_offset = HEADER_CODE_OFFSET;
-
     .bss (NOLOAD) :
     {
         __bss_start = .;
@@ -92,7 +81,20 @@ SECTIONS
         . += STACK_BYTES;
         __stack_top = .;
     }
-    __arena_start = __stack_top;
+    /* The header code: functions marked KEPT_IN_HEADER, which run only after start-up has read
+       the record. They are stored in the header's free space, and start-up reads them from the
+       file to this place behind the stack (HeaderCodePlace); DOS loads no header byte. The arena
+       follows them, so that install mode can move its block down over them and give their
+       memory back once the install commands run (GiveBackHeaderCode). */
+    .header_code ALIGN(16) : AT(HEADER_CODE_OFFSET)
+    {
+        *(.header_code .header_code.*)
+    }
+    __header_code_start = ADDR(.header_code);
+    __header_code_bytes = SIZEOF(.header_code);
+    __header_code_offset = HEADER_CODE_OFFSET;
+
+    __arena_start = ALIGN(16);
     unpackArea = SEGMENT_BYTES - UNPACK_AREA_BYTES;  /* the arena's end, while GrowArena holds it */
 
     /* The segment's end, inside the unpack area: author mode's BSS (KEPT_FOR_AUTHOR), which
@@ -118,6 +120,10 @@ SECTIONS
     ASSERT(HEADER_CODE_OFFSET + SIZEOF(.header_code) <= RECORD_OFFSET,
            "the header code outgrew the header's free space in front of the record: keep less there")
     ASSERT(__init_array_end == __init_array_start, "static constructors are not run on DOS")
+    /* Every near call and jump reaches its target without wrapping around the segment's end:
+       QEMU's TCG (the FreeDOS tests) runs a branch whose IP wraps 64 KB off (docs/hardening.md). */
+    ASSERT(__header_code_start + SIZEOF(.header_code) <= 0x8000 && __header_code_start >= ADDR(.data),
+           "the code reaches past the segment's first 32 KB: a near branch would wrap around its end")
     ASSERT(__arena_start + MIN_ARENA_BYTES <= SEGMENT_BYTES, "code, data, BSS and stack outgrew the 64 KB segment")
     ASSERT(__arena_start + UNPACK_AREA_BYTES <= unpackArea, "the unpack area is not behind the arena's start")
     ASSERT(__arena_end >= unpackArea, "author mode's BSS must lie in the unpack area, which install mode gives back")
