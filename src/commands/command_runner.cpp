@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/dos_services.h"
 #include "run/end_run.h"
+#include "run/own_package.h"
 #include "run/run_state.h"
 #include "run/wait_key.h"
 
@@ -105,6 +106,8 @@ Step RunCommands() {
             // No command runs before the destination has its space and its directory.
             Step back = PrepareDestination();
             if (back != Step::RunCommands) return back;
+            // No way leads back to the dialogue from here.
+            GiveBackDialogueCode();
             ClearPlainScreen();
             MoveCursor(3, 1);  // command output starts here
             continue;

@@ -25,3 +25,13 @@ inline void CopyForward(uint8_t* to, const uint8_t* from, size_t count) {
     while (count--) *to++ = *from++;
 #endif
 }
+
+// Each byte added to the sum so far rotated left by one bit, so that bytes swapped or moved change
+// it as a changed byte does. The DOS build keeps this sum of its header code
+// (src/platform/dos/header_code_sum.py writes it the same way).
+inline uint16_t RotatingSum(const char* bytes, uint16_t count) {
+    uint16_t sum = 0;
+    for (uint16_t i = 0; i < count; ++i)
+        sum = static_cast<uint16_t>((sum << 1 | sum >> 15) + static_cast<uint8_t>(bytes[i]));
+    return sum;
+}

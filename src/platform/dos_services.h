@@ -13,7 +13,8 @@ constexpr uint16_t kNameBufferSize = 80;
 constexpr uint16_t kMaxNameLength = kNameBufferSize - 1;
 constexpr uint8_t kMaxFileNumber = 15;
 
-// Checked: read only, with every read under the critical-error trap (the files UNPACK reads).
+// Checked: read only, with every call on the file (open, seek, read, close) under the
+// critical-error trap (the files UNPACK reads).
 enum class FileMode : uint8_t { Input, Direct, Checked };
 
 // Major x 100 + minor, taken once at program start (330 for 3.30).
@@ -50,8 +51,8 @@ uint16_t WriteAt(uint8_t number, uint32_t position, const char* buffer, uint16_t
 bool TruncateAt(uint8_t number, uint32_t position);
 void CloseAllFiles();
 
-// The files UNPACK writes. Each of these, and every read and write of a file opened Checked or
-// made by CreateFile, runs under the critical-error trap: a write-protected disk, a drive that
+// The files UNPACK writes. Each of these, and every call on a file opened Checked or made by
+// CreateFile (CloseAllFiles' close included), runs under the critical-error trap: a write-protected disk, a drive that
 // fails or a name DOS refuses makes it fail, without DOS's prompt over the screen.
 // Makes the file, or cuts an existing one to nothing, open for writing as `number`.
 bool CreateFile(View name, uint8_t number);
@@ -71,7 +72,8 @@ bool ChangeDirectory(View path);
 
 // Writes DOS's disk buffers out and drops them (INT 21h AH=0Dh). A kernel that has not yet
 // noticed a floppy change would otherwise go on with the old disk's FAT and directory
-// sectors and write them onto the new one; after a reset every drive is read afresh.
+// sectors and write them onto the new one; after a reset every drive is read afresh. Under the
+// critical-error trap: what it writes out may be bound for a disk that has left its drive.
 void ResetDisks();
 
 // Runs COMSPEC with " /C " + command and waits for it to end. Refuses (returns

@@ -1,6 +1,6 @@
 // The one big buffer: configuration lines while authoring, the command block while installing.
-// On DOS it lies behind the data, BSS and the fixed stack in the program's one segment; the
-// host build gives a static buffer of the same size.
+// On DOS it lies behind the data, BSS, the fixed stack and the header code in the program's one
+// segment; the host build gives a static buffer of the same size.
 #pragma once
 #include <stdint.h>
 
@@ -12,12 +12,16 @@ uint16_t ArenaCapacity();
 // so the command interpreter and the install commands get the memory, author mode's BSS with it.
 // Returns false when fewer bytes than asked are available.
 bool ReserveArena(uint16_t bytes);
+// Once nothing kept in the header runs again (the install commands have begun), moves the arena's
+// first `bytes` down over the header code and keeps only those, as ReserveArena does: the install
+// commands get the header code's memory too. ArenaBase() is the block's new place from then on.
+void GiveBackHeaderCode(uint16_t bytes);
 
 // The unpack area: the last kUnpackAreaBytes of the arena's whole length (on DOS the end of the
 // program's segment, at an address fixed by the link, so the code reaches it as it reaches BSS).
 // It is the program's memory only between GrowArena and the next ReserveArena: UNPACK's buffers
 // live there, so that they are not resident while the install commands run.
-constexpr uint16_t kUnpackAreaBytes = 27648;  // zephinst.ld's UNPACK_AREA_BYTES
+constexpr uint16_t kUnpackAreaBytes = 27648;  // zephinst.ld's UNPACK_AREA_BYTES: the link checks they agree
 extern char unpackArea[kUnpackAreaBytes];
 // Takes the arena back to its whole length from DOS (INT 21h AH=4Ah) after a ReserveArena, the
 // unpack area with it; ReserveArena(the bytes kept before) gives it back. False, the arena as it
@@ -41,12 +45,14 @@ uint16_t WriteWindow(uint8_t number, uint16_t count);
 // The code the program keeps in its executable header's free space, which DOS does not load
 // (author mode's and two of the dialogue's functions, so that the file stays small): start-up
 // reads `bytes` from the 1-based `position` of its own file to `at`, and nothing kept there runs
-// before that. The simulated PC runs all its code as linked and reads a few bytes only, so that
-// start-up makes the same read.
+// before that, nor when their RotatingSum is not `sum` (a tool that rewrote the header but kept
+// the record). The simulated PC runs all its code as linked and reads a few bytes only, so that
+// start-up makes the same read and the same check: it expects sim.headerCodeSum of them.
 struct HeaderCode {
     char* at;
     uint16_t position;
     uint16_t bytes;
+    uint16_t sum;  // the bytes' RotatingSum as linked: on DOS kept in the load image by the build
 };
 HeaderCode HeaderCodePlace();
 // Puts a function into the header code. Only stages that run after start-up are marked; the DOS

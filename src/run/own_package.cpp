@@ -16,10 +16,12 @@ void DecodeSettingsRecord() {
     SettingsBytes record;
     SetBytes(record.bytes, ' ', sizeof record.bytes);
     OpenFile(run.ownProgramPath, kOwnFile, FileMode::Input);
-    // A record read only in part would give fields made of the blanks it started as.
+    // A record read only in part would give fields made of the blanks it started as; header code
+    // read in part or changed would be jumped into.
     HeaderCode code = HeaderCodePlace();
     bool whole = ReadAt(kOwnFile, kRecordPosition, record.bytes, sizeof record.bytes) == sizeof record.bytes &&
-                 ReadAt(kOwnFile, code.position, code.at, code.bytes) == code.bytes;
+                 ReadAt(kOwnFile, code.position, code.at, code.bytes) == code.bytes &&
+                 RotatingSum(code.at, code.bytes) == code.sum;
     CloseAllFiles();
 
     RecordFields fields;
@@ -28,6 +30,12 @@ void DecodeSettingsRecord() {
     run.bypassNotice = fields.bypassNotice;
     run.requiredSize = fields.requiredSize;
     run.requiredSizeText.n = FormatSigned(run.requiredSizeText.p, run.requiredSize);
+}
+
+void GiveBackDialogueCode() {
+    GiveBackHeaderCode(run.blockLength);
+    // The same block at its new place: it was split once already, and splits the same again.
+    (void)SplitPackageBlock(View{ArenaBase(), run.blockLength}, run.commandLines, run.lineCount);
 }
 
 void ReadPackage() {

@@ -12,3 +12,6 @@ void DecodeSettingsRecord();
 // Ends the run with "Invalid Installation File" when there are fewer than three lines,
 // slot 3 lacks "@DEST@", or the block holds more lines than the table.
 void ReadPackage();
+// Once the install commands run, nothing kept in the header runs again (the dialogue is over): the
+// block moves down over that code, which goes back to DOS, and CommandLines follow it.
+void GiveBackDialogueCode();

@@ -26,6 +26,7 @@ set(ZEPH_E2E_TABLE
     "freedos  testkit_timeout_fd  freedos"
     "freedos  three_disk_fd       freedos"
     "freedos  two_disk_fd         freedos"
+    "freedos  unpack_faults_fd    freedos"
 )
 
 if(TARGET zephinst_exe AND DEFINED TESTKIT_TEST_ENV)

@@ -21,6 +21,14 @@ def unsigned_installer(shipped: bytes) -> bytes:
     return bytes(unsigned)
 
 
+def rewritten_installer(shipped: bytes) -> bytes:
+    """The installer as a tool leaves it that rewrites the MZ header but keeps the record: one byte
+    of the code kept in the header's free space (from offset 32 on) changed."""
+    rewritten = bytearray(shipped)
+    rewritten[32 + 100] ^= 0x01
+    return bytes(rewritten)
+
+
 def lines(output):
     return [" ".join(line.split()) for line in output.split("\r\n") if line.strip()]
 
@@ -33,11 +41,11 @@ class StartUpInDosBox(unittest.TestCase):
             raise RuntimeError(f"ZEPHINST.EXE not found: set ZEPHINST_EXE (now {EXE!r})")
         with open(EXE, "rb") as f:
             shipped = f.read()
-        unsigned = unsigned_installer(shipped)
+        unsigned, rewritten = unsigned_installer(shipped), rewritten_installer(shipped)
         cases = STARTUP_REFUSALS
         result = run_dos([command for command, _ in cases],
                          drives=[Drive("c", files={"ZEPHINST.EXE": shipped, "UNSIGNED.EXE": unsigned,
-                                                   "ZEPHINST.CFG": b"x\r\n"})])
+                                                   "CHANGED.EXE": rewritten, "ZEPHINST.CFG": b"x\r\n"})])
         result.require_finished()
         for index, (command, message) in enumerate(cases):
             with self.subTest(command=command):
@@ -46,6 +54,7 @@ class StartUpInDosBox(unittest.TestCase):
         # Neither installer file was touched by any of these runs.
         self.assertEqual(result.files["c"]["ZEPHINST.EXE"], shipped)
         self.assertEqual(result.files["c"]["UNSIGNED.EXE"], unsigned)
+        self.assertEqual(result.files["c"]["CHANGED.EXE"], rewritten)
 
 
 class StartUpRefusalsOnFreeDos(unittest.TestCase):
@@ -58,7 +67,8 @@ class StartUpRefusalsOnFreeDos(unittest.TestCase):
         cls.unsigned = unsigned_installer(cls.shipped)
         commands = [OnScreen(command) for command, _ in STARTUP_REFUSALS] + ["ZEPHINST /X"]
         cls.result = run_freedos(commands, drives=[Drive("c", files={
-            "ZEPHINST.EXE": cls.shipped, "UNSIGNED.EXE": cls.unsigned, "ZEPHINST.CFG": b"x\r\n"})])
+            "ZEPHINST.EXE": cls.shipped, "UNSIGNED.EXE": cls.unsigned,
+            "CHANGED.EXE": rewritten_installer(cls.shipped), "ZEPHINST.CFG": b"x\r\n"})])
         cls.result.require_finished()
 
     def test_each_refusal_shows_its_message_an_empty_line_and_the_banner_with_exit_code_2(self):

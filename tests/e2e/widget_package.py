@@ -22,6 +22,7 @@ STARTUP_REFUSALS = [
     ("ZEPHINST /C NOSUCH.CFG", "Installation file Not Found"),
     ("UNSIGNED /C", "Invalid Installation File"),  # no signature: not even author mode
     ("UNSIGNED", "Invalid Installation File"),
+    ("CHANGED /C", "Invalid Installation File"),  # one byte of the header code changed: nothing of it runs
 ]
 # The built-in warning as the installer hands it to ECHO (line 2 is character 255).
 WARNING = ["ZephInstall Will NOT modify your AUTOEXEC.BAT or CONFIG.SYS files", "\xa0",

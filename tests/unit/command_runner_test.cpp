@@ -1,4 +1,5 @@
 // The command loop on the simulated PC: expansion in place, the IF HD / IF FLP blocks, CHGDRV, the counter.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,31 @@ TEST_F(CommandsTest, StoredLineLongerThanTheCommandTextIsRefused) {
     EXPECT_EQ(Run(), 2);
     EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(Echoes(), Strings{"Invalid Installation Command"});
+}
+
+// The dialogue's code (kept in the header) goes back to DOS with the block moved down over it once
+// the commands begin, and only then: Escape at the free-space prompt still leads back to the
+// screen, which needs it. The simulated PC moves the block to another place and leaves junk at the
+// old one, so the commands run from the moved block or show that they do not.
+TEST_F(CommandsTest, TheDialoguesCodeGoesBackOnceTheCommandsBegin) {
+    const std::string kGivenBack = "header code given back";
+    SetRequiredSize(900);
+    sim.drives['C'].freeBytes = 512;
+    Package({"VER", "VOL"});
+    sim.PushKeys("\x1b");
+    Step next = Step::RunCommands;
+    ASSERT_EQ(Run(&next), kReturned);
+    EXPECT_EQ(next, Step::ShowInstallationScreen);
+    EXPECT_EQ(std::count(sim.events.begin(), sim.events.end(), kGivenBack), 0);
+
+    sim.drives['C'].freeBytes = 1000;
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Commands(), (Strings{Cmd("VER"), Cmd("VOL")}));
+    auto given = std::find(sim.events.begin(), sim.events.end(), kGivenBack);
+    ASSERT_NE(given, sim.events.end());
+    EXPECT_EQ(std::count(sim.events.begin(), sim.events.end(), kGivenBack), 1);
+    EXPECT_EQ(std::find(sim.events.begin(), given, "shell:" + Cmd("VER")), given) << "a command ran before it";
+    EXPECT_EQ(ArenaCapacity(), kStartedArena);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/package_reader.h"
 #include "platform/memory.h"
 #include "platform/sim/sim_pc.h"
 #include "sim_fixture.h"
@@ -43,13 +44,18 @@ protected:
         std::string text = std::to_string(size);
         EXPECT_TRUE(Assign(run.requiredSizeText.e(), View{text.data(), static_cast<uint16_t>(text.size())}));
     }
-    // The three header slots, then the install commands as slots 4 onward.
+    // The three header slots, then the install commands as slots 4 onward: the block as start-up
+    // reads it into the arena (padded with empty lines, which take no slot, to the room it keeps),
+    // where the runner moves it once the commands begin.
     void Package(const std::vector<std::string>& commands) {
-        lines = {"ACME Tools", "Widget Suite", "@DEST@\\ACME\\"};
-        lines.insert(lines.end(), commands.begin(), commands.end());
-        run.lineCount = static_cast<uint16_t>(lines.size());
-        for (size_t i = 0; i < lines.size(); ++i)
-            run.commandLines[i + 1] = View{lines[i].data(), static_cast<uint16_t>(lines[i].size())};
+        std::string block = "ACME Tools\rWidget Suite\r@DEST@\\ACME\\\r";
+        for (const std::string& command : commands) block += command + '\r';
+        ASSERT_LE(block.size(), kStartedArena);
+        block.resize(kStartedArena, '\r');
+        std::copy(block.begin(), block.end(), ArenaBase());
+        run.blockLength = kStartedArena;
+        ASSERT_EQ(SplitPackageBlock(View{ArenaBase(), kStartedArena}, run.commandLines, run.lineCount),
+                  BlockProblem::None);
     }
     // The exit code, or kReturned with the step RunCommands handed back.
     int Run(Step* next = nullptr) {
@@ -84,5 +90,4 @@ protected:
     }
     static std::string Cmd(const std::string& text) { return text + "\rEXIT"; }
 
-    std::vector<std::string> lines;  // owns what run.commandLines views
 };

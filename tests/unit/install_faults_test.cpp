@@ -85,6 +85,31 @@ TEST_F(InstallFaultsTest, FailedOpenOrShortReadOfTheInstallerRefusesIt) {
     }
 }
 
+// Header code that a tool changed (it rewrote the MZ header but kept the record): its sum no
+// longer agrees, and the file is refused before any of it could run, in install and author mode.
+TEST_F(InstallFaultsTest, ChangedHeaderCodeRefusesTheFile) {
+    HeaderCode code = HeaderCodePlace();
+    const uint16_t changed[] = {0, static_cast<uint16_t>(code.bytes - 1)};  // the first and the last byte read
+    for (const char* tail : {"", "/C"}) {
+        for (uint16_t at : changed) {
+            SCOPED_TRACE(std::string(tail) + " byte " + std::to_string(at));
+            std::string file = installer;
+            file[code.position - 1u + at] ^= 0x01;
+            SimTest::Fresh();
+            InstallInstaller(installer);
+            WriteFile(sim.programPath, file);  // the tool's rewrite, after the installer was made
+            WriteFile("A:\\ZEPHINST.CFG", " ACME\r\n");
+            sim.commandTail = tail;
+            PushDrivingKeys();
+            RunEnd end = RunInstall();
+            EXPECT_EQ(end.echoed, "Invalid Installation File");
+            EXPECT_EQ(end.code, 2);
+            EXPECT_EQ(InstallCommandsRun(), 0);
+            EXPECT_EQ(ReadFile(sim.programPath), file);
+        }
+    }
+}
+
 TEST_F(InstallFaultsTest, InstallModeWritesNoFile) {
     Fresh();
     sim.failWriteAfter = 0;

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/bytes.h"
+#include "platform/memory.h"
+
 namespace fs = std::filesystem;
 
 constexpr size_t kRecordOffset = 2882;
@@ -74,7 +77,13 @@ std::string SimTest::ConfiguredInstaller(const SimPackage& package, size_t shipp
     return file + block + ' ';
 }
 
-void SimTest::InstallInstaller(const std::string& bytes) { WriteFile(sim.programPath, bytes); }
+// The program as linked is the file as installed: its header code is what start-up must read back.
+void SimTest::InstallInstaller(const std::string& bytes) {
+    WriteFile(sim.programPath, bytes);
+    HeaderCode code = HeaderCodePlace();
+    if (bytes.size() >= code.position - 1u + code.bytes)
+        sim.headerCodeSum = RotatingSum(bytes.data() + code.position - 1, code.bytes);
+}
 
 std::string SimTest::ScreenDump() {
     std::string out;

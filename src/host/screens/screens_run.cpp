@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "core/bytes.h"
+#include "platform/memory.h"
 #include "platform/sim/sim_internal.h"
 #include "platform/sim/sim_pc.h"
 
@@ -219,6 +221,11 @@ ScreensResult RenderScreens(const ScreensRequest& request) {
     sim.currentDrive = 'A';
     sim.programPath = "A:\\ZEPHINST.EXE";
     WriteHost(sim.HostPath(sim.programPath), request.installer);
+    // The screens are those of the file's package, whatever its header code holds: the bytes the
+    // simulated PC reads of it are taken for the code as linked.
+    HeaderCode code = HeaderCodePlace();
+    if (request.installer.size() >= code.position - 1u + code.bytes)
+        sim.headerCodeSum = RotatingSum(request.installer.data() + code.position - 1, code.bytes);
     for (const auto& [name, bytes] : request.besideFiles) WriteHost(sim.HostPath("A:\\" + name), bytes);
     if (char letter = driver.DestinationLetter()) {
         SimDrive& drive = letter == 'A' ? sim.drives.at('A') : sim.AddDrive(letter, request.work / std::string(1, letter));

@@ -1,6 +1,10 @@
-// The arena: the program's 64 KB segment behind the fixed stack, up to author mode's BSS at its end
-// (the whole rest while UNPACK holds it), trimmed on request.
+// The arena: the program's 64 KB segment behind the fixed stack and the header code, up to author
+// mode's BSS at its end (the whole rest while UNPACK holds it), trimmed on request, and moved down
+// over the header code once the install commands run.
 #include "platform/dos/dos_call.h"
+
+#include <string.h>
+
 #include "platform/memory.h"
 
 namespace {
@@ -8,11 +12,12 @@ constexpr uint32_t kSegmentBytes = 0x10000;
 constexpr uint16_t kPspParagraphs = 0x10;
 uint16_t reservedBytes;
 bool reserved;
+char* arenaBase = __arena_start;  // the header code's place once GiveBackHeaderCode has run
 
-uint16_t ArenaOffset() { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__arena_start)); }
+uint16_t ArenaOffset() { return Offset(arenaBase); }
 }  // namespace
 
-char* ArenaBase() { return __arena_start; }
+char* ArenaBase() { return arenaBase; }
 
 uint16_t ArenaCapacity() {
     // Hazard: until the first ReserveArena the arena stops in front of author mode's BSS at the
@@ -35,6 +40,12 @@ bool ReserveArena(uint16_t bytes) {
     reservedBytes = bytes;
     reserved = true;
     return true;
+}
+
+void GiveBackHeaderCode(uint16_t bytes) {
+    // The header code lies right in front of the arena: the block moves down over it (they may overlap).
+    arenaBase = static_cast<char*>(memmove(__header_code_start, arenaBase, bytes));
+    ReserveArena(bytes);
 }
 
 bool GrowArena() {

@@ -77,7 +77,8 @@ bool FileExists(View name) {
 void MakeDirectory(View path) { PathCall(0x3900, path); }
 bool DeleteFile(View name) { return PathCall(0x4100, name); }
 bool ChangeDirectory(View path) { return PathCall(0x3B00, path); }
-void ResetDisks() { Dos(0x0D00); }
+// Under the trap: the buffers it writes out may belong to a disk that has left its drive.
+void ResetDisks() { TrappedDx(0x0D00, 0); }
 
 DriveKind DriveKindOf(uint16_t drive) {
     Dos(0x4408, drive);

@@ -73,12 +73,13 @@ function(zeph_dos_executable target output)
                 -Wl,--no-warn-rwx-segments -Wl,--emit-relocs -Wl,-Map,${output}.map -o ${output}.elf ${objects}
         COMMAND ${Python3_EXECUTABLE} ${ZEPH_DOS_DIR}/near_calls/check_calls.py ${ZEPH_DOS_OBJDUMP} ${output}.elf
         COMMAND ${ZEPH_DOS_OBJCOPY} -O binary ${output}.elf ${output}
+        COMMAND ${Python3_EXECUTABLE} ${ZEPH_DOS_DIR}/header_code_sum.py ${ZEPH_DOS_NM} ${output}.elf ${output}
         COMMAND ${CMAKE_COMMAND} -DEXE=${output} -DINSTALLER=${ZEPH_DOS_INSTALLER} -DLIMIT=${ZEPH_EXE_SIZE_LIMIT} -P ${ZEPH_DOS_DIR}/report_size.cmake
         ${arena_header_command}
         BYPRODUCTS ${arena_header}
         DEPENDS ${objects} ${ZEPH_DOS_DIR}/arena_capacity.cmake ${ZEPH_DOS_LINKER_SCRIPT} ${ZEPH_DOS_DIR}/report_size.cmake
                 ${ZEPH_DOS_DIR}/near_calls/as ${ZEPH_DOS_DIR}/near_calls/near_calls.py
-                ${ZEPH_DOS_DIR}/near_calls/check_calls.py
+                ${ZEPH_DOS_DIR}/near_calls/check_calls.py ${ZEPH_DOS_DIR}/header_code_sum.py
         COMMENT "Linking real-mode ${output}"
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${output})

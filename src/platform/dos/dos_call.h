@@ -40,6 +40,7 @@ extern volatile uint16_t criticalErrorCell;
 // Linker script symbols (their addresses are the offsets).
 extern char __stack_top[];
 extern char __arena_start[];
+extern char __header_code_start[];  // where start-up reads the header code to, right in front of the arena
 extern char __arena_bytes[];  // the arena's length in front of author mode's BSS
 }
 
@@ -143,13 +144,6 @@ inline void CopyFarToFar(uint16_t toSegment, uint16_t to, uint16_t fromSegment, 
     asm volatile("pushw %%ds\n\tpushw %%es\n\tmovw %w3, %%ds\n\tmovw %w4, %%es\n\trep movsb\n\tpopw %%es\n\tpopw %%ds"
                  : "+S"(from), "+D"(to), "+c"(count)
                  : "r"(fromSegment), "r"(toSegment)
-                 : "memory");
-}
-
-inline void FarStoreWord(uint16_t segment, uint16_t offset, uint16_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%w2)"
-                 :
-                 : "r"(segment), "r"(value), "b"(offset)
                  : "memory");
 }
 

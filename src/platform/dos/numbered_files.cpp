@@ -18,16 +18,9 @@ NumberedFile* OpenNumber(uint8_t number) {
     return &files[number];
 }
 
-// INT 21h AH=42h: AL = method, CX:DX = offset; the new position, or -1 on error.
-int32_t Seek(uint16_t handle, uint8_t method, int32_t offset) {
-    if (!Dos(static_cast<uint16_t>(0x4200 | method), handle, static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16),
-             static_cast<uint16_t>(offset)))
-        return -1;
-    return static_cast<int32_t>(static_cast<uint32_t>(regs.dx) << 16 | regs.ax);
-}
-
-// A DOS call on the file's handle, CX and DX as the caller set them, under the trap for a
-// checked file; true when it succeeded.
+// Every DOS call on a file's handle goes through here, CX and DX as the caller set them: for a
+// checked file under the trap, so that no call on it (a seek or a close as much as a read) meets
+// DOS's prompt when its disk fails or leaves the drive. True when it succeeded.
 bool FileCall(const NumberedFile* file, uint16_t ax) {
     if (file->checked) InstallTrap();
     bool done = Dos(ax, file->handle);
@@ -36,6 +29,14 @@ bool FileCall(const NumberedFile* file, uint16_t ax) {
         RemoveTrap();
     }
     return done;
+}
+
+// INT 21h AH=42h: AL = method, CX:DX = offset; the new position, or -1 on error.
+int32_t Seek(const NumberedFile* file, uint8_t method, int32_t offset) {
+    regs.cx = static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16);
+    regs.dx = static_cast<uint16_t>(offset);
+    if (!FileCall(file, static_cast<uint16_t>(0x4200 | method))) return -1;
+    return static_cast<int32_t>(static_cast<uint32_t>(regs.dx) << 16 | regs.ax);
 }
 
 // INT 21h AH=3Fh (read) or 40h (write); bytes moved, 0 on error.
@@ -47,7 +48,9 @@ uint16_t Transfer(uint8_t function, const NumberedFile* file, const char* buffer
 
 // One byte of a line read; false at the end of the file and on an error, which is noted.
 bool ReadByte(NumberedFile* file, char& c) {
-    if (!Dos(0x3F00, file->handle, 1, Offset(&c))) {
+    regs.cx = 1;
+    regs.dx = Offset(&c);
+    if (!FileCall(file, 0x3F00)) {
         file->readFailed = true;
         return false;
     }
@@ -58,7 +61,7 @@ bool ReadByte(NumberedFile* file, char& c) {
 NumberedFile* At(uint8_t number, uint32_t position) {
     NumberedFile* file = OpenNumber(number);
     if (!file || position < 1 || position > 0x7FFFFFFFu) return nullptr;
-    if (Seek(file->handle, 0, static_cast<int32_t>(position - 1)) < 0) return nullptr;
+    if (Seek(file, 0, static_cast<int32_t>(position - 1)) < 0) return nullptr;
     return file;
 }
 }  // namespace
@@ -101,7 +104,7 @@ bool AtEndOfFile(uint8_t number) {
     if (!file) return true;
     char c = 0;
     if (!ReadByte(file, c) || c == kCtrlZ) return true;
-    Seek(file->handle, 1, -1);
+    Seek(file, 1, -1);
     return false;
 }
 
@@ -113,12 +116,12 @@ LineResult ReadLine(uint8_t number, Edit line) {
     // Byte by byte: DOS buffers the sectors, and no look-ahead has to be given back.
     while (file && ReadByte(file, c)) {
         if (c == kCtrlZ) {
-            Seek(file->handle, 1, -1);  // left for AtEndOfFile
+            Seek(file, 1, -1);  // left for AtEndOfFile
             break;
         }
         if (c == '\r') {
             // An LF right behind the CR belongs to the line end.
-            if (ReadByte(file, c) && c != '\n') Seek(file->handle, 1, -1);
+            if (ReadByte(file, c) && c != '\n') Seek(file, 1, -1);
             break;
         }
         if (!tooLong && !AppendChar(line, c)) tooLong = true;
@@ -134,10 +137,10 @@ bool ReadFailed(uint8_t number) {
 uint32_t FileLength(uint8_t number) {
     NumberedFile* file = OpenNumber(number);
     if (!file) return 0;
-    int32_t here = Seek(file->handle, 1, 0);
+    int32_t here = Seek(file, 1, 0);
     if (here < 0) return 0;
-    int32_t end = Seek(file->handle, 2, 0);
-    if (Seek(file->handle, 0, here) < 0 || end < 0) return 0;
+    int32_t end = Seek(file, 2, 0);
+    if (Seek(file, 0, here) < 0 || end < 0) return 0;
     return static_cast<uint32_t>(end);
 }
 
@@ -154,7 +157,8 @@ uint16_t WriteAt(uint8_t number, uint32_t position, const char* buffer, uint16_t
 bool TruncateAt(uint8_t number, uint32_t position) {
     NumberedFile* file = At(number, position);
     if (!file) return false;
-    return Dos(0x4000, file->handle, 0, 0);  // a write of 0 bytes sets the file's end here
+    regs.cx = 0;
+    return FileCall(file, 0x4000);  // a write of 0 bytes sets the file's end here
 }
 
 uint16_t WriteWindow(uint8_t number, uint16_t count) {
@@ -170,7 +174,7 @@ uint16_t WriteWindow(uint8_t number, uint16_t count) {
 void CloseAllFiles() {
     for (uint8_t number = 1; number <= kMaxFileNumber; ++number) {
         if (!files[number].open) continue;
-        Dos(0x3E00, files[number].handle);
+        FileCall(&files[number], 0x3E00);
         files[number].open = false;
     }
 }

@@ -1,4 +1,4 @@
-// The unpack window: 32 KB of DOS memory of its own, reached through FS, held only while UNPACK runs.
+// The unpack window: 32 KB of DOS memory of its own, reached by copies with DS and ES borrowed, held only while UNPACK runs.
 #include "platform/dos/dos_call.h"
 #include "platform/memory.h"
 

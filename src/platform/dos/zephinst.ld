@@ -5,6 +5,9 @@ OUTPUT_FORMAT(elf32-i386)  /* turned into the flat file by objcopy -O binary; gc
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
+/* HEADER_BYTES, RECORD_OFFSET and UNPACK_AREA_BYTES stand in the C++ too (kHeaderBytes and
+   kRecordOffset in core/package_layout.h, kUnpackAreaBytes in platform/memory.h): link_constants.cpp
+   hands those to the link, and the ASSERTs below fail the build unless they agree. */
 HEADER_BYTES = 3072;            /* 192 paragraphs */
 RECORD_OFFSET = 2882;           /* the SettingsRecord: "QV" and 14 zero bytes */
 RECORD_BYTES = 16;
@@ -12,7 +15,7 @@ HEADER_CODE_OFFSET = 32;        /* the first paragraph behind the header's field
 STACK_BYTES = 1024;             /* deepest use measured 666 bytes (docs/hardening.md), and a margin */
 SEGMENT_BYTES = 0x10000;
 MIN_ARENA_BYTES = 1024;         /* the arena must hold at least this much */
-UNPACK_AREA_BYTES = 27648;      /* kUnpackAreaBytes in platform/memory.h: UNPACK's buffers */
+UNPACK_AREA_BYTES = 27648;      /* UNPACK's buffers */
 LARGEST_BLOCK_BYTES = 11280;    /* the largest command block a configuration holds (size_and_memory.sh) */
 
 SECTIONS
@@ -57,22 +60,14 @@ SECTIONS
         __init_array_start = .;
         *(.init_array .init_array.* .ctors .ctors.*)
         __init_array_end = .;
+        /* RotatingSum of the header code's bytes: header_code_sum.py writes it in after the link. */
+        __header_code_sum = .;
+        SHORT(0)
         /* The spare last byte of the file as shipped: the first package save overwrites it. */
         BYTE(0x20)
     }
     __image_bytes = .;
     __file_bytes = HEADER_BYTES + __image_bytes;
-
-    /* The header code: functions marked KEPT_IN_HEADER, which run only after start-up has read
-       the record. They are stored in the header's free space, and start-up reads them from the
-       file to this place (HeaderCodePlace); DOS loads no header byte. */
-    .header_code ALIGN(2) : AT(HEADER_CODE_OFFSET)
-    {
-        *(.header_code .header_code.*)
-    }
-    __header_code_start = ADDR(.header_code);
-    __header_code_bytes = SIZEOF(.header_code);
-    __header_code_offset = HEADER_CODE_OFFSET;
 
     .bss (NOLOAD) :
     {
@@ -87,7 +82,20 @@ SECTIONS
         . += STACK_BYTES;
         __stack_top = .;
     }
-    __arena_start = __stack_top;
+    /* The header code: functions marked KEPT_IN_HEADER, which run only after start-up has read
+       the record. They are stored in the header's free space, and start-up reads them from the
+       file to this place behind the stack (HeaderCodePlace); DOS loads no header byte. The arena
+       follows them, so that install mode can move its block down over them and give their
+       memory back once the install commands run (GiveBackHeaderCode). */
+    .header_code ALIGN(16) : AT(HEADER_CODE_OFFSET)
+    {
+        *(.header_code .header_code.*)
+    }
+    __header_code_start = ADDR(.header_code);
+    __header_code_bytes = SIZEOF(.header_code);
+    __header_code_offset = HEADER_CODE_OFFSET;
+
+    __arena_start = ALIGN(16);
     unpackArea = SEGMENT_BYTES - UNPACK_AREA_BYTES;  /* the arena's end, while GrowArena holds it */
 
     /* The segment's end, inside the unpack area: author mode's BSS (KEPT_FOR_AUTHOR), which
@@ -103,12 +111,20 @@ SECTIONS
 
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.group) }
 
+    ASSERT(DEFINED(CXX_HEADER_BYTES) && CXX_HEADER_BYTES == HEADER_BYTES, "HEADER_BYTES is not kHeaderBytes")
+    ASSERT(DEFINED(CXX_RECORD_OFFSET) && CXX_RECORD_OFFSET == RECORD_OFFSET, "RECORD_OFFSET is not kRecordOffset")
+    ASSERT(DEFINED(CXX_UNPACK_AREA_BYTES) && CXX_UNPACK_AREA_BYTES == UNPACK_AREA_BYTES,
+           "UNPACK_AREA_BYTES is not kUnpackAreaBytes")
     ASSERT(SIZEOF(.header) == HEADER_CODE_OFFSET, "the MZ header's fields outgrew their place")
     ASSERT(RECORD_OFFSET + SIZEOF(.record) == HEADER_BYTES, "the header is not 3072 bytes")
     ASSERT(RECORD_OFFSET >= 30 && RECORD_OFFSET + RECORD_BYTES <= HEADER_BYTES, "the record is not in the header")
     ASSERT(HEADER_CODE_OFFSET + SIZEOF(.header_code) <= RECORD_OFFSET,
            "the header code outgrew the header's free space in front of the record: keep less there")
     ASSERT(__init_array_end == __init_array_start, "static constructors are not run on DOS")
+    /* Every near call and jump reaches its target without wrapping around the segment's end:
+       QEMU's TCG (the FreeDOS tests) runs a branch whose IP wraps 64 KB off (docs/hardening.md). */
+    ASSERT(__header_code_start + SIZEOF(.header_code) <= 0x8000 && __header_code_start >= ADDR(.data),
+           "the code reaches past the segment's first 32 KB: a near branch would wrap around its end")
     ASSERT(__arena_start + MIN_ARENA_BYTES <= SEGMENT_BYTES, "code, data, BSS and stack outgrew the 64 KB segment")
     ASSERT(__arena_start + LARGEST_BLOCK_BYTES <= unpackArea,
            "the largest command block would reach into the unpack area: UNPACK could never run beside it")

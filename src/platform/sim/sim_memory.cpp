@@ -3,12 +3,26 @@
 // generated/dos_arena.h for zephpack; tests that need its limit set it themselves) and
 // ReserveArena only ever shrinks it, as the DOS build gives the rest back; GrowArena takes the
 // whole length back for UNPACK's buffers, if DOS has it free.
+#include <algorithm>
+
 #include "platform/memory.h"
 #include "platform/sim/sim_internal.h"
 
 alignas(16) static char arena[kSimArenaStorage];
+// Where GiveBackHeaderCode moves the block: another buffer, the old place filled with junk, so that
+// anything that still looks into the block's old place reads what DOS would leave there.
+alignas(16) static char movedArena[kSimArenaStorage];
 
-char* ArenaBase() { return arena; }
+char* ArenaBase() { return simRun.headerCodeGivenBack ? movedArena : arena; }
+
+void GiveBackHeaderCode(uint16_t bytes) {
+    if (simRun.headerCodeGivenBack || bytes > simRun.arenaCapacity) throw SimHang{};  // no block to move
+    std::copy_n(arena, bytes, movedArena);
+    std::fill_n(arena, simRun.arenaCapacity, static_cast<char>(0xA5));
+    simRun.headerCodeGivenBack = true;
+    sim.events.push_back("header code given back");
+    ReserveArena(bytes);
+}
 
 uint16_t ArenaCapacity() { return simRun.arenaCapacity; }
 
@@ -34,10 +48,11 @@ bool GrowArena() {
     return true;
 }
 
-// The host build's code is all loaded with it; a few header bytes are read all the same, so that
-// start-up makes the read the DOS build makes, and a failure of it can be tested.
+// The host build's code is all loaded with it; a few header bytes are read and checked all the
+// same, so that start-up makes the read and the check the DOS build makes, and a failure of
+// either can be tested.
 static char headerCode[16];
-HeaderCode HeaderCodePlace() { return HeaderCode{headerCode, 33, sizeof headerCode}; }
+HeaderCode HeaderCodePlace() { return HeaderCode{headerCode, 33, sizeof headerCode, sim.headerCodeSum}; }
 
 // The window is DOS memory: it holds whatever was there before, never zeros to rely on.
 static uint8_t window[32768];

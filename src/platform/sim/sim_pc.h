@@ -71,6 +71,10 @@ struct SimPc {
     std::string commandTail;                       // as typed after the program name
     // Arena bytes a run starts with (ArenaCapacity before any ReserveArena); at most 65,536.
     uint32_t arenaBytes = 40000;
+    // The RotatingSum start-up expects of the header code bytes it reads (HeaderCodePlace): that of
+    // the installer file as it was made (the tests' fixture and zephscreens set it from the file
+    // they install; 0 is that of zeros).
+    uint16_t headerCodeSum = 0;
 
     // Disk changes: ChangeDisk puts another disk (folder) into a drive without DOS noticing.
     // ResetDisks counts here and drops every drive's buffers, unless a test turns it into

@@ -28,6 +28,11 @@ void PrintSeen(View label, const uint16_t (&words)[7]) {
     PrintLine(line);
 }
 
+// The probe's own far store: the installer writes no far word.
+void FarStoreWord(uint16_t segment, uint16_t offset, uint16_t value) {
+    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%w2)" : : "r"(segment), "r"(value), "b"(offset) : "memory");
+}
+
 void Keep(uint16_t (&to)[7]) {
     for (uint16_t i = 0; i < 7; ++i) to[i] = seen[i];
 }

@@ -23,9 +23,12 @@ A:\\COMMAND.COM (FreeCOM), so A: keeps the boot disk for every command. The copy
 floppy leaves out VIM.EXE and NASM.EXE to make room; the kit's own files live in A:\\KIT\\.
 
 Drives: Drive("a", files=...) adds files to the boot floppy; Drive("c", files=...) fills the hard
-disk; Drive("b", files=...) puts a 1.44 MB floppy named "b" into B: (or name one of `floppies`
+disk (with unreadable=BYTES every read of a sector that holds those bytes fails, through QEMU's
+blkdebug: the BIOS reports the error and DOS raises a critical error, as a damaged disk makes it); Drive("b", files=...) puts a 1.44 MB floppy named "b" into B: (or name one of `floppies`
 with in_b=). A Floppy is made from files (Floppy(files, kb)) or is a copy of an image
-(Floppy(image="DISK2.IMG"), as zephpack disks makes them). Host folders (Drive.folder) and freesize are DOSBox's: they are refused here.
+(Floppy(image="DISK2.IMG"), as zephpack disks makes them); Floppy(..., read_rate=N) slows the
+drive to N bytes a second for the floppy in B: at the start (QEMU's throttling), so that a read
+lasts long enough for the script to eject the floppy in the middle of it. Host folders (Drive.folder) and freesize are DOSBox's: they are refused here.
 
 The key script (Keys, the DOSBox kit's items plus four): items run in order, each when the
 machine is ready for it.
@@ -106,6 +109,21 @@ class Floppy:
     kb: int = 1440
     write_protected: bool = False  # its tab open: writes fail (for the disk in B: at the start)
     image: str = None  # an existing floppy image instead (files and kb unused); the run works on a copy
+    # Bytes a second the drive reads at most (QEMU's throttling), for the floppy in B: at the start:
+    # a long read that a script must act in the middle of (eject) stays long on any host.
+    read_rate: int = None
+
+
+def _blkdebug(image: Path, unreadable: bytes) -> str:
+    """QEMU's name of the image with the reads of every sector that holds `unreadable` failing."""
+    at = image.read_bytes().find(unreadable)
+    if at < 0:
+        raise ValueError(f"{image.name}: the unreadable bytes are not on the disk")
+    rules = "".join(f'[inject-error]\nevent = "read_aio"\nerrno = "5"\nsector = "{sector}"\n\n'
+                    for sector in range(at // 512, (at + len(unreadable) - 1) // 512 + 1))
+    config = image.with_suffix(".blkdebug")
+    config.write_text(rules)
+    return f"blkdebug:{config}:{image}"
 
 
 @dataclass
@@ -208,6 +226,9 @@ def _check_drives(drives, floppies, in_b):
         if drive.folder or drive.freesize is not None:
             raise ValueError(f"drive {drive.letter!r}: host folders and freesize are DOSBox's; "
                              "give files, and a small disk as a Floppy")
+        if drive.unreadable and letter != "c":
+            raise ValueError(f"drive {drive.letter!r}: unreadable sectors on C: only: QEMU's floppy controller "
+                             "reads a failed sector as zeros, so DOS would see no error")
         by_letter[letter] = drive
     floppies = dict(floppies or {})
     if "b" in by_letter:
@@ -257,13 +278,16 @@ def run_freedos(commands, keys=None, drives=(), floppies=None, in_b=None, timeou
             if floppy.image:
                 shutil.copyfile(floppy.image, images[name])
                 images[name].chmod(0o644)
-                continue
-            fat_image.make_floppy(images[name], floppy.kb)
-            fat_image.put_files(str(images[name]), floppy.files or {})
+            else:
+                fat_image.make_floppy(images[name], floppy.kb)
+                fat_image.put_files(str(images[name]), floppy.files or {})
 
         started = time.monotonic()
-        machine = QemuMachine(run_folder, boot, images.get(in_b), hard_disk,
-                              floppy_b_protected=bool(in_b and floppies[in_b].write_protected))
+        c_drive = by_letter.get("c")
+        c_medium = _blkdebug(hard_disk, c_drive.unreadable) if c_drive and c_drive.unreadable else hard_disk
+        machine = QemuMachine(run_folder, boot, images.get(in_b), c_medium,
+                              floppy_b_protected=bool(in_b and floppies[in_b].write_protected),
+                              floppy_b_read_rate=in_b and floppies[in_b].read_rate)
         run = ScriptPlayer(machine, images, started, timeout, settle)
         try:
             run.play(items)

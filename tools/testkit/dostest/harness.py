@@ -143,6 +143,7 @@ class Drive:
     floppy: bool = False
     freesize: int = None
     image: str = None
+    unreadable: bytes = None  # FreeDOS's C: only (dostest.freedos): sectors that fail every read
 
 
 @dataclass
@@ -295,6 +296,8 @@ def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="
     if isinstance(commands, str):
         commands = [commands]
     _refuse_images_in_two_drives(drives, keys)
+    if any(drive.unreadable for drive in drives):
+        raise ValueError("unreadable sectors are FreeDOS's (QEMU's blkdebug): DOSBox has no disk to fail")
     dosbox, bin_folder = _dosbox(), kit_bin()
     keep = os.environ.get("TESTKIT_KEEP") == "1"
     run_folder = Path(tempfile.mkdtemp(prefix="dostest-"))

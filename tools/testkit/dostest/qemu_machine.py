@@ -2,7 +2,9 @@
 
 API
 ---
-    machine = QemuMachine(run_folder, floppy_a=path, floppy_b=path or None, hard_disk=path)
+    machine = QemuMachine(run_folder, floppy_a=path, floppy_b=path or None, hard_disk=path,
+                          floppy_b_protected=False, floppy_b_read_rate=None)
+                                floppy_b may be blkdebug's name of an image ("blkdebug:CONFIG:IMAGE")
     machine.screen()            -> Screen: 4000 bytes of the visible text page and the BIOS data
                                    the snapshot trailer needs, read from guest memory
     machine.send_key("shift-a") one key through the emulated keyboard controller (QEMU's sendkey)
@@ -52,11 +54,13 @@ def qemu_binary() -> str:
 
 class QemuMachine:
     def __init__(self, run_folder: Path, floppy_a: Path, floppy_b, hard_disk: Path, memory_mb=16,
-                 floppy_b_protected=False):
+                 floppy_b_protected=False, floppy_b_read_rate=None):
         self._socket_path = run_folder / "qmp.sock"
         self._output_path = run_folder / "qemu.txt"
+        floppy_b_options = ((",readonly=on" if floppy_b_protected else "") +
+                            (f",throttling.bps-read={floppy_b_read_rate}" if floppy_b_read_rate else ""))
         drives = ["-drive", f"file={floppy_a},if=floppy,index=0,format=raw",
-                  "-drive", (f"file={floppy_b},if=floppy,index=1,format=raw" + (",readonly=on" if floppy_b_protected else ""))
+                  "-drive", f"file={floppy_b},if=floppy,index=1,format=raw{floppy_b_options}"
                   if floppy_b else "if=floppy,index=1",
                   # The hard disk on an AHCI controller: on the IDE one, about one boot in 25 waits
                   # 32 s (the BIOS's IDE time-out) in the kernel's disk probe.
