@@ -2,6 +2,9 @@
 #pragma once
 #include <stdint.h>
 
+#include "core/header_lines.h"
+#include "core/shell_command.h"
+
 // The MZ header is 192 paragraphs; its relocation area ends at this offset,
 // where the 16-byte SettingsRecord begins.
 constexpr uint16_t kHeaderBytes = 3072;
@@ -35,6 +38,14 @@ constexpr char kTailByte = ' ';
 constexpr char kLineEnd = '\r';
 // A command line as the runner holds it, stored or expanded: longer ones are refused.
 constexpr uint16_t kCommandTextCapacity = 256;
+// The largest CommandBlock of a ConfigurationFile whose lines all fit as stored: the author and
+// the title at their longest, the whole @DEST@ line, and every further line an install command
+// that fits the DOS command tail, each with its CR. The DOS link keeps this much clear of UNPACK's
+// buffers (zephinst.ld); a longer block is refused by UNPACK at run time for want of memory.
+constexpr uint16_t kLargestFittingBlock =
+    2 * (kMaxHeaderText + 1) + kMaxDestinationLine + 1 +
+    (kMaxConfigLines - kFirstCommandLine + 1) * (kMaxInstallCommandLength + 1);
+static_assert(kLargestFittingBlock == 11280, "the figure tools/dev/bench/size_and_memory.sh packs");
 
 // Block lines 1 to 3.
 constexpr uint16_t kAuthorSlot = 1;

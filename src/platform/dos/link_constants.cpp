@@ -8,7 +8,8 @@
 [[gnu::used]] static void LinkConstants() {
     asm(".globl CXX_HEADER_BYTES\n\t.set CXX_HEADER_BYTES, %c0\n\t"
         ".globl CXX_RECORD_OFFSET\n\t.set CXX_RECORD_OFFSET, %c1\n\t"
-        ".globl CXX_UNPACK_AREA_BYTES\n\t.set CXX_UNPACK_AREA_BYTES, %c2"
+        ".globl CXX_UNPACK_AREA_BYTES\n\t.set CXX_UNPACK_AREA_BYTES, %c2\n\t"
+        ".globl CXX_LARGEST_BLOCK_BYTES\n\t.set CXX_LARGEST_BLOCK_BYTES, %c3"
         :
-        : "i"(kHeaderBytes), "i"(kRecordOffset), "i"(kUnpackAreaBytes));
+        : "i"(kHeaderBytes), "i"(kRecordOffset), "i"(kUnpackAreaBytes), "i"(kLargestFittingBlock));
 }

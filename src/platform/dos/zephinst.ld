@@ -5,8 +5,9 @@ OUTPUT_FORMAT(elf32-i386)  /* turned into the flat file by objcopy -O binary; gc
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
-/* HEADER_BYTES, RECORD_OFFSET and UNPACK_AREA_BYTES stand in the C++ too (kHeaderBytes and
-   kRecordOffset in core/package_layout.h, kUnpackAreaBytes in platform/memory.h): link_constants.cpp
+/* HEADER_BYTES, RECORD_OFFSET, UNPACK_AREA_BYTES and LARGEST_BLOCK_BYTES stand in the C++ too
+   (kHeaderBytes, kRecordOffset and kLargestFittingBlock in core/package_layout.h, kUnpackAreaBytes
+   in platform/memory.h): link_constants.cpp
    hands those to the link, and the ASSERTs below fail the build unless they agree. */
 HEADER_BYTES = 3072;            /* 192 paragraphs */
 RECORD_OFFSET = 2882;           /* the SettingsRecord: "QV" and 14 zero bytes */
@@ -16,7 +17,7 @@ STACK_BYTES = 1024;             /* deepest use measured 666 bytes (docs/hardenin
 SEGMENT_BYTES = 0x10000;
 MIN_ARENA_BYTES = 1024;         /* the arena must hold at least this much */
 UNPACK_AREA_BYTES = 27648;      /* UNPACK's buffers */
-LARGEST_BLOCK_BYTES = 11280;    /* the largest command block a configuration holds (size_and_memory.sh) */
+LARGEST_BLOCK_BYTES = 11280;    /* the largest command block whose lines all fit as stored */
 
 SECTIONS
 {
@@ -115,6 +116,8 @@ SECTIONS
     ASSERT(DEFINED(CXX_RECORD_OFFSET) && CXX_RECORD_OFFSET == RECORD_OFFSET, "RECORD_OFFSET is not kRecordOffset")
     ASSERT(DEFINED(CXX_UNPACK_AREA_BYTES) && CXX_UNPACK_AREA_BYTES == UNPACK_AREA_BYTES,
            "UNPACK_AREA_BYTES is not kUnpackAreaBytes")
+    ASSERT(DEFINED(CXX_LARGEST_BLOCK_BYTES) && CXX_LARGEST_BLOCK_BYTES == LARGEST_BLOCK_BYTES,
+           "LARGEST_BLOCK_BYTES is not kLargestFittingBlock")
     ASSERT(SIZEOF(.header) == HEADER_CODE_OFFSET, "the MZ header's fields outgrew their place")
     ASSERT(RECORD_OFFSET + SIZEOF(.record) == HEADER_BYTES, "the header is not 3072 bytes")
     ASSERT(RECORD_OFFSET >= 30 && RECORD_OFFSET + RECORD_BYTES <= HEADER_BYTES, "the record is not in the header")
