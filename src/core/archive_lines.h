@@ -15,9 +15,11 @@ bool UnpackWords(View expanded, View (&words)[2]);
 // INSERT's label: the rest of the line, 1 to kMaxLabelLength characters.
 bool InsertLabel(View expanded, View& label);
 
-// Why UNPACK failed on a file, as its message says it behind the file's name, indexed by the
-// reader's ArchiveError and then the stage's own two reasons, each ended by '|' (see NameAt).
+// Why UNPACK failed on an archive or a member, as its message says it behind the archive's name
+// and the member's, indexed by the reader's ArchiveError, each ended by '|' (see NameAt).
 // Only an installer that runs UNPACK holds these bytes: the host tools tell one by them.
 constexpr View kUnpackReasons = Lit(
-    "| could not be read whole| is damaged| cannot be unpacked| could not be written whole: is the disk full?|"
-    " could not be made: is the disk write-protected?| cannot be unpacked: too little free memory|");
+    "| could not be read whole| is damaged| could not be written whole: is the disk full?|"
+    " could not be made: is the disk write-protected?| cannot be unpacked: too little free memory|"
+    " is no DOS name| is too long| is a device| is not code page 437| is there twice| is a file and a folder|"
+    " is encrypted| has another method| is over 4 GB| spans disks| has too many files|");

@@ -6,16 +6,35 @@
 
 #include "core/text.h"
 
-// Why an archive or a member was refused; the first reason sticks (Fail), and every read after
-// it gives zeros, so a caller checks `error` once at the end of each step.
+// Why an archive or a member could not be unpacked; the first reason sticks (Fail), and every
+// read after it gives zeros, so a caller checks `error` once at the end of each step.
 // Unscoped, so that `if (reader.error)` reads as "failed".
 enum ArchiveError : uint8_t {
     ArchiveOk,
+    // Putting a disk right may mend these.
     ArchiveUnreadable,  // a read of the archive gave fewer bytes than asked
     ArchiveDamaged,     // a record, a length, the compressed data or a CRC-32 does not agree
-    ArchiveRefused,     // sound, but not what the installer unpacks: a name, a method, encryption, ZIP64
     ArchiveNotWritten,  // the window's bytes could not be written out
+    ArchiveNotMade,     // the installer's own: the member's file could not be made
+    ArchiveNoMemory,    // the installer's own: DOS has not the memory the unpacking takes
+    // Sound, but not what the installer unpacks: nothing the user does at a prompt mends these.
+    // Those up to ArchiveOver4GB concern one member, and the walk can go on past it (CheckNextEntry).
+    ArchiveNotDosPath,     // no relative path of DOS 8.3 names (PathFault::NotDosPath)
+    ArchiveTooLong,        // longer than the folder it goes into leaves room for (PathFault::TooLong)
+    ArchiveDevice,         // a component is a name DOS keeps for a device (PathFault::Device)
+    ArchiveCodePage,       // UTF-8 with a character code page 437 does not have, or no UTF-8 at all
+    ArchiveTwice,          // the same file, as DOS compares names, as a member before it
+    ArchiveFileAndFolder,  // a file where another member has a folder, or a folder where it has a file
+    ArchiveEncrypted,
+    ArchiveMethod,  // neither stored nor deflated (Deflate64, bzip2, ...)
+    ArchiveOver4GB,  // a size or an offset that needs more than 32 bits
+    // The archive as a whole.
+    ArchiveSpanned,  // on several disks
+    ArchiveTooMany,  // more files and folders than the check of the names holds (kMaxArchivePaths)
 };
+constexpr ArchiveError kFirstRefusal = ArchiveNotDosPath;
+// A refusal of one member only: CheckNextEntry can go on to the next one once `error` is cleared.
+constexpr bool RefusesOneMember(ArchiveError error) { return error >= ArchiveNotDosPath && error <= ArchiveOver4GB; }
 
 // Positioned reads of the archive: the count read (fewer only on a read error).
 struct ArchiveInput {
@@ -62,16 +81,28 @@ struct __attribute__((packed)) ZipLocalRecord {
     uint32_t crc, packedSize, size;
     uint16_t nameLength, extraLength;
 };
-static_assert(sizeof(ZipEndRecord) == 22 && sizeof(ZipEntryRecord) == 46 && sizeof(ZipLocalRecord) == 30,
+// ZIP64: the locator right in front of the end record, which points to the ZIP64 end record.
+struct __attribute__((packed)) Zip64Locator {
+    uint32_t signature, endDisk;
+    uint32_t endAt, endAtHigh;
+    uint32_t disks;
+};
+static_assert(sizeof(ZipEndRecord) == 22 && sizeof(ZipEntryRecord) == 46 && sizeof(ZipLocalRecord) == 30 &&
+                  sizeof(Zip64Locator) == 20,
               "the records' sizes");
 
-// A member name as stored, up to DOS's own path length.
+// A member name as DOS takes it (see NextEntry), up to DOS's own path length.
 constexpr uint16_t kMaxMemberName = 64;
 struct ArchiveEntry {
-    ZipEntryRecord record;
+    ZipEntryRecord record;  // the sizes and the offset from its ZIP64 field where it has one
     Text<kMaxMemberName> name;
     bool folder;  // a name that ends in a separator: nothing to unpack, a folder to make
 };
+
+// The check of the names keeps 8 bytes of hash for every path and folder in the window: an
+// archive of more files and folders (each folder counted once) is refused.
+constexpr uint16_t kArchivePathSlots = (kWindowMask + 1) / 8;
+constexpr uint16_t kMaxArchivePaths = kArchivePathSlots / 4 * 3;
 
 // Canonical Huffman codes as counts per length and symbols in code order, and every code of up
 // to kFastBits bits looked up at once: by the next kFastBits bits of the stream, its length and
@@ -91,6 +122,7 @@ struct ArchiveReader {
     // The central directory and the walk through it.
     uint32_t directoryAt, directoryEnd, nextEntry;
     uint16_t entryCount, entriesLeft;
+    uint16_t pathsHeld;  // how many paths the check of the names holds in the window
     // The end record or a member's local header as read: beside the rest of the reader, where it
     // is reached as cheaply.
     union {
@@ -116,15 +148,27 @@ struct ArchiveReader {
     uint8_t readBack[512];  // window bytes read back for their CRC-32 as they go out
 };
 
-// Finds the end record and the central directory: false (error set) when there is no sound one,
-// or when it spans disks or needs ZIP64. Set `input` first.
+// Finds the end record and the central directory (where ZIP64's all-ones offset stands for it,
+// through ZIP64's locator): false (error set) when there is no sound one, or when it spans disks
+// or passes what the installer takes. Set `input` first.
 bool OpenArchive(ArchiveReader& reader);
 // The next central directory entry, checked; false at the end (error ArchiveOk) or on a refusal.
-// `maxName`: the longest member path the caller can take.
+// Its name as DOS takes it: UTF-8 (flag bit 11, or a name whose bytes above 127 are all UTF-8,
+// as Info-ZIP's zip writes names) in code page 437, and a leading "./" dropped (what is left of
+// "./" alone is an empty folder entry: the folder unpacked into). `maxName`: the longest member
+// path the caller can take. On a refusal `entry.name` names the member, when it got that far.
 bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
 void RewindEntries(ArchiveReader& reader);
-// Every entry read (into `entry`, left as the last one read) and checked, then rewound: true when
-// the whole archive may be unpacked. The caller's entry: the installer's lies at a fixed address.
+// The walk of CheckNextEntry set before the first entry, with no path in its table in the window.
+// Set `window` first.
+void StartCheck(ArchiveReader& reader);
+// NextEntry, and its path and every folder on it weighed against those of the entries before it
+// (ArchiveTwice, ArchiveFileAndFolder, ArchiveTooMany). After a refusal of one member
+// (RefusesOneMember) the walk goes on once `error` is cleared: zephpack names every member refused.
+bool CheckNextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
+// StartCheck, then every entry read (into `entry`, left as the last one read) and checked, then
+// rewound: true when the whole archive may be unpacked. Set `window` first: the check keeps its
+// table there. The caller's entry: the installer's lies at a fixed address.
 bool CheckEntries(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
 // The member's bytes through the window and out; true when all of them came out and their
 // count and CRC-32 agree with the central directory.
@@ -134,6 +178,8 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
 [[gnu::noinline]] void Fail(ArchiveReader& reader, ArchiveError why);
 // Fail with ArchiveDamaged, the most common reason: one call with no second argument.
 [[gnu::noinline]] void Damaged(ArchiveReader& reader);
+// `count` bytes from `offset`; zeros (and the reader failed) when they are not all there.
+void Load(ArchiveReader& reader, uint32_t offset, void* to, uint16_t count);
 // For the inflate: the bits topped up to 25 or more (as far as the packed bytes go), `count` (0
 // to 16) bits of them (the data damaged when there are not as many), one unpacked byte out, and
 // `length` unpacked bytes out again from `distance` back (damaged when that is before the

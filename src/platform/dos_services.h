@@ -55,6 +55,9 @@ void CloseAllFiles();
 // fails or a name DOS refuses makes it fail, without DOS's prompt over the screen.
 // Makes the file, or cuts an existing one to nothing, open for writing as `number`.
 bool CreateFile(View name, uint8_t number);
+// Gives the file made by CreateFile a date and time as DOS keeps them (INT 21h AX=5701h), which
+// the close keeps when nothing was written after it.
+void SetFileTime(uint8_t number, uint16_t date, uint16_t time);
 // True when DOS closed the file without an error (the last sectors are written at the close).
 bool CloseFile(uint8_t number);
 bool DeleteFile(View name);

@@ -74,6 +74,7 @@ uint32_t SlowCrc(const std::string& bytes) {
 // Relative, DOS components only: no drive, no root, no "." or "..", nothing but 8.3 names.
 void CheckName(const ArchiveEntry& entry) {
     std::string name(entry.name.p, entry.name.n);
+    if (name.empty() && entry.folder) return;  // what is left of "./": the folder itself
     if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) std::abort();
     size_t start = 0;
     for (size_t i = 0; i <= name.size(); ++i) {
@@ -94,8 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader = ArchiveReader{};
     reader.input = ArchiveInput{Read, &input, static_cast<uint32_t>(size)};
     ArchiveEntry entry;
-    if (!OpenArchive(reader) || !CheckEntries(reader, entry, kMaxMemberName)) return 0;
     WindowOps ops{Write, Copy, Read, Flush};
+    std::memset(window.written, 0, sizeof window.written);
+    reader.window = ops;  // the check of the names keeps its table there
+    if (!OpenArchive(reader) || !CheckEntries(reader, entry, kMaxMemberName)) return 0;
     while (NextEntry(reader, entry, kMaxMemberName)) {
         CheckName(entry);
         if (entry.folder) continue;

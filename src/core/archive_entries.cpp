@@ -1,0 +1,207 @@
+// The archive's records: the end record (and ZIP64's), the central directory's entries with each
+// name as DOS takes it, and the check of every member's path against the paths of the others.
+#include <stddef.h>
+
+#include "core/archive_reader.h"
+#include "core/bytes.h"
+#include "core/dos_names.h"
+
+namespace {
+
+constexpr uint32_t kEndSignature = 0x06054B50, kEntrySignature = 0x02014B50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064B50;
+constexpr uint16_t kEndBytes = sizeof(ZipEndRecord), kEntryBytes = sizeof(ZipEntryRecord);
+constexpr uint16_t kEncrypted = 0x0041;  // traditional and strong encryption
+constexpr uint16_t kUtf8Name = 0x0800;
+constexpr uint16_t kStored = 0, kDeflated = 8;
+constexpr uint16_t kZip64Field = 0x0001;
+constexpr uint32_t kAllOnes = 0xFFFFFFFF;
+// The extra field read into the buffer, with room behind it for a ZIP64 block's 24 bytes.
+constexpr uint16_t kExtraRoom = kArchiveBufferSize - 28;
+
+// Where the fields a ZIP64 field widens lie in the record, in the order the field holds them.
+constexpr uint8_t kWideFields[] = {offsetof(ZipEntryRecord, size), offsetof(ZipEntryRecord, packedSize),
+                                   offsetof(ZipEntryRecord, localOffset)};
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+static_assert(ArchiveNotDosPath - 1 + static_cast<uint8_t>(PathFault::NotDosPath) == ArchiveNotDosPath &&
+                  ArchiveNotDosPath - 1 + static_cast<uint8_t>(PathFault::TooLong) == ArchiveTooLong &&
+                  ArchiveNotDosPath - 1 + static_cast<uint8_t>(PathFault::Device) == ArchiveDevice,
+              "a path's fault is the reader's error of the same name");
+
+// The ZIP64 field among the `count` bytes of the extra field in the buffer: it holds, 8 bytes
+// each and in this order, the values of the record's all-ones size, packed size and offset.
+// (Blocks and values lie at any offset: read as packed records.)
+struct __attribute__((packed)) ExtraBlock {
+    uint16_t id, size;
+    struct __attribute__((packed)) {
+        uint32_t low, high;
+    } values[3];
+};
+struct __attribute__((packed)) Wide {
+    uint32_t value;
+};
+void TakeZip64(ArchiveReader& reader, ZipEntryRecord& record, uint16_t count) {
+    for (uint32_t at = 0; at + 4 <= count;) {
+        // At most the 28 bytes of a block inside the buffer (NextEntry leaves them room).
+        const ExtraBlock& block = *reinterpret_cast<const ExtraBlock*>(reader.buffer + at);
+        at += 4u + block.size;
+        if (block.id != kZip64Field) continue;
+        uint32_t high = 0;
+        uint8_t next = 0;
+        for (uint8_t place : kWideFields) {
+            Wide& wide = *reinterpret_cast<Wide*>(reinterpret_cast<uint8_t*>(&record) + place);
+            if (wide.value != kAllOnes) continue;
+            wide.value = block.values[next].low;
+            high |= block.values[next++].high;
+        }
+        if (high) Fail(reader, ArchiveOver4GB);
+        return;
+    }
+}
+
+// Each path is kept in the window as 64 bits of two hashes of its bytes as DOS compares them:
+// bit 0 of `first` set in every slot in use, bit 0 of `second` for a file. Two paths of the same
+// 62 bits are taken for one (for the largest archive a chance below one in 10^11).
+struct PathSlot {
+    uint32_t first, second;
+};
+
+// Every folder on the entry's path, then the path itself, into the table: refused when a member
+// before named the same file, or one file and one folder.
+void EnterPaths(ArchiveReader& reader, const ArchiveEntry& entry) {
+    // (What is left of "./" is no path: the folder unpacked into.)
+    uint16_t length = static_cast<uint16_t>(entry.name.n - (entry.name.n && entry.folder));
+    PathSlot path{0x811C9DC5, 0};  // FNV-1a, and a multiple of 31 for the second half
+    for (uint16_t i = 0; length; ++i) {
+        bool end = i == length;
+        if (end || IsSeparator(entry.name.p[i])) {
+            PathSlot key{path.first | 1, path.second << 1 | (end && !entry.folder)};
+            for (uint16_t slot = static_cast<uint16_t>(path.first >> 1);; ++slot) {
+                uint16_t place = static_cast<uint16_t>((slot & (kArchivePathSlots - 1)) * sizeof(PathSlot));
+                PathSlot held;
+                reader.window.read(place, reinterpret_cast<uint8_t*>(&held), sizeof held);
+                if (!held.first) {
+                    if (reader.pathsHeld++ == kMaxArchivePaths) return Fail(reader, ArchiveTooMany);
+                    reader.window.write(place, reinterpret_cast<const uint8_t*>(&key), sizeof key);
+                    break;
+                }
+                if (held.first != key.first || (held.second ^ key.second) > 1) continue;
+                // The same path: a folder twice is one folder.
+                if ((held.second | key.second) & 1)
+                    return Fail(reader, held.second & key.second & 1 ? ArchiveTwice : ArchiveFileAndFolder);
+                break;
+            }
+            if (end) return;
+        }
+        uint8_t c = static_cast<uint8_t>(DosFold(entry.name.p[i]));
+        path.first = (path.first ^ c) * 0x01000193;
+        path.second = path.second * 31 + c;
+    }
+}
+
+}  // namespace
+
+bool OpenArchive(ArchiveReader& reader) {
+    reader.error = ArchiveOk;
+    for (uint16_t value = 0; value < 256; ++value) reader.crcTable[value] = Crc32Step(0, static_cast<uint8_t>(value));
+    uint32_t length = reader.input.length;
+    if (length < kEndBytes) Damaged(reader);
+    // Looked for from the end: the record is followed by its comment, up to 65,535 bytes.
+    uint32_t at = length - kEndBytes;
+    for (uint16_t comment = 0; !reader.error; ++comment, --at) {
+        Load(reader, at, &reader.record.end, kEndBytes);
+        if (reader.record.end.signature == kEndSignature && reader.record.end.commentLength == comment) break;
+        if (!at || comment == 0xFFFF) Damaged(reader);
+    }
+    // After a refusal the rest runs on zeros and changes nothing that is used.
+    ZipEndRecord& end = reader.record.end;
+    uint32_t size = end.directorySize, offset = end.directoryOffset;
+    uint16_t entries = end.entries;
+    bool spanned = end.disk || end.directoryDisk || end.diskEntries != entries;
+    // ZIP64, forced on an archive whose sizes fit (zip -fz): an all-ones offset stands for the
+    // ZIP64 end record's, and the directory lies right in front of that record, where the
+    // locator in front of the end record points to. Another field all ones is 65,535 entries or
+    // more, or 4 GB of directory, which are refused as they are.
+    if (offset == kAllOnes) {
+        Zip64Locator& locator = *reinterpret_cast<Zip64Locator*>(reader.buffer);
+        Load(reader, at - static_cast<uint32_t>(sizeof locator), &locator, sizeof locator);
+        if (locator.signature != kZip64LocatorSignature) Damaged(reader);
+        if (locator.endAtHigh) Fail(reader, ArchiveOver4GB);
+        at = locator.endAt;
+        offset = at - size;
+    }
+    if (size == kAllOnes) Fail(reader, ArchiveOver4GB);
+    if (entries == 0xFFFF) Fail(reader, ArchiveTooMany);
+    if (spanned) Fail(reader, ArchiveSpanned);
+    if (offset > at || size > at - offset) Damaged(reader);
+    reader.directoryAt = offset;
+    reader.directoryEnd = offset + size;
+    reader.entryCount = entries;
+    RewindEntries(reader);
+    return !reader.error;
+}
+
+void RewindEntries(ArchiveReader& reader) {
+    reader.nextEntry = reader.directoryAt;
+    reader.entriesLeft = reader.entryCount;
+}
+
+bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
+    if (reader.error || !reader.entriesLeft) return false;
+    Text<kMaxMemberName>& name = entry.name;
+    ZipEntryRecord& record = entry.record;
+    Load(reader, reader.nextEntry, &record, sizeof record);
+    uint32_t at = reader.nextEntry + kEntryBytes;
+    reader.nextEntry = at + record.nameLength + record.extraLength + record.commentLength;
+    --reader.entriesLeft;
+    if (record.signature != kEntrySignature || reader.nextEntry > reader.directoryEnd) Damaged(reader);
+    // As much of the name as DOS could take (enough to name the member when it is refused), and
+    // as much of the extra field as the buffer holds, before any refusal makes reads give zeros.
+    name.n = record.nameLength < kMaxMemberName ? record.nameLength : kMaxMemberName;
+    Load(reader, at, name.p, name.n);
+    uint16_t extra = record.extraLength < kExtraRoom ? record.extraLength : kExtraRoom;
+    Load(reader, at + record.nameLength, reader.buffer, extra);
+    if (reader.error) name.n = 0;
+    TakeZip64(reader, record, extra);
+    if (record.nameLength > kMaxMemberName) Fail(reader, ArchiveTooLong);
+    if (record.flags & kEncrypted) Fail(reader, ArchiveEncrypted);
+    if ((record.method | kDeflated) != kDeflated) Fail(reader, ArchiveMethod);
+    // A name marked UTF-8 is taken only where it is ASCII: its other characters would come out as
+    // the bytes of their UTF-8 form. (A name not marked is code page 437, as a ZIP name is by
+    // default.)
+    if (record.flags & kUtf8Name)
+        for (uint16_t i = 0; i < name.n; ++i)
+            if (name.p[i] & 0x80) Fail(reader, ArchiveCodePage);
+    // "./" in front is no part of the path; left alone, it stands for the folder unpacked into.
+    if (name.n >= 2 && name.p[0] == '.' && IsSeparator(name.p[1])) MoveBytes(name.p, name.p + 2, name.n = static_cast<uint16_t>(name.n - 2));
+    PathFault fault = MemberPathFault(name, maxName < kMaxMemberName ? maxName : kMaxMemberName, entry.folder);
+    if (!name.n && record.nameLength) entry.folder = true;
+    else if (fault != PathFault::None) Fail(reader, static_cast<ArchiveError>(ArchiveNotDosPath - 1 + static_cast<uint8_t>(fault)));
+    if ((entry.folder && record.size) || (record.method == kStored && record.packedSize != record.size))
+        Damaged(reader);
+    return !reader.error;
+}
+
+bool CheckNextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
+    if (!NextEntry(reader, entry, maxName)) return false;
+    EnterPaths(reader, entry);
+    return !reader.error;
+}
+
+void StartCheck(ArchiveReader& reader) {
+    // The table emptied: one empty slot written, and copied over the rest of the window.
+    PathSlot empty{0, 0};
+    reader.window.write(0, reinterpret_cast<const uint8_t*>(&empty), sizeof empty);
+    reader.window.copy(sizeof empty, 0, kWindowMask + 1 - sizeof empty);
+    reader.pathsHeld = 0;
+    RewindEntries(reader);
+}
+
+bool CheckEntries(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
+    StartCheck(reader);
+    while (CheckNextEntry(reader, entry, maxName)) {
+    }
+    RewindEntries(reader);
+    return !reader.error;
+}
