@@ -63,7 +63,7 @@ static constexpr uint8_t kFoldHigh[] = {
     0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 'A',  'I',  'O',  'U',  0xA5,
 };
 
-[[gnu::noinline]] char DosFold(char c) {
+char DosFold(char c) {
     uint8_t b = static_cast<uint8_t>(c);
     if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
     if (b == '\\') return '/';
