@@ -1,7 +1,5 @@
-// The archive's records: the end record (and ZIP64's), the central directory's entries with each
+// The archive's records: the end record, the central directory's entries with each
 // name as DOS takes it, and the check of every member's path against the paths of the others.
-#include <stddef.h>
-
 #include "core/archive_reader.h"
 #include "core/bytes.h"
 #include "core/dos_names.h"
@@ -9,56 +7,18 @@
 namespace {
 
 constexpr uint32_t kEndSignature = 0x06054B50, kEntrySignature = 0x02014B50;
-constexpr uint32_t kZip64LocatorSignature = 0x07064B50;
 constexpr uint16_t kEndBytes = sizeof(ZipEndRecord), kEntryBytes = sizeof(ZipEntryRecord);
 constexpr uint16_t kEncrypted = 0x0041;  // traditional and strong encryption
 constexpr uint16_t kUtf8Name = 0x0800;
 constexpr uint16_t kStored = 0, kDeflated = 8;
-constexpr uint16_t kZip64Field = 0x0001;
 constexpr uint32_t kAllOnes = 0xFFFFFFFF;
-// The extra field read into the buffer, with room behind it for a ZIP64 block's 24 bytes.
-constexpr uint16_t kExtraRoom = kArchiveBufferSize - 28;
-
-// Where the fields a ZIP64 field widens lie in the record, in the order the field holds them.
-constexpr uint8_t kWideFields[] = {offsetof(ZipEntryRecord, size), offsetof(ZipEntryRecord, packedSize),
-                                   offsetof(ZipEntryRecord, localOffset)};
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 static_assert(ArchiveNotDosPath - 1 + static_cast<uint8_t>(PathFault::NotDosPath) == ArchiveNotDosPath &&
                   ArchiveNotDosPath - 1 + static_cast<uint8_t>(PathFault::TooLong) == ArchiveTooLong &&
                   ArchiveNotDosPath - 1 + static_cast<uint8_t>(PathFault::Device) == ArchiveDevice,
               "a path's fault is the reader's error of the same name");
 
-// The ZIP64 field among the `count` bytes of the extra field in the buffer: it holds, 8 bytes
-// each and in this order, the values of the record's all-ones size, packed size and offset.
-// (Blocks and values lie at any offset: read as packed records.)
-struct __attribute__((packed)) ExtraBlock {
-    uint16_t id, size;
-    struct __attribute__((packed)) {
-        uint32_t low, high;
-    } values[3];
-};
-struct __attribute__((packed)) Wide {
-    uint32_t value;
-};
-void TakeZip64(ArchiveReader& reader, ZipEntryRecord& record, uint16_t count) {
-    for (uint32_t at = 0; at + 4 <= count;) {
-        // At most the 28 bytes of a block inside the buffer (NextEntry leaves them room).
-        const ExtraBlock& block = *reinterpret_cast<const ExtraBlock*>(reader.buffer + at);
-        at += 4u + block.size;
-        if (block.id != kZip64Field) continue;
-        uint32_t high = 0;
-        uint8_t next = 0;
-        for (uint8_t place : kWideFields) {
-            Wide& wide = *reinterpret_cast<Wide*>(reinterpret_cast<uint8_t*>(&record) + place);
-            if (wide.value != kAllOnes) continue;
-            wide.value = block.values[next].low;
-            high |= block.values[next++].high;
-        }
-        if (high) Fail(reader, ArchiveOver4GB);
-        return;
-    }
-}
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // Each path is kept in the window as 64 bits of two hashes of its bytes as DOS compares them:
 // bit 0 of `first` set in every slot in use, bit 0 of `second` for a file. Two paths of the same
@@ -119,20 +79,8 @@ bool OpenArchive(ArchiveReader& reader) {
     uint32_t size = end.directorySize, offset = end.directoryOffset;
     uint16_t entries = end.entries;
     bool spanned = end.disk || end.directoryDisk || end.diskEntries != entries;
-    // ZIP64, forced on an archive whose sizes fit (zip -fz): an all-ones offset stands for the
-    // ZIP64 end record's, and the directory lies right in front of that record, where the
-    // locator in front of the end record points to. Another field all ones is 65,535 entries or
-    // more, or 4 GB of directory, which are refused as they are.
-    if (offset == kAllOnes) {
-        Zip64Locator& locator = *reinterpret_cast<Zip64Locator*>(reader.buffer);
-        Load(reader, at - static_cast<uint32_t>(sizeof locator), &locator, sizeof locator);
-        if (locator.signature != kZip64LocatorSignature) Damaged(reader);
-        if (locator.endAtHigh) Fail(reader, ArchiveOver4GB);
-        at = locator.endAt;
-        offset = at - size;
-    }
-    if (size == kAllOnes) Fail(reader, ArchiveOver4GB);
-    if (entries == 0xFFFF) Fail(reader, ArchiveTooMany);
+    // ZIP64's all-ones fields: 65,535 entries or more, 4 GB, or ZIP64 forced where the sizes fit.
+    if (entries == 0xFFFF || size == kAllOnes || offset == kAllOnes) Fail(reader, ArchiveZip64);
     if (spanned) Fail(reader, ArchiveSpanned);
     if (offset > at || size > at - offset) Damaged(reader);
     reader.directoryAt = offset;
@@ -156,23 +104,22 @@ bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
     reader.nextEntry = at + record.nameLength + record.extraLength + record.commentLength;
     --reader.entriesLeft;
     if (record.signature != kEntrySignature || reader.nextEntry > reader.directoryEnd) Damaged(reader);
-    // As much of the name as DOS could take (enough to name the member when it is refused), and
-    // as much of the extra field as the buffer holds, before any refusal makes reads give zeros.
+    // As much of the name as DOS could take: enough to name the member when it is refused.
     name.n = record.nameLength < kMaxMemberName ? record.nameLength : kMaxMemberName;
     Load(reader, at, name.p, name.n);
-    uint16_t extra = record.extraLength < kExtraRoom ? record.extraLength : kExtraRoom;
-    Load(reader, at + record.nameLength, reader.buffer, extra);
     if (reader.error) name.n = 0;
-    TakeZip64(reader, record, extra);
+    // ZIP64's all-ones sizes and offset.
+    if (record.size == kAllOnes || record.packedSize == kAllOnes || record.localOffset == kAllOnes)
+        Fail(reader, ArchiveZip64);
     if (record.nameLength > kMaxMemberName) Fail(reader, ArchiveTooLong);
     if (record.flags & kEncrypted) Fail(reader, ArchiveEncrypted);
     if ((record.method | kDeflated) != kDeflated) Fail(reader, ArchiveMethod);
     // A name marked UTF-8 is taken only where it is ASCII: its other characters would come out as
-    // the bytes of their UTF-8 form. (A name not marked is code page 437, as a ZIP name is by
-    // default.)
+    // the bytes of their UTF-8 form, no DOS name. (A name not marked is code page 437, as a ZIP
+    // name is by default.)
     if (record.flags & kUtf8Name)
         for (uint16_t i = 0; i < name.n; ++i)
-            if (name.p[i] & 0x80) Fail(reader, ArchiveCodePage);
+            if (name.p[i] & 0x80) Fail(reader, ArchiveNotDosPath);
     // "./" in front is no part of the path; left alone, it stands for the folder unpacked into.
     if (name.n >= 2 && name.p[0] == '.' && IsSeparator(name.p[1])) MoveBytes(name.p, name.p + 2, name.n = static_cast<uint16_t>(name.n - 2));
     PathFault fault = MemberPathFault(name, maxName < kMaxMemberName ? maxName : kMaxMemberName, entry.folder);

@@ -18,23 +18,23 @@ enum ArchiveError : uint8_t {
     ArchiveNotMade,     // the installer's own: the member's file could not be made
     ArchiveNoMemory,    // the installer's own: DOS has not the memory the unpacking takes
     // Sound, but not what the installer unpacks: nothing the user does at a prompt mends these.
-    // Those up to ArchiveOver4GB concern one member, and the walk can go on past it (CheckNextEntry).
-    ArchiveNotDosPath,     // no relative path of DOS 8.3 names (PathFault::NotDosPath)
+    // Those up to ArchiveZip64 concern one member, and the walk can go on past it (CheckNextEntry).
+    ArchiveNotDosPath,     // no relative path of DOS 8.3 names (PathFault::NotDosPath), or marked UTF-8
+                           // with a character beyond ASCII
     ArchiveTooLong,        // longer than the folder it goes into leaves room for (PathFault::TooLong)
     ArchiveDevice,         // a component is a name DOS keeps for a device (PathFault::Device)
-    ArchiveCodePage,       // UTF-8 with a character code page 437 does not have, or no UTF-8 at all
     ArchiveTwice,          // the same file, as DOS compares names, as a member before it
     ArchiveFileAndFolder,  // a file where another member has a folder, or a folder where it has a file
     ArchiveEncrypted,
     ArchiveMethod,  // neither stored nor deflated (Deflate64, bzip2, ...)
-    ArchiveOver4GB,  // a size or an offset that needs more than 32 bits
+    ArchiveZip64,   // a field of all ones that ZIP64 widens: a size or an offset past 4 GB, or ZIP64 forced
     // The archive as a whole.
     ArchiveSpanned,  // on several disks
     ArchiveTooMany,  // more files and folders than the check of the names holds (kMaxArchivePaths)
 };
 constexpr ArchiveError kFirstRefusal = ArchiveNotDosPath;
 // A refusal of one member only: CheckNextEntry can go on to the next one once `error` is cleared.
-constexpr bool RefusesOneMember(ArchiveError error) { return error >= ArchiveNotDosPath && error <= ArchiveOver4GB; }
+constexpr bool RefusesOneMember(ArchiveError error) { return error >= ArchiveNotDosPath && error <= ArchiveZip64; }
 
 // Positioned reads of the archive: the count read (fewer only on a read error).
 struct ArchiveInput {
@@ -81,20 +81,13 @@ struct __attribute__((packed)) ZipLocalRecord {
     uint32_t crc, packedSize, size;
     uint16_t nameLength, extraLength;
 };
-// ZIP64: the locator right in front of the end record, which points to the ZIP64 end record.
-struct __attribute__((packed)) Zip64Locator {
-    uint32_t signature, endDisk;
-    uint32_t endAt, endAtHigh;
-    uint32_t disks;
-};
-static_assert(sizeof(ZipEndRecord) == 22 && sizeof(ZipEntryRecord) == 46 && sizeof(ZipLocalRecord) == 30 &&
-                  sizeof(Zip64Locator) == 20,
+static_assert(sizeof(ZipEndRecord) == 22 && sizeof(ZipEntryRecord) == 46 && sizeof(ZipLocalRecord) == 30,
               "the records' sizes");
 
 // A member name as DOS takes it (see NextEntry), up to DOS's own path length.
 constexpr uint16_t kMaxMemberName = 64;
 struct ArchiveEntry {
-    ZipEntryRecord record;  // the sizes and the offset from its ZIP64 field where it has one
+    ZipEntryRecord record;
     Text<kMaxMemberName> name;
     bool folder;  // a name that ends in a separator: nothing to unpack, a folder to make
 };
@@ -148,9 +141,8 @@ struct ArchiveReader {
     uint8_t readBack[512];  // window bytes read back for their CRC-32 as they go out
 };
 
-// Finds the end record and the central directory (where ZIP64's all-ones offset stands for it,
-// through ZIP64's locator): false (error set) when there is no sound one, or when it spans disks
-// or passes what the installer takes. Set `input` first.
+// Finds the end record and the central directory: false (error set) when there is no sound one,
+// or when it spans disks or needs ZIP64. Set `input` first.
 bool OpenArchive(ArchiveReader& reader);
 // The next central directory entry, checked; false at the end (error ArchiveOk) or on a refusal.
 // Its name as DOS takes it: UTF-8 (flag bit 11, or a name whose bytes above 127 are all UTF-8,

@@ -75,8 +75,7 @@ static bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 PathFault MemberPathFault(View path, uint16_t maxLength, bool& folder) {
     folder = path.n && IsSeparator(path[path.n - 1]);
-    if (folder) --path.n;
-    if (!path.n) return PathFault::NotDosPath;
+    path.n = static_cast<uint16_t>(path.n - folder);
     if (path.n > maxLength) return PathFault::TooLong;
     uint16_t start = 0;
     for (uint16_t i = 0; i <= path.n; ++i) {

@@ -161,8 +161,8 @@ TEST(ArchiveReader, EveryNameIsTakenAsDosTakesItOrTheArchiveIsRefused) {
         {"data\\sub\\b.c", 0, ArchiveOk, "data\\sub\\b.c"},   {".\\A.TXT", 0, ArchiveOk, "A.TXT"},
         // A name marked UTF-8 is taken where it is ASCII; one not marked is code page 437 as stored.
         {"CAFE.TXT", kUtf8, ArchiveOk, "CAFE.TXT"},           {"CAF\x82.TXT", 0, ArchiveOk, "CAF\x82.TXT"},
-        {"\xE1\x80.\xFF", 0, ArchiveOk, "\xE1\x80.\xFF"},     {"CAF\xC3\xA9.TXT", kUtf8, ArchiveCodePage, nullptr},
-        {"\xCE\xB1.TXT", kUtf8, ArchiveCodePage, nullptr},
+        {"\xE1\x80.\xFF", 0, ArchiveOk, "\xE1\x80.\xFF"},     {"CAF\xC3\xA9.TXT", kUtf8, ArchiveNotDosPath, nullptr},
+        {"\xCE\xB1.TXT", kUtf8, ArchiveNotDosPath, nullptr},
         {"~$-@{}'`/!#%&()^_.X", 0, ArchiveOk, "~$-@{}'`/!#%&()^_.X"},
         {"12345678.123", 0, ArchiveOk, "12345678.123"},
     };
@@ -251,7 +251,7 @@ TEST(ArchiveReader, TheCheckCanNameEveryRefusedMember) {
     EXPECT_EQ(accepted, 2);
     EXPECT_EQ(refused, (std::vector<std::pair<std::string, ArchiveError>>{
                            {"CON.TXT", ArchiveDevice}, {"good.txt", ArchiveTwice}, {"../X", ArchiveNotDosPath},
-                           {"\xCE\xB1", ArchiveCodePage}}));
+                           {"\xCE\xB1", ArchiveNotDosPath}}));
 }
 
 // The check holds kMaxArchivePaths files and folders: one more is refused, with the member.
@@ -277,7 +277,8 @@ TEST(ArchiveReader, ANameLongerThanTheCallerTakesIsRefused) {
 }
 
 // What the installer does not unpack, each with its reason: encryption, other methods (Deflate64
-// among them), sizes past 4 GB, archives on several disks, a ZIP64 count of entries.
+// among them), ZIP64's records (past 4 GB, 65,535 entries, or forced as zip -fz does), archives on
+// several disks.
 TEST(ArchiveReader, RefusesWhatItDoesNotUnpackWithTheReason) {
     std::vector<std::pair<std::string, std::string>> members{{"A.TXT", "abc"}};
     std::vector<std::tuple<const char*, std::string, ArchiveError>> cases{
@@ -285,22 +286,24 @@ TEST(ArchiveReader, RefusesWhatItDoesNotUnpackWithTheReason) {
         {"strong encryption", StoredZip(members, 0x0040), ArchiveEncrypted},
         {"Deflate64", StoredZip(members, 0, 9), ArchiveMethod},
         {"bzip2", StoredZip(members, 0, 12), ArchiveMethod},
-        {"a ZIP64 size past 4 GB", StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 2}}), ArchiveOver4GB},
+        {"a ZIP64 size past 4 GB", StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 2}}), ArchiveZip64},
+        {"ZIP64 sizes that fit", StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 1}}), ArchiveZip64},
     };
     std::string zip64 = StoredZip(members);
     zip64[zip64.size() - 22 + 8] = zip64[zip64.size() - 22 + 10] = '\xFF';  // entries FFFFh
     zip64[zip64.size() - 22 + 9] = zip64[zip64.size() - 22 + 11] = '\xFF';
-    cases.push_back({"65,535 entries or more", zip64, ArchiveTooMany});
+    cases.push_back({"65,535 entries or more", zip64, ArchiveZip64});
     std::string wide = StoredZip(members);
     for (int i = 12; i < 16; ++i) wide[wide.size() - 22 + i] = '\xFF';  // a directory of 4 GB
-    cases.push_back({"a ZIP64 directory size", wide, ArchiveOver4GB});
+    cases.push_back({"a ZIP64 directory size", wide, ArchiveZip64});
     std::string noLocator = StoredZip(members);
     for (int i = 16; i < 20; ++i) noLocator[noLocator.size() - 22 + i] = '\xFF';
-    cases.push_back({"a ZIP64 offset with no locator", noLocator, ArchiveDamaged});
+    cases.push_back({"a ZIP64 directory offset", noLocator, ArchiveZip64});
     std::string spanned = StoredZip(members);
     spanned[spanned.size() - 22 + 4] = 1;  // this is disk 1
     cases.push_back({"several disks", spanned, ArchiveSpanned});
     if (!Fixture("CRYPT.ZIP").empty()) cases.push_back({"Info-ZIP -P", Fixture("CRYPT.ZIP"), ArchiveEncrypted});
+    if (!Fixture("ZIP64.ZIP").empty()) cases.push_back({"Info-ZIP -fz", Fixture("ZIP64.ZIP"), ArchiveZip64});
     for (const auto& [what, bytes, error] : cases) {
         MemoryArchive archive{bytes};
         Unpacked result = UnpackAll(archive);
@@ -308,18 +311,6 @@ TEST(ArchiveReader, RefusesWhatItDoesNotUnpackWithTheReason) {
         EXPECT_FALSE(result.checked) << what;
         EXPECT_TRUE(error == ArchiveDamaged || error >= kFirstRefusal) << what;
     }
-}
-
-// ZIP64's fields on an archive whose sizes fit (Info-ZIP's zip -fz, and sizes in a ZIP64 field):
-// read, and the archive unpacks.
-TEST(ArchiveReader, ReadsZip64FieldsWhoseValuesFit) {
-    MemoryArchive sized{StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 1}, {"B.TXT", "defg", 0, 0, 0, 0, 1}})};
-    Unpacked result = UnpackAll(sized);
-    EXPECT_EQ(result.error, ArchiveOk);
-    EXPECT_EQ(result.files, (std::map<std::string, std::string>{{"A.TXT", "abc"}, {"B.TXT", "defg"}}));
-    if (Fixture("ZIP64.ZIP").empty()) GTEST_SKIP() << "Info-ZIP's zip was not there to make ZIP64.ZIP";
-    MemoryArchive forced{Fixture("ZIP64.ZIP")};
-    ExpectWhole("ZIP64.ZIP", UnpackAll(forced));
 }
 
 // An end record behind a comment is found; a comment length that does not reach the end is not one.

@@ -48,7 +48,7 @@ std::string Reason(ArchiveError error) {
     case ArchiveUnreadable: return "it ends before its records do";
     case ArchiveDamaged: return "a record, a length, the compressed data or a CRC-32 does not agree";
     case ArchiveSpanned: return "it spans several disks";
-    case ArchiveOver4GB: return "it passes 4 GB";
+    case ArchiveZip64: return "it needs ZIP64 (65,535 entries or more, 4 GB, or ZIP64 records forced)";
     case ArchiveTooMany:
         return "it has more than " + std::to_string(kMaxArchivePaths) + " files and folders (each folder counted once)";
     default: return "its bytes could not be written";
