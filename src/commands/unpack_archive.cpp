@@ -39,7 +39,8 @@ static_assert(sizeof(UnpackState) <= kUnpackAreaBytes, "the buffers fit the unpa
 // At an address fixed by the link: every field is reached as a variable in BSS would be.
 UnpackState& State() { return *reinterpret_cast<UnpackState*>(unpackArea); }
 
-uint16_t ReadArchive(void*, uint32_t offset, uint8_t* buffer, uint16_t count) {
+// The reader's positioned reads of the archive file.
+uint16_t ReadArchiveFile(void*, uint32_t offset, uint8_t* buffer, uint16_t count) {
     return ReadAt(kArchiveFile, offset + 1, reinterpret_cast<char*>(buffer), count);
 }
 
@@ -76,7 +77,7 @@ uint8_t UnpackOnce(View archive, View folder) {
     Text<kNameBufferSize>& target = s.target;
     SetBytes(&s, 0, sizeof s);
     if (!OpenFile(archive, kArchiveFile, FileMode::Checked)) return ArchiveUnreadable;
-    reader.input = ArchiveInput{ReadArchive, nullptr, FileLength(kArchiveFile)};
+    reader.input = ArchiveInput{ReadArchiveFile, nullptr, FileLength(kArchiveFile)};
     reader.window = kWindow;
     uint16_t room = static_cast<uint16_t>(kMaxDosNameLength - folder.n - 1);
     if (!TakeWindow()) return ArchiveNoMemory;

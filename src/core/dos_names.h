@@ -6,7 +6,7 @@
 
 #include "core/text.h"
 
-// The longest name DOS is handed: 79 characters and its NUL.
+// The longest name DOS is handed: 79 characters and its NUL (the platform's name buffers hold it).
 constexpr uint16_t kMaxDosNameLength = 79;
 
 // One component: 1 to 8 name characters, then optionally a dot and 1 to 3 extension characters,

@@ -5,12 +5,13 @@
 #pragma once
 #include <stdint.h>
 
+#include "core/dos_names.h"
 #include "core/shell_command.h"
 #include "core/text.h"
 
-// Every name handed to DOS is copied with its NUL into a buffer of this size.
-constexpr uint16_t kNameBufferSize = 80;
-constexpr uint16_t kMaxNameLength = kNameBufferSize - 1;
+// Every name handed to DOS (at most kMaxDosNameLength characters) is copied with its NUL into a
+// buffer of this size.
+constexpr uint16_t kNameBufferSize = kMaxDosNameLength + 1;
 constexpr uint8_t kMaxFileNumber = 15;
 
 // Checked: read only, with every read under the critical-error trap (the files UNPACK reads).
