@@ -15,7 +15,7 @@
 #include "archive_members.h"
 #include "core_text.h"
 #include "disk_paths.h"
-#include "dos_names.h"
+#include "dos_patterns.h"
 #include "dry_run.h"
 #include "file_commands.h"
 #include "floppy_formats.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dos_names.h"
+#include "dos_patterns.h"
 #include "floppy_formats.h"
 #include "host_process.h"
 
