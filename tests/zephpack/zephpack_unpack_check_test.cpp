@@ -162,6 +162,47 @@ TEST(UnpackCheckTest, EveryMemberTheInstallerRefusesIsNamed) {
               "run ends there");
 }
 
+// What the installer refuses of an archive as a whole, and of its members' methods, encryption and
+// ZIP64 fields, through check: each an error with the installer's reason.
+TEST(UnpackCheckTest, ArchivesTheInstallerRefusesAreErrorsWithTheReason) {
+    std::string sound = Zip({{"GAME.EXE", "g"}});
+    auto patched = [&](size_t from_end, char value, int count = 1) {
+        std::string bytes = sound;
+        for (int i = 0; i < count; ++i) bytes[bytes.size() - 22 + from_end + i] = value;
+        return bytes;
+    };
+    std::string method = sound, flags = sound;
+    size_t central = sound.find("PK\x01\x02");
+    method[central + 10] = 9;  // Deflate64
+    flags[central + 8] = 1;    // encrypted
+    const struct {
+        std::string archive;
+        const char* says;
+    } kCases[] = {
+        {method, "the member GAME.EXE has another method"},
+        {flags, "the member GAME.EXE is encrypted"},
+        {patched(16, '\xFF', 4), "it needs ZIP64"},
+        {patched(4, 1), "it spans several disks"},
+        {"no archive at all, and longer than an end record", "a record, a length, the compressed data or a CRC-32"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.says);
+        DiskEntry archive{"GAME.ZIP", "h", 0, false, true, c.archive};
+        DiskSet set;
+        set.folder = "PKG";
+        set.label = "DISK";
+        set.disks = {{1, "PKG/DISK1", {{"ZEPHINST.EXE", "", 9000}, archive}}};
+        CheckOptions options;
+        options.disks = &set;
+        std::vector<Problem> problems = CheckConfiguration(Package({"UNPACK @SRC@GAME.ZIP"}, "0"), options);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_TRUE(problems[0].error);
+        EXPECT_NE(problems[0].text.find("the installer refuses to unpack @SRC@GAME.ZIP on DISK1: " + std::string(c.says)),
+                  std::string::npos)
+            << problems[0].text;
+    }
+}
+
 // What the proof then expects: every member a file of its own, from its archive, and the disk
 // INSERT asks for, with the prompt's words to wait for.
 TEST(UnpackCheckTest, EveryMemberArrivesAndInsertIsADiskStep) {
