@@ -3,11 +3,8 @@
 
 #include "core/dos_names.h"
 
-// The rest of the line after its first word (the line's keyword, which a blank ends), trimmed;
-// empty when nothing follows the keyword.
-static View Rest(View expanded) {
-    return TrimBlanks(From(expanded, static_cast<uint16_t>(FindChar(expanded, ' ', 0))));
-}
+// The rest of the line after its keyword, trimmed.
+static View Rest(View expanded) { return TrimBlanks(From(expanded, kLineKeywordLength)); }
 
 bool UnpackWords(View expanded, View (&words)[2]) {
     View& archive = words[0];

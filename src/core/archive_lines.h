@@ -5,6 +5,10 @@
 
 #include "core/text.h"
 
+// UNPACK and INSERT are both this long (command_walk.cpp holds the words to it): their words follow
+// behind it.
+constexpr uint16_t kLineKeywordLength = 6;
+
 // The longest volume label DOS keeps.
 constexpr uint16_t kMaxLabelLength = 11;
 
