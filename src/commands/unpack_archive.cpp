@@ -15,19 +15,17 @@
 #include "run/run_state.h"
 #include "run/wait_key.h"
 
-static_assert(kMaxDosNameLength == kMaxNameLength, "the name rule and the platform agree");
 // The default folder leaves room for a separator and a one-letter member, as UnpackWords has the
 // folder named on the line do.
-static_assert(kPathFieldLength + 2 <= kMaxNameLength, "the destination folder leaves room for a member");
+static_assert(kPathFieldLength + 2 <= kMaxDosNameLength, "the destination folder leaves room for a member");
 
 namespace {
 
 constexpr uint8_t kArchiveFile = 1, kMemberFile = 2;
 
-// Why a file failed, beyond the reader's own reasons (ArchiveError), as the message says it.
-constexpr uint8_t kNotMade = ArchiveNotWritten + 1, kNoMemory = kNotMade + 1;
 constexpr View kReasons = kUnpackReasons;
-static_assert(NameCount(kReasons) == kNoMemory + 1, "one text for every reason");
+static_assert(NameCount(kReasons) == ArchiveTooMany + 1, "one text for every reason");
+static_assert(kMaxArchivePaths == 3072, "the message names the limit");
 
 // The buffers of one UNPACK line, in the unpack area: the program's memory only while the line
 // runs (GrowArena), given back before anything else runs (ReserveArena).
@@ -41,9 +39,8 @@ static_assert(sizeof(UnpackState) <= kUnpackAreaBytes, "the buffers fit the unpa
 // At an address fixed by the link: every field is reached as a variable in BSS would be.
 UnpackState& State() { return *reinterpret_cast<UnpackState*>(unpackArea); }
 
-View atFault;  // the file a failure names: the archive, or the member's target once it is made
-
-uint16_t ReadArchive(void*, uint32_t offset, uint8_t* buffer, uint16_t count) {
+// The reader's positioned reads of the archive file.
+uint16_t ReadArchiveFile(void*, uint32_t offset, uint8_t* buffer, uint16_t count) {
     return ReadAt(kArchiveFile, offset + 1, reinterpret_cast<char*>(buffer), count);
 }
 
@@ -52,8 +49,10 @@ void ShowUnpackProgress() {
     UnpackState& s = State();
     char (&line)[sizeof s.progress] = s.progress;
     SetBytes(line, ' ', sizeof line);
-    // Below 100: the packed bytes read so far against the whole archive, without overflow.
-    PutRightAligned(line + 4, s.reader.inAt / (s.reader.input.length / 100 + 1));
+    // The packed bytes read so far against the whole archive, without overflow; 100 once every
+    // member is out (UnpackOnce then sets `inAt` past every length).
+    uint32_t percent = s.reader.inAt / (s.reader.input.length / 100 + 1);
+    PutRightAligned(line + 4, percent < 100 ? percent : 100);
     line[4] = '%';
     Put(line + 6, s.entry.name);
     line[sizeof line - 1] = '\r';
@@ -68,22 +67,22 @@ bool FlushWindow(uint16_t count) {
 
 constexpr WindowOps kWindow{WriteToWindow, ReadWindow, FlushWindow};
 
-// One pass over the archive: 0 when every member came out, else the reason, with the file at
-// fault in `atFault` (the archive, or the member being written).
+// One pass over the archive: 0 when every member came out, else the reason, with the member at
+// fault in the entry's name (none when the archive as a whole failed).
 uint8_t UnpackOnce(View archive, View folder) {
-    atFault = archive;
-    if (!GrowArena()) return kNoMemory;
+    if (!GrowArena()) return ArchiveNoMemory;
     UnpackState& s = State();
     ArchiveReader& reader = s.reader;
     ArchiveEntry& entry = s.entry;
     Text<kNameBufferSize>& target = s.target;
-    SetBytes(&reader, 0, sizeof reader);
+    SetBytes(&s, 0, sizeof s);
     if (!OpenFile(archive, kArchiveFile, FileMode::Checked)) return ArchiveUnreadable;
-    reader.input = ArchiveInput{ReadArchive, nullptr, FileLength(kArchiveFile)};
-    uint16_t room = static_cast<uint16_t>(kMaxNameLength - folder.n - 1);
+    reader.input = ArchiveInput{ReadArchiveFile, nullptr, FileLength(kArchiveFile)};
+    reader.window = kWindow;
+    uint16_t room = static_cast<uint16_t>(kMaxDosNameLength - folder.n - 1);
+    if (!TakeWindow()) return ArchiveNoMemory;
     // Every name is checked before anything is written: one bad name refuses the whole archive.
     if (!OpenArchive(reader) || !CheckEntries(reader, entry, room)) return reader.error;
-    if (!TakeWindow()) return kNoMemory;
     while (NextEntry(reader, entry, room)) {
         // The folder, a separator and the name fit: NextEntry took no longer name than `room`.
         char* end = Put(target.p, folder);
@@ -98,15 +97,20 @@ uint8_t UnpackOnce(View archive, View folder) {
             if (n && target.p[n] == '\\') MakeDirectory(View{target.p, n});
         }
         if (entry.folder) continue;
-        atFault = target;
-        if (!CreateFile(target, kMemberFile)) return kNotMade;
+        if (!CreateFile(target, kMemberFile)) return ArchiveNotMade;
         ShowUnpackProgress();
         bool whole = UnpackEntry(reader, entry, kWindow);
+        // The member's own date and time, after its last byte: a write would set the clock's.
+        SetFileTime(kMemberFile, entry.record.date, entry.record.time);
         // A file that did not come out whole is not left behind.
         if (!CloseFile(kMemberFile) || !whole) {
             DeleteFile(target);
             return reader.error ? reader.error : ArchiveNotWritten;
         }
+    }
+    if (!reader.error) {
+        reader.inAt = ~0u;
+        ShowUnpackProgress();
     }
     return reader.error;
 }
@@ -124,14 +128,25 @@ __attribute__((noinline)) void RunUnpack(View line) {
         uint8_t reason = UnpackOnce(archive, folder);
         CloseAllFiles();
         GiveBackWindow();
-        PrintLine(Lit(""));
+        // A refusal ends the run: its reason stays on the cleared screen above the last message.
+        bool refused = reason >= kFirstRefusal;
+        if (refused) ResetVideoMode();
+        else
+            PrintLine(Lit(""));
         if (reason) {
-            PrintText(atFault);
+            PrintText(archive);
+            // Without its memory the unpack area holds no member (nor any of ours).
+            View member = State().entry.name;
+            if (member.n && reason != ArchiveNoMemory) {
+                PrintText(Lit(": "));
+                PrintText(member);
+            }
             PrintLine(NameAt(kReasons, reason));
         }
         // Shrinking the block cannot fail; after a refused GrowArena it is the length it was.
         ReserveArena(kept);
         if (!reason) return;
+        if (refused) EndRunBelow(FinalText(Final::InvalidInstallationCommand), ExitCode::Failed);
         // The user may have changed a disk to put things right.
         AwaitReadyOrAbort();
     }

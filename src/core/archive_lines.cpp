@@ -3,8 +3,8 @@
 
 #include "core/dos_names.h"
 
-// The rest of the line after its first word (six letters), trimmed.
-static View Rest(View expanded) { return TrimBlanks(From(expanded, 6)); }
+// The rest of the line after its keyword, trimmed.
+static View Rest(View expanded) { return TrimBlanks(From(expanded, kLineKeywordLength)); }
 
 bool UnpackWords(View expanded, View (&words)[2]) {
     View& archive = words[0];

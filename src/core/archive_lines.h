@@ -5,6 +5,10 @@
 
 #include "core/text.h"
 
+// UNPACK and INSERT are both this long (command_walk.cpp holds the words to it): their words follow
+// behind it.
+constexpr uint16_t kLineKeywordLength = 6;
+
 // The longest volume label DOS keeps.
 constexpr uint16_t kMaxLabelLength = 11;
 // The file in a disk's root that INSERT reads where DOS reports no volume label for the disk
@@ -19,9 +23,11 @@ bool UnpackWords(View expanded, View (&words)[2]);
 // INSERT's label: the rest of the line, 1 to kMaxLabelLength characters.
 bool InsertLabel(View expanded, View& label);
 
-// Why UNPACK failed on a file, as its message says it behind the file's name, indexed by the
-// reader's ArchiveError and then the stage's own two reasons, each ended by '|' (see NameAt).
+// Why UNPACK failed on an archive or a member, as its message says it behind the archive's name
+// and the member's, indexed by the reader's ArchiveError, each ended by '|' (see NameAt).
 // Only an installer that runs UNPACK holds these bytes: the host tools tell one by them.
 constexpr View kUnpackReasons = Lit(
-    "| could not be read whole| is damaged| cannot be unpacked| could not be written whole: is the disk full?|"
-    " could not be made: is the disk write-protected?| cannot be unpacked: too little free memory|");
+    "| could not be read whole| is damaged| could not be written whole: is the disk full?|"
+    " could not be made: is the disk write-protected?| cannot be unpacked: too little free memory|"
+    " is no DOS name| is too long| is a device| is there twice| is a file and a folder|"
+    " is encrypted| has another method| needs ZIP64| spans disks| has too many files|");

@@ -1,5 +1,5 @@
-// The ZIP records (end of central directory, central directory entries, local headers) and the
-// member stream: every read checked, every refusal through Fail, every member counted and CRC-checked.
+// The member stream from its local header on: every read checked, every refusal through Fail,
+// every member counted and CRC-checked. The other records: archive_entries.cpp.
 #include "core/archive_reader.h"
 
 #include <stddef.h>
@@ -9,21 +9,9 @@
 
 namespace {
 
-constexpr uint32_t kEndSignature = 0x06054B50, kEntrySignature = 0x02014B50, kLocalSignature = 0x04034B50;
-constexpr uint16_t kEndBytes = sizeof(ZipEndRecord), kEntryBytes = sizeof(ZipEntryRecord),
-                   kLocalBytes = sizeof(ZipLocalRecord);
-constexpr uint16_t kEncrypted = 0x0041;  // traditional and strong encryption
-constexpr uint16_t kStored = 0, kDeflated = 8;
-
-// `count` bytes from `offset`; zeros (and the reader failed) when they are not all there.
-void Load(ArchiveReader& reader, uint32_t offset, void* to, uint16_t count) {
-    SetBytes(to, 0, count);
-    if (reader.error) return;
-    if (offset > reader.input.length || count > reader.input.length - offset)
-        return Damaged(reader);
-    if (reader.input.read(reader.input.context, offset, static_cast<uint8_t*>(to), count) != count)
-        Fail(reader, ArchiveUnreadable);
-}
+constexpr uint32_t kLocalSignature = 0x04034B50;
+constexpr uint16_t kLocalBytes = sizeof(ZipLocalRecord);
+constexpr uint16_t kDeflated = 8;
 
 // Window bytes 0 to count - 1 out.
 void Flush(ArchiveReader& reader, uint16_t count) {
@@ -56,6 +44,15 @@ void Fail(ArchiveReader& reader, ArchiveError why) {
 }
 
 void Damaged(ArchiveReader& reader) { Fail(reader, ArchiveDamaged); }
+
+void Load(ArchiveReader& reader, uint32_t offset, void* to, uint16_t count) {
+    SetBytes(to, 0, count);
+    if (reader.error) return;
+    if (offset > reader.input.length || count > reader.input.length - offset)
+        return Damaged(reader);
+    if (reader.input.read(reader.input.context, offset, static_cast<uint8_t*>(to), count) != count)
+        Fail(reader, ArchiveUnreadable);
+}
 
 [[gnu::noinline]] uint32_t Crc32Step(uint32_t crc, uint8_t byte) {
     // Bit by bit with the reflected polynomial.
@@ -135,61 +132,6 @@ void CopyStored(ArchiveReader& reader, uint32_t count) {
         count -= run;
         if (reader.runCount == kRunBytes) FlushRun(reader);
     }
-}
-
-bool OpenArchive(ArchiveReader& reader) {
-    reader.error = ArchiveOk;
-    BuildTables(reader);
-    ZipEndRecord& end = reader.record.end;
-    uint32_t length = reader.input.length;
-    // Looked for from the end: the record is followed by its comment, up to 65,535 bytes.
-    uint32_t at = length - kEndBytes;
-    if (length < kEndBytes) Damaged(reader);
-    // After a refusal the rest runs on zeros and changes nothing that is used.
-    for (uint16_t comment = 0; !reader.error; ++comment, --at) {
-        Load(reader, at, &end, sizeof end);
-        if (end.signature == kEndSignature && end.commentLength == comment) break;
-        if (!at || comment == 0xFFFF) Damaged(reader);
-    }
-    // One disk only; ZIP64's all-ones offset lies past the record, and is refused with it.
-    if (end.disk || end.directoryDisk || end.diskEntries != end.entries) Fail(reader, ArchiveRefused);
-    if (end.directoryOffset > at || end.directorySize > at - end.directoryOffset) Damaged(reader);
-    reader.directoryAt = end.directoryOffset;
-    reader.directoryEnd = end.directoryOffset + end.directorySize;
-    reader.entryCount = end.entries;
-    RewindEntries(reader);
-    return !reader.error;
-}
-
-void RewindEntries(ArchiveReader& reader) {
-    reader.nextEntry = reader.directoryAt;
-    reader.entriesLeft = reader.entryCount;
-}
-
-bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
-    if (reader.error || !reader.entriesLeft) return false;
-    ZipEntryRecord& record = entry.record;
-    Load(reader, reader.nextEntry, &record, sizeof record);
-    uint32_t name = reader.nextEntry + kEntryBytes;
-    reader.nextEntry = name + record.nameLength + record.extraLength + record.commentLength;
-    --reader.entriesLeft;
-    if (record.signature != kEntrySignature || reader.nextEntry > reader.directoryEnd) Damaged(reader);
-    // Methods 0 (stored) and 8 (deflated), no encryption; ZIP64's all-ones sizes fail as damage.
-    if ((record.flags & kEncrypted) || (record.method | kDeflated) != kDeflated || record.nameLength > kMaxMemberName)
-        Fail(reader, ArchiveRefused);
-    entry.name.n = reader.error ? 0 : record.nameLength;
-    Load(reader, name, entry.name.p, entry.name.n);
-    if (!IsMemberPath(entry.name, maxName, entry.folder)) Fail(reader, ArchiveRefused);
-    if ((entry.folder && record.size) || (record.method == kStored && record.packedSize != record.size))
-        Damaged(reader);
-    return !reader.error;
-}
-
-bool CheckEntries(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
-    while (NextEntry(reader, entry, maxName)) {
-    }
-    RewindEntries(reader);
-    return !reader.error;
 }
 
 bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowOps& window) {

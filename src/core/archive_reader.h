@@ -6,16 +6,35 @@
 
 #include "core/text.h"
 
-// Why an archive or a member was refused; the first reason sticks (Fail), and every read after
-// it gives zeros, so a caller checks `error` once at the end of each step.
+// Why an archive or a member could not be unpacked; the first reason sticks (Fail), and every
+// read after it gives zeros, so a caller checks `error` once at the end of each step.
 // Unscoped, so that `if (reader.error)` reads as "failed".
 enum ArchiveError : uint8_t {
     ArchiveOk,
+    // Putting a disk right may mend these.
     ArchiveUnreadable,  // a read of the archive gave fewer bytes than asked
     ArchiveDamaged,     // a record, a length, the compressed data or a CRC-32 does not agree
-    ArchiveRefused,     // sound, but not what the installer unpacks: a name, a method, encryption, ZIP64
     ArchiveNotWritten,  // the window's bytes could not be written out
+    ArchiveNotMade,     // the installer's own: the member's file could not be made
+    ArchiveNoMemory,    // the installer's own: DOS has not the memory the unpacking takes
+    // Sound, but not what the installer unpacks: nothing the user does at a prompt mends these.
+    // Those up to ArchiveZip64 concern one member, and the walk can go on past it (CheckNextEntry).
+    ArchiveNotDosPath,     // no relative path of DOS 8.3 names (PathFault::NotDosPath), or marked UTF-8
+                           // with a character beyond ASCII
+    ArchiveTooLong,        // longer than the folder it goes into leaves room for (PathFault::TooLong)
+    ArchiveDevice,         // a component is a name DOS keeps for a device (PathFault::Device)
+    ArchiveTwice,          // the same file, as DOS compares names, as a member before it
+    ArchiveFileAndFolder,  // a file where another member has a folder, or a folder where it has a file
+    ArchiveEncrypted,
+    ArchiveMethod,  // neither stored nor deflated (Deflate64, bzip2, ...)
+    ArchiveZip64,   // a field of all ones that ZIP64 widens: a size or an offset past 4 GB, or ZIP64 forced
+    // The archive as a whole.
+    ArchiveSpanned,  // on several disks
+    ArchiveTooMany,  // more files and folders than the check of the names holds (kMaxArchivePaths)
 };
+constexpr ArchiveError kFirstRefusal = ArchiveNotDosPath;
+// A refusal of one member only: CheckNextEntry can go on to the next one once `error` is cleared.
+constexpr bool RefusesOneMember(ArchiveError error) { return error >= ArchiveNotDosPath && error <= ArchiveZip64; }
 
 // Positioned reads of the archive: the count read (fewer only on a read error).
 struct ArchiveInput {
@@ -62,13 +81,18 @@ struct __attribute__((packed)) ZipLocalRecord {
 static_assert(sizeof(ZipEndRecord) == 22 && sizeof(ZipEntryRecord) == 46 && sizeof(ZipLocalRecord) == 30,
               "the records' sizes");
 
-// A member name as stored, up to DOS's own path length.
+// A member name as DOS takes it (see NextEntry), up to DOS's own path length.
 constexpr uint16_t kMaxMemberName = 64;
 struct ArchiveEntry {
     ZipEntryRecord record;
     Text<kMaxMemberName> name;
     bool folder;  // a name that ends in a separator: nothing to unpack, a folder to make
 };
+
+// The check of the names keeps 8 bytes of hash for every path and folder in the window: an
+// archive of more files and folders (each folder counted once) is refused.
+constexpr uint16_t kArchivePathSlots = (kWindowMask + 1) / 8;
+constexpr uint16_t kMaxArchivePaths = kArchivePathSlots / 4 * 3;
 
 // Canonical Huffman codes as counts per length and symbols in code order, and every code of up
 // to kFastBits bits looked up at once: by the next kFastBits bits of the stream, its length and
@@ -100,6 +124,7 @@ struct ArchiveReader {
     // The central directory and the walk through it.
     uint32_t directoryAt, directoryEnd, nextEntry;
     uint16_t entryCount, entriesLeft;
+    uint16_t pathsHeld;  // how many paths the check of the names holds in the window
     // The end record or a member's local header as read: beside the rest of the reader, where it
     // is reached as cheaply.
     union {
@@ -133,11 +158,22 @@ struct ArchiveReader {
 // or when it spans disks or needs ZIP64. Set `input` first.
 bool OpenArchive(ArchiveReader& reader);
 // The next central directory entry, checked; false at the end (error ArchiveOk) or on a refusal.
-// `maxName`: the longest member path the caller can take.
+// Its name as DOS takes it: UTF-8 (flag bit 11, or a name whose bytes above 127 are all UTF-8,
+// as Info-ZIP's zip writes names) in code page 437, and a leading "./" dropped (what is left of
+// "./" alone is an empty folder entry: the folder unpacked into). `maxName`: the longest member
+// path the caller can take. On a refusal `entry.name` names the member, when it got that far.
 bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
 void RewindEntries(ArchiveReader& reader);
-// Every entry read (into `entry`, left as the last one read) and checked, then rewound: true when
-// the whole archive may be unpacked. The caller's entry: the installer's lies at a fixed address.
+// The walk of CheckNextEntry set before the first entry, with no path in its table in the window.
+// Set `window` first.
+void StartCheck(ArchiveReader& reader);
+// NextEntry, and its path and every folder on it weighed against those of the entries before it
+// (ArchiveTwice, ArchiveFileAndFolder, ArchiveTooMany). After a refusal of one member
+// (RefusesOneMember) the walk goes on once `error` is cleared: zephpack names every member refused.
+bool CheckNextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
+// StartCheck, then every entry read (into `entry`, left as the last one read) and checked, then
+// rewound: true when the whole archive may be unpacked. Set `window` first: the check keeps its
+// table there. The caller's entry: the installer's lies at a fixed address.
 bool CheckEntries(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
 // The member's bytes through the window and out; true when all of them came out and their
 // count and CRC-32 agree with the central directory.
@@ -147,6 +183,8 @@ bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowO
 [[gnu::noinline]] void Fail(ArchiveReader& reader, ArchiveError why);
 // Fail with ArchiveDamaged, the most common reason: one call with no second argument.
 [[gnu::noinline]] void Damaged(ArchiveReader& reader);
+// `count` bytes from `offset`; zeros (and the reader failed) when they are not all there.
+void Load(ArchiveReader& reader, uint32_t offset, void* to, uint16_t count);
 // For the inflate: `count` (0 to 16) bits, topped up first (past the packed bytes' end with
 // zeros, which Settle finds); the buffer topped up with its unread bytes moved to its start; the
 // bits counted past the packed bytes given back (damaged when any were taken); the run's bytes

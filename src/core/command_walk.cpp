@@ -15,6 +15,20 @@ constexpr LineAction kSpecialActions[] = {LineAction::DiskChange, LineAction::Co
                                           LineAction::Unpack, LineAction::Insert};
 static_assert(NameCount(kSpecialLines) == sizeof kSpecialActions, "an action for every special line");
 constexpr uint8_t kFirstWordLine = 3;
+// The length of name `index` of a list (for the build's checks).
+constexpr uint16_t NameLength(View list, uint16_t index) {
+    uint16_t start = 0;
+    for (uint16_t at = 0; at < list.n; ++at) {
+        if (list[at] != '|') continue;
+        if (!index--) return static_cast<uint16_t>(at - start);
+        start = static_cast<uint16_t>(at + 1);
+    }
+    return 0;
+}
+static_assert(NameCount(kSpecialLines) == kFirstWordLine + 2 &&
+                  NameLength(kSpecialLines, kFirstWordLine) == kLineKeywordLength &&
+                  NameLength(kSpecialLines, kFirstWordLine + 1) == kLineKeywordLength,
+              "the words of UNPACK and INSERT are taken from behind a keyword of this length");
 
 LineAction ClassifyCommand(View expanded) {
     if (expanded.n == 0) return LineAction::Nothing;

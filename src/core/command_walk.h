@@ -5,7 +5,9 @@
 
 #include "core/text.h"
 
-// What the loop does with one expanded, trimmed line, tested in this order.
+// What the loop does with one expanded, trimmed line: an empty line is Nothing, the special lines
+// are told apart in the order of kSpecialLines (command_walk.cpp), and every other line is a
+// Command.
 enum class LineAction : uint8_t {
     Nothing,     // an empty line
     DiskChange,  // exactly "CHGDRV"

@@ -1,5 +1,8 @@
-// The DOS 8.3 name rule and the archive member path rule.
+// The DOS 8.3 name rule, DOS's device names, DOS's comparison of names and the archive member
+// path rule.
 #include "core/dos_names.h"
+
+#include "core/bytes.h"
 
 // Bit c - 32 is set for each character from 32 to 127 that DOS takes in a name: all but the
 // blank, DEL and " * + , . / : ; < = > ? [ \ ] | (the dot separates the extension).
@@ -25,7 +28,7 @@ bool IsDosNameCharacter(char c) {
     return at < 224;
 }
 
-// Not inlined into IsMemberPath: smaller on DOS.
+// Not inlined into MemberPathFault: smaller on DOS.
 __attribute__((noinline)) bool IsDosName(View component) {
     int16_t dot = FindChar(component, '.', 0);
     uint16_t name = dot < 0 ? component.n : static_cast<uint16_t>(dot);
@@ -36,18 +39,51 @@ __attribute__((noinline)) bool IsDosName(View component) {
     return true;
 }
 
+// The devices every DOS has (FreeDOS and MS-DOS; DOSBox has fewer, and no CLOCK$) and CONFIG$ of
+// MS-DOS, each as eight bytes padded with zeros; '#' stands for a digit 1 to 9.
+static constexpr char kDevices[][8] = {"CON", "PRN", "AUX", "NUL", "COM#", "LPT#", "CLOCK$", "CONFIG$"};
+
+bool IsDeviceName(View component) {
+    uint32_t name[2] = {};  // the name in front of the dot, upper-cased, padded with zeros
+    char* at = reinterpret_cast<char*>(name);
+    for (uint16_t i = 0; i < component.n && i < sizeof name && component[i] != '.'; ++i) at[i] = component[i];
+    UpperCase(at, sizeof name);
+    if (at[3] >= '1' && at[3] <= '9' && !at[4]) at[3] = '#';
+    for (const auto& device : kDevices)
+        if (SameBytes(name, device, sizeof name)) return true;
+    return false;
+}
+
+// What DOS makes of the bytes 128 to 164 of code page 437 in a name (measured on FreeDOS, whose
+// table is MS-DOS's): each lower-case letter becomes its capital, or, where code page 437 has
+// none, the plain capital. The bytes from 165 on stay as they are.
+static constexpr uint8_t kFoldHigh[] = {
+    0x80, 0x9A, 'E',  'A',  0x8E, 'A',  0x8F, 0x80, 'E',  'E',  'E',  'I',  'I',
+    'I',  0x8E, 0x8F, 0x90, 0x92, 0x92, 'O',  0x99, 'O',  'U',  'U',  'Y',  0x99,
+    0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 'A',  'I',  'O',  'U',  0xA5,
+};
+
+char DosFold(char c) {
+    uint8_t b = static_cast<uint8_t>(c);
+    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
+    if (b == '\\') return '/';
+    if (b >= 0x80 && b < 0x80 + sizeof kFoldHigh) return static_cast<char>(kFoldHigh[b - 0x80]);
+    return c;
+}
+
 static bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-bool IsMemberPath(View path, uint16_t maxLength, bool& folder) {
+PathFault MemberPathFault(View path, uint16_t maxLength, bool& folder) {
     folder = path.n && IsSeparator(path[path.n - 1]);
-    if (folder) --path.n;
-    if (!path.n || path.n > maxLength) return false;
+    path.n = static_cast<uint16_t>(path.n - folder);
+    if (path.n > maxLength) return PathFault::TooLong;
     uint16_t start = 0;
     for (uint16_t i = 0; i <= path.n; ++i) {
         if (i < path.n && !IsSeparator(path[i])) continue;
-        if (!IsDosName(View{path.p + start, static_cast<uint16_t>(i - start)})) return false;
+        View component{path.p + start, static_cast<uint16_t>(i - start)};
+        if (!IsDosName(component)) return PathFault::NotDosPath;
+        if (IsDeviceName(component)) return PathFault::Device;
         start = static_cast<uint16_t>(i + 1);
     }
-    return true;
+    return PathFault::None;
 }
-

@@ -5,12 +5,13 @@
 #pragma once
 #include <stdint.h>
 
+#include "core/dos_names.h"
 #include "core/shell_command.h"
 #include "core/text.h"
 
-// Every name handed to DOS is copied with its NUL into a buffer of this size.
-constexpr uint16_t kNameBufferSize = 80;
-constexpr uint16_t kMaxNameLength = kNameBufferSize - 1;
+// Every name handed to DOS (at most kMaxDosNameLength characters) is copied with its NUL into a
+// buffer of this size.
+constexpr uint16_t kNameBufferSize = kMaxDosNameLength + 1;
 constexpr uint8_t kMaxFileNumber = 15;
 
 // Checked: read only, with every call on the file (open, seek, read, close) under the
@@ -56,6 +57,9 @@ void CloseAllFiles();
 // fails or a name DOS refuses makes it fail, without DOS's prompt over the screen.
 // Makes the file, or cuts an existing one to nothing, open for writing as `number`.
 bool CreateFile(View name, uint8_t number);
+// Gives the file made by CreateFile a date and time as DOS keeps them (INT 21h AX=5701h), which
+// the close keeps when nothing was written after it.
+void SetFileTime(uint8_t number, uint16_t date, uint16_t time);
 // True when DOS closed the file without an error (the last sectors are written at the close).
 bool CloseFile(uint8_t number);
 bool DeleteFile(View name);

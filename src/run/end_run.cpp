@@ -29,6 +29,10 @@ bool EchoThroughShell(View text) {
 
 void EndRunWith(View message, ExitCode code) {
     ResetVideoMode();
+    EndRunBelow(message, code);
+}
+
+void EndRunBelow(View message, ExitCode code) {
     if (message.n) {
         // Without an interpreter the last word still reaches the user, on standard output.
         if (!EchoThroughShell(message)) PrintLine(message);

@@ -11,6 +11,9 @@
 [[noreturn]] void EndRunMissing(MissingItem item);
 // Full end sequence with any message (for refusals that name a limit), exit code given.
 [[noreturn]] void EndRunWith(View message, ExitCode code);
+// The end sequence without its video reset: the message below what the screen shows (a reason
+// printed on a screen just reset).
+[[noreturn]] void EndRunBelow(View message, ExitCode code);
 // Banner line, cursor on, exit 0: the end of a successful save.
 [[noreturn]] void EndRunQuiet();
 

@@ -46,7 +46,7 @@ static Step ChooseMode(View line) {
     if (!StartsWith(line, Lit("/C"))) EndRun(Final::InvalidCommandOption);
     View name = line.n == 2 ? kDefaultConfigName : From(line, 2);
     // Names that DOS could not be handed whole are not looked for.
-    if (!Assign(run.configFileName.e(), name) || name.n > kMaxNameLength || !FileExists(name))
+    if (!Assign(run.configFileName.e(), name) || name.n > kMaxDosNameLength || !FileExists(name))
         EndRun(Final::InstallationFileNotFound);
     return Step::BuildPackage;
 }

@@ -74,7 +74,8 @@ SESSIONS = {
             "ZEPHINST.EXE": Path(EXE).read_bytes(), "FRESH.EXE": Path(EXE).read_bytes(), "BIG.CFG": config(BIG),
             "LINES.CFG": config(header() + ["REM"] * 95),
             "HUGE.CFG": config(header() + ["REM " + "x" * 60000]),
-            "WIDE.CFG": config(header(dest="\\WIDE\\") + ["REM " + "x" * 12000])})]),
+            # One line as wide as the room an installer of 20,480 bytes leaves for its package allows.
+            "WIDE.CFG": config(header(dest="\\WIDE\\") + ["REM " + "x" * 11000])})]),
     # UNPACK: the inflate, the files and folders it makes, the progress line; then a CRC mismatch.
     "unpack": dict(
         cwd="C:\\SETUP", commands=[("ZEPHINST /CUNPACK.CFG", SAVED), ("ZEPHINST", ABORTED)],

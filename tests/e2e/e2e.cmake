@@ -14,6 +14,7 @@ set(ZEPH_E2E_TABLE
     "e2e      install             dosbox freedos checked"
     "e2e      destination         dosbox freedos"
     "e2e      unpack              dosbox freedos"
+    "e2e      unpack_names        dosbox freedos"
     "dosbox   testkit_disks       dosbox"
     "dosbox   testkit_keywait     dosbox"
     "dosbox   checked_registers   checked"

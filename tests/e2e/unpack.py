@@ -150,7 +150,7 @@ class TwoDiskSetOnFreeDos(TwoDiskSet, unittest.TestCase):
 class DamagedArchive:
     """One byte changed in DATA/LEVELS.DAT's packed data: the message names it, Enter tries again
     (the same message), Escape aborts; the members before it are whole, it is not left behind."""
-    MESSAGE = "C:\\GAME\\DATA\\LEVELS.DAT is damaged"
+    MESSAGE = "C:\\SETUP\\GAME.ZIP: DATA/LEVELS.DAT is damaged"
     FILES = {"SETUP\\ZEPHINST.EXE": installer(*ONE_ARCHIVE), "SETUP\\GAME.ZIP": damaged(zip_deflated(GAME),
                                                                                          "DATA/LEVELS.DAT")}
 
@@ -189,7 +189,7 @@ class DamagedArchiveOnFreeDos(DamagedArchive, unittest.TestCase):
 class TooSmallDestination:
     """Onto B:\\GAME\\, a 720 KB floppy with some 130 KB free: BIG.DAT (200 KB) does not fit, the
     message names it and it is removed; a disk with room and Enter: every member, and the run completes."""
-    MESSAGE = "B:\\GAME\\BIG.DAT could not be written whole: is the disk full?"
+    MESSAGE = "C:\\SETUP\\GAME.ZIP: BIG.DAT could not be written whole: is the disk full?"
     FILES = {"SETUP\\ZEPHINST.EXE": installer(*ONE_ARCHIVE), "SETUP\\GAME.ZIP": zip_deflated(WITH_BIG)}
 
     def test_the_file_is_named_and_a_disk_with_room_completes(self):

@@ -1,14 +1,17 @@
 // Fuzzer: the archive reader and the inflate on any bytes. No crash; every member it accepts has a
-// relative name of DOS components (nothing can be written outside the folder); every member it
+// relative name of DOS components and no device (nothing can be written outside the folder or to a
+// device), and no two of them are one file or a file and a folder as DOS compares names; every member it
 // unpacks has exactly the length and CRC-32 its directory gives (a damaged archive is refused or
 // comes out as the archive says, byte for byte); and no window byte is read that the member did
 // not write first.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "core/archive_reader.h"
+#include "core/dos_names.h"
 
 namespace {
 
@@ -64,16 +67,30 @@ uint32_t SlowCrc(const std::string& bytes) {
     return ~crc;
 }
 
-// Relative, DOS components only: no drive, no root, no "." or "..", nothing but 8.3 names.
+// The paths accepted so far, as DOS compares them (DosFold), and whether each is a file.
+std::map<std::string, bool> paths;
+
+// Relative, DOS components only: no drive, no root, no "." or "..", nothing but 8.3 names and no
+// device; and no path DOS takes for one accepted before, unless both are folders.
 void CheckName(const ArchiveEntry& entry) {
     std::string name(entry.name.p, entry.name.n);
+    if (name.empty() && entry.folder) return;  // what is left of "./": the folder itself
     if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) std::abort();
+    std::string folded;
     size_t start = 0;
     for (size_t i = 0; i <= name.size(); ++i) {
-        if (i < name.size() && name[i] != '/' && name[i] != '\\') continue;
+        if (i < name.size() && name[i] != '/' && name[i] != '\\') {
+            folded += DosFold(name[i]);
+            continue;
+        }
         std::string part = name.substr(start, i - start);
         if (i == name.size() && part.empty() && entry.folder) break;
         if (part.empty() || part[0] == '.' || part.size() > 12) std::abort();
+        if (IsDeviceName(View{part.data(), static_cast<uint16_t>(part.size())})) std::abort();
+        bool file = i == name.size() && !entry.folder;
+        auto [at, added] = paths.insert({folded, file});
+        if (!added && (file || at->second)) std::abort();
+        folded += '/';
         start = i + 1;
     }
 }
@@ -87,8 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader = ArchiveReader{};
     reader.input = ArchiveInput{Read, &input, static_cast<uint32_t>(size)};
     ArchiveEntry entry;
-    if (!OpenArchive(reader) || !CheckEntries(reader, entry, kMaxMemberName)) return 0;
     WindowOps ops{Write, Read, Flush};
+    std::memset(window.written, 0, sizeof window.written);
+    reader.window = ops;  // the check of the names keeps its table there
+    if (!OpenArchive(reader) || !CheckEntries(reader, entry, kMaxMemberName)) return 0;
+    paths.clear();
     while (NextEntry(reader, entry, kMaxMemberName)) {
         CheckName(entry);
         if (entry.folder) continue;

@@ -13,6 +13,9 @@
 
 #include "core/archive_reader.h"
 
+// The reader's reasons as numbers in the tests' messages.
+inline void PrintTo(ArchiveError error, std::ostream* out) { *out << "ArchiveError " << static_cast<int>(error); }
+
 namespace archive_test {
 
 inline std::string ReadHostFile(const std::string& path) {
@@ -41,23 +44,37 @@ inline uint32_t Crc(const std::string& bytes) {
 inline void Put16(std::string& out, uint32_t v) { out += static_cast<char>(v), out += static_cast<char>(v >> 8); }
 inline void Put32(std::string& out, uint32_t v) { Put16(out, v & 0xFFFF), Put16(out, v >> 16); }
 
-// A stored archive of the members in order; `flags` and `method` go into every header as given.
-inline std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members, uint16_t flags = 0,
-                             uint16_t method = 0) {
+// One member of a stored archive: its flags, method, date and time go into both its headers.
+// `zip64` puts all ones in the central sizes and offset and their values in a ZIP64 field (2:
+// with a high half that is not 0).
+struct ZipMember {
+    std::string name, data;
+    uint16_t flags = 0, method = 0, date = 0, time = 0;
+    int zip64 = 0;
+};
+
+// A stored archive of the members in order.
+inline std::string StoredZipOf(const std::vector<ZipMember>& members) {
     std::string local, central;
-    for (const auto& [name, data] : members) {
-        uint32_t offset = static_cast<uint32_t>(local.size());
-        auto fields = [&](std::string& out) {
-            Put16(out, flags), Put16(out, method), Put32(out, 0);  // flags, method, time and date
-            Put32(out, Crc(data)), Put32(out, static_cast<uint32_t>(data.size())),
-                Put32(out, static_cast<uint32_t>(data.size()));
-            Put16(out, static_cast<uint32_t>(name.size())), Put16(out, 0);
+    for (const ZipMember& m : members) {
+        uint32_t offset = static_cast<uint32_t>(local.size()), size = static_cast<uint32_t>(m.data.size());
+        std::string extra;
+        if (m.zip64) {
+            Put16(extra, 1), Put16(extra, 24);
+            for (uint32_t value : {size, size, offset}) Put32(extra, value), Put32(extra, m.zip64 == 2);
+        }
+        auto fields = [&](std::string& out, bool wide, uint16_t extraLength) {
+            Put16(out, m.flags), Put16(out, m.method), Put16(out, m.time), Put16(out, m.date);
+            Put32(out, Crc(m.data)), Put32(out, wide ? 0xFFFFFFFF : size), Put32(out, wide ? 0xFFFFFFFF : size);
+            Put16(out, static_cast<uint32_t>(m.name.size())), Put16(out, extraLength);
         };
-        Put32(local, 0x04034B50), Put16(local, 20), fields(local);
-        local += name + data;
-        Put32(central, 0x02014B50), Put16(central, 20), Put16(central, 20), fields(central);
-        Put16(central, 0), Put16(central, 0), Put16(central, 0), Put32(central, 0), Put32(central, offset);
-        central += name;
+        Put32(local, 0x04034B50), Put16(local, 20), fields(local, false, 0);
+        local += m.name + m.data;
+        Put32(central, 0x02014B50), Put16(central, 20), Put16(central, 20);
+        fields(central, m.zip64, static_cast<uint16_t>(extra.size()));
+        Put16(central, 0), Put16(central, 0), Put16(central, 0), Put32(central, 0);
+        Put32(central, m.zip64 ? 0xFFFFFFFF : offset);
+        central += m.name + extra;
     }
     std::string out = local + central;
     Put32(out, 0x06054B50), Put16(out, 0), Put16(out, 0);
@@ -65,14 +82,23 @@ inline std::string StoredZip(const std::vector<std::pair<std::string, std::strin
     Put32(out, static_cast<uint32_t>(central.size())), Put32(out, static_cast<uint32_t>(local.size())), Put16(out, 0);
     return out;
 }
+// Members of these names and bytes, with these flags and this method.
+inline std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members, uint16_t flags = 0,
+                             uint16_t method = 0) {
+    std::vector<ZipMember> all;
+    for (const auto& [name, data] : members) all.push_back({name, data, flags, method});
+    return StoredZipOf(all);
+}
 
 // The archive in memory, read through the reader's operations, optionally failing from one offset on.
 struct MemoryArchive {
     std::string bytes;
     uint32_t failFrom = UINT32_MAX;  // a read reaching this offset gives fewer bytes
+    int reads = 0;
 
     static uint16_t Read(void* context, uint32_t offset, uint8_t* buffer, uint16_t count) {
         auto* self = static_cast<MemoryArchive*>(context);
+        ++self->reads;
         uint32_t end = offset + count;
         if (end > self->failFrom) end = self->failFrom > offset ? self->failFrom : offset;
         for (uint32_t i = offset; i < end; ++i) buffer[i - offset] = static_cast<uint8_t>(self->bytes[i]);
@@ -129,6 +155,7 @@ inline Unpacked UnpackAll(MemoryArchive& archive, uint16_t maxName = kMaxMemberN
     reader.input = archive.Input();
     Unpacked result;
     ArchiveEntry entry;
+    reader.window = MemoryWindow::Fresh();  // the check keeps its table there
     if (OpenArchive(reader) && CheckEntries(reader, entry, maxName)) {
         result.checked = true;
         while (NextEntry(reader, entry, maxName)) {

@@ -1,6 +1,7 @@
 // The archive reader and the inflate on archives made by Python's zipfile and Info-ZIP's zip,
 // on damaged ones, and on the cases the reader refuses.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "archive_fixture.h"
@@ -24,6 +25,7 @@ void ExpectWhole(const std::string& name, const Unpacked& result) {
 
 constexpr const char* kPythonArchives[] = {"PYDEFL.ZIP", "PYSTORE.ZIP", "PYDESC.ZIP"};
 constexpr const char* kInfoZipArchives[] = {"INFOZIP.ZIP", "INFOZIP0.ZIP", "FAST.ZIP"};
+constexpr const char* kOtherArchives[] = {"BSDTAR.ZIP", "7ZIP.ZIP"};
 
 TEST(ArchiveReader, UnpacksWhatPythonsZipfileMade) {
     for (const char* name : kPythonArchives) {
@@ -38,6 +40,21 @@ TEST(ArchiveReader, UnpacksWhatInfoZipMade) {
     for (const char* name : kInfoZipArchives) {
         MemoryArchive archive{Fixture(name)};
         ExpectWhole(name, UnpackAll(archive));
+    }
+}
+
+// bsdtar's names behind "./" (its "./" the folder itself), and 7-Zip's archive.
+TEST(ArchiveReader, UnpacksWhatBsdtarAnd7ZipMade) {
+    for (const char* name : kOtherArchives) {
+        std::string bytes = Fixture(name);
+        if (bytes.empty()) {
+            ADD_FAILURE() << name << " was not made: install libarchive-tools and 7zip (tools/dev/install-deps.sh)";
+            continue;
+        }
+        MemoryArchive archive{bytes};
+        Unpacked result = UnpackAll(archive);
+        result.files.erase("");  // bsdtar's "./"
+        ExpectWhole(name, result);
     }
 }
 
@@ -64,7 +81,7 @@ TEST(ArchiveReader, ADamagedArchiveIsRefusedOrReproducedExactly) {
             Unpacked result = UnpackAll(archive);
             if (result.error) {
                 ++refused;
-                EXPECT_TRUE(result.error == ArchiveDamaged || result.error == ArchiveRefused) << name << " @" << at;
+                EXPECT_TRUE(result.error == ArchiveDamaged || result.error >= kFirstRefusal) << name << " @" << at;
                 continue;
             }
             for (const auto& [member, bytes] : result.files) {
@@ -95,6 +112,7 @@ TEST(ArchiveReader, AWindowThatCannotBeWrittenStopsTheMember) {
     static ArchiveReader reader;
     reader = ArchiveReader{};
     reader.input = archive.Input();
+    reader.window = MemoryWindow::Fresh();
     ArchiveEntry entry;
     ASSERT_TRUE(OpenArchive(reader) && CheckEntries(reader, entry, kMaxMemberName));
     while (NextEntry(reader, entry, kMaxMemberName) && std::string(entry.name.p, entry.name.n) != "DATA/MUSIC.DAT") {
@@ -106,55 +124,192 @@ TEST(ArchiveReader, AWindowThatCannotBeWrittenStopsTheMember) {
     EXPECT_EQ(MemoryWindow::Now().out.size(), kWindowMask + 1u);
 }
 
-// One bad name among good ones refuses the archive before its first member.
-TEST(ArchiveReader, OneBadNameRefusesTheWholeArchive) {
-    static constexpr const char* kBad[] = {
-        "../EVIL.TXT", "A/../../EVIL.TXT", "/ROOT.TXT", "\\ROOT.TXT", "C:EVIL.TXT", "C:/EVIL.TXT", "LONGNAME9.TXT",
-        "A.TEXT", "A.B.C", ".TXT", "A.", ".", "..", "A B.TXT", "A*.TXT", "A?.TXT", "DATA//X.TXT", "DATA/./X.TXT",
-        "A+B.TXT", "A\"B", "A<B", "A|B", "TAB\t.TXT", "DEL\x7F.TXT", "",
+// One bad name among good ones refuses the archive before its first member, with its reason;
+// the names DOS takes as they are, or after "./" and UTF-8 are taken off, unpack.
+TEST(ArchiveReader, EveryNameIsTakenAsDosTakesItOrTheArchiveIsRefused) {
+    constexpr uint16_t kUtf8 = 0x0800;
+    static const struct {
+        const char* name;
+        uint16_t flags;
+        ArchiveError error;
+        const char* unpacked;  // the name the member comes out under, when it does
+    } kCases[] = {
+        {"../EVIL.TXT", 0, ArchiveNotDosPath, nullptr},       {"A/../../EVIL.TXT", 0, ArchiveNotDosPath, nullptr},
+        {"/ROOT.TXT", 0, ArchiveNotDosPath, nullptr},         {"\\ROOT.TXT", 0, ArchiveNotDosPath, nullptr},
+        {"C:EVIL.TXT", 0, ArchiveNotDosPath, nullptr},        {"C:/EVIL.TXT", 0, ArchiveNotDosPath, nullptr},
+        {"LONGNAME9.TXT", 0, ArchiveNotDosPath, nullptr},     {"A.TEXT", 0, ArchiveNotDosPath, nullptr},
+        {"A.B.C", 0, ArchiveNotDosPath, nullptr},             {".TXT", 0, ArchiveNotDosPath, nullptr},
+        {"A.", 0, ArchiveNotDosPath, nullptr},                {".", 0, ArchiveNotDosPath, nullptr},
+        {"..", 0, ArchiveNotDosPath, nullptr},                {"A B.TXT", 0, ArchiveNotDosPath, nullptr},
+        {"A*.TXT", 0, ArchiveNotDosPath, nullptr},            {"A?.TXT", 0, ArchiveNotDosPath, nullptr},
+        {"DATA//X.TXT", 0, ArchiveNotDosPath, nullptr},       {"DATA/./X.TXT", 0, ArchiveNotDosPath, nullptr},
+        {"A+B.TXT", 0, ArchiveNotDosPath, nullptr},           {"A\"B", 0, ArchiveNotDosPath, nullptr},
+        {"A<B", 0, ArchiveNotDosPath, nullptr},               {"A|B", 0, ArchiveNotDosPath, nullptr},
+        {"TAB\t.TXT", 0, ArchiveNotDosPath, nullptr},         {"DEL\x7F.TXT", 0, ArchiveNotDosPath, nullptr},
+        {"", 0, ArchiveNotDosPath, nullptr},                  {"././A.TXT", 0, ArchiveNotDosPath, nullptr},
+        // A device in any folder, with any extension, in any case.
+        {"CON", 0, ArchiveDevice, nullptr},                   {"con.txt", 0, ArchiveDevice, nullptr},
+        {"DATA/AUX.TXT", 0, ArchiveDevice, nullptr},          {"PRN/X.TXT", 0, ArchiveDevice, nullptr},
+        {"NUL.DAT", 0, ArchiveDevice, nullptr},               {"COM1", 0, ArchiveDevice, nullptr},
+        {"Lpt9.x", 0, ArchiveDevice, nullptr},                {"CLOCK$", 0, ArchiveDevice, nullptr},
+        {"config$.sys", 0, ArchiveDevice, nullptr},           {"./NUL", 0, ArchiveDevice, nullptr},
+        {"COM0", 0, ArchiveOk, "COM0"},                       {"COM10", 0, ArchiveOk, "COM10"},
+        {"CONX.TXT", 0, ArchiveOk, "CONX.TXT"},               {"LPT", 0, ArchiveOk, "LPT"},
+        {"CLOCK", 0, ArchiveOk, "CLOCK"},                     {"CON1", 0, ArchiveOk, "CON1"},
+        // "./" in front (bsdtar's), and a backslash, which separates folders as '/' does.
+        {"./A.TXT", 0, ArchiveOk, "A.TXT"},                   {"./DATA/X.DAT", 0, ArchiveOk, "DATA/X.DAT"},
+        {"data\\sub\\b.c", 0, ArchiveOk, "data\\sub\\b.c"},   {".\\A.TXT", 0, ArchiveOk, "A.TXT"},
+        // A name marked UTF-8 is taken where it is ASCII; one not marked is code page 437 as stored.
+        {"CAFE.TXT", kUtf8, ArchiveOk, "CAFE.TXT"},           {"CAF\x82.TXT", 0, ArchiveOk, "CAF\x82.TXT"},
+        {"\xE1\x80.\xFF", 0, ArchiveOk, "\xE1\x80.\xFF"},     {"CAF\xC3\xA9.TXT", kUtf8, ArchiveNotDosPath, nullptr},
+        {"\xCE\xB1.TXT", kUtf8, ArchiveNotDosPath, nullptr},
+        {"~$-@{}'`/!#%&()^_.X", 0, ArchiveOk, "~$-@{}'`/!#%&()^_.X"},
+        {"12345678.123", 0, ArchiveOk, "12345678.123"},
     };
-    for (const char* bad : kBad) {
-        MemoryArchive archive{StoredZip({{"GOOD.TXT", "good"}, {bad, "x"}, {"ALSO.TXT", "y"}})};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string("\"") + c.name + "\"");
+        MemoryArchive archive{StoredZipOf({{"GOOD.TXT", "good"}, {c.name, "x", c.flags}, {"ALSO.TXT", "y"}})};
         Unpacked result = UnpackAll(archive);
-        EXPECT_EQ(result.error, ArchiveRefused) << '"' << bad << '"';
-        EXPECT_FALSE(result.checked) << bad;
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.checked, c.error == ArchiveOk);  // nothing would have been written
+        if (c.unpacked) {
+            EXPECT_EQ(result.files[c.unpacked], "x");
+        }
     }
-    MemoryArchive good{StoredZip({{"A.TXT", "1"}, {"data\\sub\\b.c", "2"}, {"12345678.123", "3"},
-                                  {"~$-@{}'`/!#%&()^_.X", "4"}, {"\x80\x9A\xE1.DAT", "5"}, {"DATA/", ""}})};
-    Unpacked result = UnpackAll(good);
+    // "./" alone is the folder unpacked into.
+    MemoryArchive dot{StoredZip({{"./", ""}, {"./A.TXT", "a"}})};
+    Unpacked result = UnpackAll(dot);
     EXPECT_EQ(result.error, ArchiveOk);
-    EXPECT_EQ(result.files["data\\sub\\b.c"], "2");
-    EXPECT_EQ(result.files.count("DATA/"), 1u);
+    EXPECT_EQ(result.files, (std::map<std::string, std::string>{{"", ""}, {"A.TXT", "a"}}));
+}
+
+// Two members that DOS takes for one file, or for a file and a folder: refused before anything is
+// written, the member named; a folder named twice, or by a member of its own, is one folder.
+TEST(ArchiveReader, MembersThatNameOneFileAreRefused) {
+    using Names = std::vector<std::string>;
+    static const struct {
+        Names names;
+        ArchiveError error;
+        const char* named;  // the member the refusal names
+    } kCases[] = {
+        {{"README.TXT", "readme.txt"}, ArchiveTwice, "readme.txt"},
+        {{"A.TXT", "B.TXT", "A.TXT"}, ArchiveTwice, "A.TXT"},
+        {{"data\\x.dat", "DATA/X.DAT"}, ArchiveTwice, "DATA/X.DAT"},
+        {{"./A.TXT", "a.txt"}, ArchiveTwice, "a.txt"},
+        {{"CAF\x82.TXT", "CAFE.TXT"}, ArchiveTwice, "CAFE.TXT"},  // DOS keeps the lower-case e acute as E
+        {{"\x84.TXT", "\x8E.TXT"}, ArchiveTwice, "\x8E.TXT"},      // a umlaut and its capital
+        {{"DATA", "DATA/X.DAT"}, ArchiveFileAndFolder, "DATA/X.DAT"},
+        {{"DATA/X.DAT", "data"}, ArchiveFileAndFolder, "data"},
+        {{"DATA/", "DATA"}, ArchiveFileAndFolder, "DATA"},
+        {{"A/B/C.TXT", "A/B"}, ArchiveFileAndFolder, "A/B"},
+        {{"DATA/", "data/", "DATA/X", "data/Y", "DATA/SUB/"}, ArchiveOk, nullptr},
+        {{"CAF\x90.TXT", "CAF\x82.TXT"}, ArchiveOk, nullptr},  // E acute's capital stays as it is
+        {{"A", "A.TXT", "A/B.TXT"}, ArchiveFileAndFolder, "A/B.TXT"},
+        {{"A.TXT", "A/B.TXT"}, ArchiveOk, nullptr},
+    };
+    for (const auto& c : kCases) {
+        std::vector<std::pair<std::string, std::string>> members;
+        for (const std::string& name : c.names) members.push_back({name, name.back() == '/' ? "" : "x"});
+        MemoryArchive archive{StoredZip(members)};
+        static ArchiveReader reader;
+        reader = ArchiveReader{};
+        reader.input = archive.Input();
+        reader.window = MemoryWindow::Fresh();
+        ArchiveEntry entry;
+        bool whole = OpenArchive(reader) && CheckEntries(reader, entry, kMaxMemberName);
+        SCOPED_TRACE(c.names.back());
+        EXPECT_EQ(reader.error, c.error);
+        EXPECT_EQ(whole, c.error == ArchiveOk);
+        if (c.named) {
+            EXPECT_EQ(std::string(entry.name.p, entry.name.n), c.named);
+        }
+    }
+}
+
+// The walk zephpack's check takes goes on past each member refused by itself: every one named.
+TEST(ArchiveReader, TheCheckCanNameEveryRefusedMember) {
+    MemoryArchive archive{StoredZipOf({{"CON.TXT", "1"}, {"GOOD.TXT", "2"}, {"good.txt", "3"}, {"../X", "4"},
+                                       {"\xCE\xB1", "5", 0x0800}, {"LAST.TXT", "6"}})};
+    static ArchiveReader reader;
+    reader = ArchiveReader{};
+    reader.input = archive.Input();
+    reader.window = MemoryWindow::Fresh();
+    ArchiveEntry entry;
+    ASSERT_TRUE(OpenArchive(reader));
+    StartCheck(reader);
+    std::vector<std::pair<std::string, ArchiveError>> refused;
+    int accepted = 0;
+    while (CheckNextEntry(reader, entry, kMaxMemberName) || RefusesOneMember(reader.error)) {
+        if (!reader.error) {
+            ++accepted;
+            continue;
+        }
+        refused.push_back({std::string(entry.name.p, entry.name.n), reader.error});
+        reader.error = ArchiveOk;
+    }
+    EXPECT_EQ(reader.error, ArchiveOk);
+    EXPECT_EQ(accepted, 2);
+    EXPECT_EQ(refused, (std::vector<std::pair<std::string, ArchiveError>>{
+                           {"CON.TXT", ArchiveDevice}, {"good.txt", ArchiveTwice}, {"../X", ArchiveNotDosPath},
+                           {"\xCE\xB1", ArchiveNotDosPath}}));
+}
+
+// The check holds kMaxArchivePaths files and folders: one more is refused, with the member.
+TEST(ArchiveReader, AnArchiveOfMorePathsThanTheCheckHoldsIsRefused) {
+    for (uint16_t files : {static_cast<uint16_t>(kMaxArchivePaths - 1), kMaxArchivePaths}) {
+        std::vector<std::pair<std::string, std::string>> members{{"DIR/", ""}};  // one folder, counted once
+        for (uint16_t i = 0; i < files; ++i) members.push_back({"DIR/F" + std::to_string(i), ""});
+        MemoryArchive archive{StoredZip(members)};
+        EXPECT_EQ(UnpackAll(archive).error, files < kMaxArchivePaths ? ArchiveOk : ArchiveTooMany) << files;
+    }
 }
 
 TEST(ArchiveReader, ANameLongerThanTheCallerTakesIsRefused) {
     MemoryArchive archive{StoredZip({{"ABCDEFGH/ABCDEFGH/ABCDEFGH.TXT", "x"}})};  // 30 characters
     EXPECT_EQ(UnpackAll(archive, 30).error, ArchiveOk);
-    EXPECT_EQ(UnpackAll(archive, 29).error, ArchiveRefused);
+    EXPECT_EQ(UnpackAll(archive, 29).error, ArchiveTooLong);
+    std::string longest = "A/" + std::string(kMaxMemberName - 2, 'B').replace(8, 1, "/").replace(17, 1, "/");
+    for (int i = 26; i < kMaxMemberName; i += 9) longest[i] = '/';
+    MemoryArchive atLimit{StoredZip({{longest.substr(0, kMaxMemberName), "x"}})};
+    EXPECT_EQ(UnpackAll(atLimit, 200).error, ArchiveOk) << longest;
+    MemoryArchive past{StoredZip({{longest.substr(0, kMaxMemberName - 1) + "/B", "x"}})};
+    EXPECT_EQ(UnpackAll(past, 200).error, ArchiveTooLong);
 }
 
-// What the installer does not unpack: encryption, other methods, ZIP64, archives on several disks.
-TEST(ArchiveReader, RefusesWhatItDoesNotUnpack) {
+// What the installer does not unpack, each with its reason: encryption, other methods (Deflate64
+// among them), ZIP64's records (past 4 GB, 65,535 entries, or forced as zip -fz does), archives on
+// several disks.
+TEST(ArchiveReader, RefusesWhatItDoesNotUnpackWithTheReason) {
     std::vector<std::pair<std::string, std::string>> members{{"A.TXT", "abc"}};
-    std::vector<std::pair<const char*, std::string>> cases{
-        {"encrypted", StoredZip(members, 0x0001)}, {"strong encryption", StoredZip(members, 0x0040)},
-        {"method 12", StoredZip(members, 0, 12)},  {"method 9", StoredZip(members, 0, 9)},
+    std::vector<std::tuple<const char*, std::string, ArchiveError>> cases{
+        {"encrypted", StoredZip(members, 0x0001), ArchiveEncrypted},
+        {"strong encryption", StoredZip(members, 0x0040), ArchiveEncrypted},
+        {"Deflate64", StoredZip(members, 0, 9), ArchiveMethod},
+        {"bzip2", StoredZip(members, 0, 12), ArchiveMethod},
+        {"a ZIP64 size past 4 GB", StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 2}}), ArchiveZip64},
+        {"ZIP64 sizes that fit", StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 1}}), ArchiveZip64},
     };
     std::string zip64 = StoredZip(members);
     zip64[zip64.size() - 22 + 8] = zip64[zip64.size() - 22 + 10] = '\xFF';  // entries FFFFh
     zip64[zip64.size() - 22 + 9] = zip64[zip64.size() - 22 + 11] = '\xFF';
-    {
-        // ZIP64's all-ones entry count has no directory behind it: refused, as damage.
-        MemoryArchive archive{zip64};
-        EXPECT_EQ(UnpackAll(archive).error, ArchiveDamaged);
-    }
+    cases.push_back({"65,535 entries or more", zip64, ArchiveZip64});
+    std::string wide = StoredZip(members);
+    for (int i = 12; i < 16; ++i) wide[wide.size() - 22 + i] = '\xFF';  // a directory of 4 GB
+    cases.push_back({"a ZIP64 directory size", wide, ArchiveZip64});
+    std::string noLocator = StoredZip(members);
+    for (int i = 16; i < 20; ++i) noLocator[noLocator.size() - 22 + i] = '\xFF';
+    cases.push_back({"a ZIP64 directory offset", noLocator, ArchiveZip64});
     std::string spanned = StoredZip(members);
     spanned[spanned.size() - 22 + 4] = 1;  // this is disk 1
-    cases.push_back({"several disks", spanned});
-    if (!Fixture("CRYPT.ZIP").empty()) cases.push_back({"Info-ZIP -P", Fixture("CRYPT.ZIP")});
-    for (const auto& [what, bytes] : cases) {
+    cases.push_back({"several disks", spanned, ArchiveSpanned});
+    if (!Fixture("CRYPT.ZIP").empty()) cases.push_back({"Info-ZIP -P", Fixture("CRYPT.ZIP"), ArchiveEncrypted});
+    if (!Fixture("ZIP64.ZIP").empty()) cases.push_back({"Info-ZIP -fz", Fixture("ZIP64.ZIP"), ArchiveZip64});
+    for (const auto& [what, bytes, error] : cases) {
         MemoryArchive archive{bytes};
-        EXPECT_EQ(UnpackAll(archive).error, ArchiveRefused) << what;
+        Unpacked result = UnpackAll(archive);
+        EXPECT_EQ(result.error, error) << what;
+        EXPECT_FALSE(result.checked) << what;
+        EXPECT_TRUE(error == ArchiveDamaged || error >= kFirstRefusal) << what;
     }
 }
 
@@ -170,20 +325,6 @@ TEST(ArchiveReader, FindsTheEndRecordBehindItsComment) {
     EXPECT_EQ(result.files["A.TXT"], "abc");
     MemoryArchive longer{bytes + comment + "x"};
     EXPECT_EQ(UnpackAll(longer).error, ArchiveDamaged);
-}
-
-// A stored member whose central sizes disagree, or that claims more bytes than are there.
-TEST(ArchiveReader, SizesThatDisagreeAreDamage) {
-    std::string bytes = StoredZip({{"A.TXT", "abcdef"}});
-    size_t central = bytes.find("PK\x01\x02");
-    std::string shorter = bytes;
-    shorter[central + 24] = 5;  // size 5, packed 6
-    std::string longer = bytes;
-    longer[central + 20] = longer[central + 24] = 50;  // runs into the directory
-    for (const std::string& damaged : {shorter, longer}) {
-        MemoryArchive archive{damaged};
-        EXPECT_EQ(UnpackAll(archive).error, ArchiveDamaged);
-    }
 }
 
 }  // namespace

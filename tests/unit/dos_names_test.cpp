@@ -28,24 +28,29 @@ TEST(DosNames, OneComponent) {
 TEST(DosNames, MemberPaths) {
     static constexpr struct {
         const char* path;
-        bool good, folder;
+        PathFault fault;
+        bool folder;
     } kCases[] = {
-        {"A.TXT", true, false},       {"DATA/A.TXT", true, false}, {"DATA\\SUB\\A.TXT", true, false},
-        {"DATA/", true, true},        {"DATA\\", true, true},      {"A/B/C/D/E.F", true, false},
-        {"/A.TXT", false, false},     {"C:A.TXT", false, false},   {"../A.TXT", false, false},
-        {"A/../B", false, false},     {"A//B", false, false},      {"A/", true, true},
-        {"A//", false, true},         {"/", false, true},          {"", false, false},
+        {"A.TXT", PathFault::None, false},         {"DATA/A.TXT", PathFault::None, false},
+        {"DATA\\SUB\\A.TXT", PathFault::None, false}, {"DATA/", PathFault::None, true},
+        {"DATA\\", PathFault::None, true},          {"A/B/C/D/E.F", PathFault::None, false},
+        {"/A.TXT", PathFault::NotDosPath, false},  {"C:A.TXT", PathFault::NotDosPath, false},
+        {"../A.TXT", PathFault::NotDosPath, false}, {"A/../B", PathFault::NotDosPath, false},
+        {"A//B", PathFault::NotDosPath, false},    {"A/", PathFault::None, true},
+        {"A//", PathFault::NotDosPath, true},      {"/", PathFault::NotDosPath, true},
+        {"", PathFault::NotDosPath, false},        {"AUX/A.TXT", PathFault::Device, false},
+        {"A/nul.txt", PathFault::Device, false},   {"LPT3/", PathFault::Device, true},
     };
     for (const auto& c : kCases) {
         bool folder = !c.folder;
-        EXPECT_EQ(IsMemberPath(V(c.path), 64, folder), c.good) << c.path;
-        if (c.good) {
+        EXPECT_EQ(MemberPathFault(V(c.path), 64, folder), c.fault) << c.path;
+        if (c.fault == PathFault::None) {
             EXPECT_EQ(folder, c.folder) << c.path;
         }
     }
     bool folder;
-    EXPECT_TRUE(IsMemberPath(V("ABCDEFGH/A.TXT"), 14, folder));
-    EXPECT_FALSE(IsMemberPath(V("ABCDEFGH/AB.TXT"), 14, folder));
+    EXPECT_EQ(MemberPathFault(V("ABCDEFGH/A.TXT"), 14, folder), PathFault::None);
+    EXPECT_EQ(MemberPathFault(V("ABCDEFGH/AB.TXT"), 14, folder), PathFault::TooLong);
 }
 
 }  // namespace

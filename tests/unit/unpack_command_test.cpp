@@ -51,6 +51,8 @@ TEST_F(UnpackTest, ArchivesOfOtherToolsInstallByteForByte) {
         {"PYDESC.ZIP", "UNPACK @SRC@GAME.ZIP @DEST@DATA\\NEW", "C:\\ACME\\DATA\\NEW"},
         {"INFOZIP.ZIP", "UNPACK A:\\GAME.ZIP C:\\", "C:"},
         {"INFOZIP0.ZIP", "UNPACK @SRC@GAME.ZIP @DEST@", "C:\\ACME"},
+        {"BSDTAR.ZIP", "UNPACK @SRC@GAME.ZIP", "C:\\ACME"},
+        {"7ZIP.ZIP", "UNPACK @SRC@GAME.ZIP", "C:\\ACME"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.archive);
@@ -67,7 +69,23 @@ TEST_F(UnpackTest, ArchivesOfOtherToolsInstallByteForByte) {
         EXPECT_EQ(sim.arenaGrowths, 1u);
         EXPECT_NE(sim.stdoutText.find("   2"), std::string::npos);  // the counter after UNPACK
         EXPECT_TRUE(Says("% DATA/MUSIC.DAT "));                     // the progress names each file
+        EXPECT_TRUE(Says("100% "));                                 // and ends at 100 %
+        EXPECT_FALSE(Says("101%"));
     }
+}
+
+// Every file carries the date and time its member has in the archive, set before it is closed.
+TEST_F(UnpackTest, EveryFileHasItsMembersDateAndTime) {
+    WriteFile("A:\\GAME.ZIP", archive_test::StoredZipOf({{"OLD.TXT", "old", 0, 0, 0x2265, 0x6000},
+                                                           {"DATA/", ""},
+                                                           {"DATA/NEW.TXT", "new", 0, 0, 0x5D9D, 0x9C64},
+                                                           {"EMPTY.TXT", "", 0, 0, 0x0021, 0x0000}}));
+    Package({"UNPACK @SRC@GAME.ZIP"});
+    ExpectEnd(Run(), 0);
+    EXPECT_EQ(sim.FileTime("C:\\ACME\\OLD.TXT"), 0x22656000u);
+    EXPECT_EQ(sim.FileTime("C:\\ACME\\DATA\\NEW.TXT"), 0x5D9D9C64u);
+    EXPECT_EQ(sim.FileTime("C:\\ACME\\EMPTY.TXT"), 0x00210000u);
+    EXPECT_EQ(ReadFile("C:\\ACME\\DATA\\NEW.TXT"), "new");
 }
 
 // Each failure a file can meet: the message names the file, a damaged or partial file is gone,
@@ -78,10 +96,10 @@ TEST_F(UnpackTest, AFileThatFailsIsRemovedAndNamedWithEnterToRetry) {
         const char* says;
         bool memberLeft;  // whether MUSIC.DAT may exist after the failure (never partly)
     } kCases[] = {
-        {"disk full", "C:\\ACME\\DATA\\MUSIC.DAT could not be written whole", false},
-        {"write-protected", "C:\\ACME\\README.TXT could not be made", false},
+        {"disk full", "A:\\GAME.ZIP: DATA/MUSIC.DAT could not be written whole: is the disk full?", false},
+        {"write-protected", "A:\\GAME.ZIP: README.TXT could not be made: is the disk write-protected?", false},
         {"read error", "could not be read whole", false},
-        {"CRC mismatch", "C:\\ACME\\DATA\\MUSIC.DAT is damaged", false},
+        {"CRC mismatch", "A:\\GAME.ZIP: DATA/MUSIC.DAT is damaged", false},
         {"no memory", "A:\\GAME.ZIP cannot be unpacked: too little free memory", false},
         {"no arena", "A:\\GAME.ZIP cannot be unpacked: too little free memory", false},
     };
@@ -128,15 +146,43 @@ TEST_F(UnpackTest, AFileThatFailsIsRemovedAndNamedWithEnterToRetry) {
     }
 }
 
-TEST_F(UnpackTest, AnArchiveWithOneBadNameWritesNothing) {
-    WriteFile("A:\\GAME.ZIP", archive_test::StoredZip({{"GOOD.TXT", "good"}, {"../EVIL.TXT", "evil"}}));
-    Package({"UNPACK @SRC@GAME.ZIP"});
-    sim.PushKeys(kEscape);
-    ExpectEnd(Run(), 1);
-    EXPECT_TRUE(Says("A:\\GAME.ZIP cannot be unpacked"));
-    EXPECT_FALSE(HostExists("C:\\ACME\\GOOD.TXT"));
-    EXPECT_FALSE(HostExists("C:\\EVIL.TXT"));
-    EXPECT_EQ(sim.windowTakes, 0u);
+// What no other disk can mend ends the run at once, with the member and the reason, exit code 2:
+// no prompt, not a byte written, nothing after the line run.
+TEST_F(UnpackTest, ARefusedArchiveEndsTheRunWithTheReason) {
+    using archive_test::StoredZip;
+    using archive_test::StoredZipOf;
+    std::string spanned = StoredZip({{"A.TXT", "a"}});
+    spanned[spanned.size() - 22 + 4] = 1;
+    const struct {
+        std::string archive;
+        const char* says;
+    } kCases[] = {
+        {StoredZip({{"GOOD.TXT", "good"}, {"../EVIL.TXT", "evil"}}), "A:\\GAME.ZIP: ../EVIL.TXT is no DOS name"},
+        {StoredZip({{"GOOD.TXT", "good"}, {"DATA/CON.TXT", "con"}}), "A:\\GAME.ZIP: DATA/CON.TXT is a device"},
+        {StoredZip({{"GOOD.TXT", "good"}, {"good.txt", "again"}}), "A:\\GAME.ZIP: good.txt is there twice"},
+        {StoredZip({{"DATA", "file"}, {"DATA/X.DAT", "x"}}), "A:\\GAME.ZIP: DATA/X.DAT is a file and a folder"},
+        {StoredZipOf({{"GOOD.TXT", "good"}, {"\xCE\xB1.TXT", "alpha", 0x0800}}), "TXT is no DOS name"},
+        {StoredZip({{"GOOD.TXT", "good"}}, 0x0001), "A:\\GAME.ZIP: GOOD.TXT is encrypted"},
+        {StoredZip({{"GOOD.TXT", "good"}}, 0, 9), "A:\\GAME.ZIP: GOOD.TXT has another method"},
+        {StoredZipOf({{"BIG.DAT", "big", 0, 0, 0, 0, 2}}), "A:\\GAME.ZIP: BIG.DAT needs ZIP64"},
+        {spanned, "A:\\GAME.ZIP spans disks"},
+        {StoredZip({{"GOOD.TXT", "good"}, {std::string(70, 'A'), "long"}}), " is too long"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.says);
+        Fresh();
+        WriteFile("A:\\GAME.ZIP", c.archive);
+        Package({"UNPACK @SRC@GAME.ZIP", "VER"});
+        ExpectEnd(Run(), 2);
+        EXPECT_TRUE(Says(c.says)) << sim.stdoutText;
+        EXPECT_FALSE(Says("Press Enter when ready"));
+        EXPECT_TRUE(Commands().empty());
+        EXPECT_FALSE(HostExists("C:\\ACME\\GOOD.TXT"));
+        EXPECT_FALSE(HostExists("C:\\ACME\\DATA"));
+        EXPECT_FALSE(HostExists("C:\\EVIL.TXT"));
+        // The reason is printed on the screen the end leaves in place, above the last message.
+        EXPECT_EQ(sim.videoResets, 1u);
+    }
 }
 
 TEST_F(UnpackTest, AMissingArchiveIsAskedForAgain) {

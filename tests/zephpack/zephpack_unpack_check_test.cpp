@@ -73,14 +73,13 @@ TEST(UnpackCheckTest, ArchivesAndLabelsAreCheckedOnTheDiskInTheDrive) {
          "0",
          "DISK",
          {{8, 8, true, "the installer refuses to unpack @SRC@BAD.ZIP on DISK2: the member ../AUTOEXEC.BAT is no "
-                       "relative path of DOS 8.3 names"}}},
+                       "DOS name"}}},
         {"a member name too long behind the folder",
          {"UNPACK @SRC@GAME.ZIP @DEST@" + std::string(48, 'F') + "\\" + std::string(8, 'G'), kInsert,
           "UNPACK @SRC@MUSIC.ZIP"},
          "2000",
          "DISK",
-         {{7, 8, true, "the member DATA/LEVELS.DAT is no relative path of DOS 8.3 names that fits behind the folder "
-                       "(at most 13 characters"}}},
+         {{7, 8, true, "the member DATA/LEVELS.DAT is too long (at most 13 characters behind the folder)"}}},
         {"UNPACK on a folder",
          {"UNPACK @SRC@DATA", kInsert, "UNPACK @SRC@MUSIC.ZIP"},
          "2000",
@@ -131,6 +130,76 @@ TEST(UnpackCheckTest, ArchivesAndLabelsAreCheckedOnTheDiskInTheDrive) {
             EXPECT_EQ(problems[i].error, c.problems[i].error) << all;
             EXPECT_NE(problems[i].text.find(c.problems[i].says), std::string::npos) << all;
         }
+    }
+}
+
+// The installer's own rule for member names, through check: every member it refuses is named
+// with the installer's reason, in one error, and the archive is refused whole.
+TEST(UnpackCheckTest, EveryMemberTheInstallerRefusesIsNamed) {
+    DiskEntry hostile{"BAD.ZIP", "h", 0, false, true,
+                      Zip({{"README.TXT", "r"},
+                           {"DATA/CON.TXT", "c"},
+                           {"readme.txt", "again"},
+                           {"DATA", "file"},
+                           {"DATA/X.DAT", "x"},
+                           {"CAF\x82.TXT", "code page 437, as a ZIP name is by default"},
+                           {"./GOOD.TXT", "bsdtar's"},
+                           {"../UP.TXT", "up"},
+                           {"LPT1.DOC", "printer"}})};
+    DiskSet set;
+    set.folder = "PKG";
+    set.label = "DISK";
+    set.disks = {{1, "PKG/DISK1", {{"ZEPHINST.EXE", "", 9000}, hostile}}};
+    CheckOptions options;
+    options.disks = &set;
+    std::vector<Problem> problems = CheckConfiguration(Package({"UNPACK @SRC@BAD.ZIP"}, "0"), options);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].error);
+    EXPECT_EQ(problems[0].text,
+              "the installer refuses to unpack @SRC@BAD.ZIP on DISK1: the member DATA/CON.TXT is a device; the member "
+              "readme.txt is there twice; the member DATA/X.DAT is a file and a folder; the member ../UP.TXT is no DOS "
+              "name; the member LPT1.DOC is a device; the whole archive is refused before anything is written, and the "
+              "run ends there");
+}
+
+// What the installer refuses of an archive as a whole, and of its members' methods, encryption and
+// ZIP64 fields, through check: each an error with the installer's reason.
+TEST(UnpackCheckTest, ArchivesTheInstallerRefusesAreErrorsWithTheReason) {
+    std::string sound = Zip({{"GAME.EXE", "g"}});
+    auto patched = [&](size_t from_end, char value, int count = 1) {
+        std::string bytes = sound;
+        for (int i = 0; i < count; ++i) bytes[bytes.size() - 22 + from_end + i] = value;
+        return bytes;
+    };
+    std::string method = sound, flags = sound;
+    size_t central = sound.find("PK\x01\x02");
+    method[central + 10] = 9;  // Deflate64
+    flags[central + 8] = 1;    // encrypted
+    const struct {
+        std::string archive;
+        const char* says;
+    } kCases[] = {
+        {method, "the member GAME.EXE has another method"},
+        {flags, "the member GAME.EXE is encrypted"},
+        {patched(16, '\xFF', 4), "it needs ZIP64"},
+        {patched(4, 1), "it spans several disks"},
+        {"no archive at all, and longer than an end record", "a record, a length, the compressed data or a CRC-32"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.says);
+        DiskEntry archive{"GAME.ZIP", "h", 0, false, true, c.archive};
+        DiskSet set;
+        set.folder = "PKG";
+        set.label = "DISK";
+        set.disks = {{1, "PKG/DISK1", {{"ZEPHINST.EXE", "", 9000}, archive}}};
+        CheckOptions options;
+        options.disks = &set;
+        std::vector<Problem> problems = CheckConfiguration(Package({"UNPACK @SRC@GAME.ZIP"}, "0"), options);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_TRUE(problems[0].error);
+        EXPECT_NE(problems[0].text.find("the installer refuses to unpack @SRC@GAME.ZIP on DISK1: " + std::string(c.says)),
+                  std::string::npos)
+            << problems[0].text;
     }
 }
 
@@ -205,7 +274,7 @@ TEST_F(UnpackCheckCliTest, TheFolderArchiveAndTheLabelsAsDisksMakesThem) {
     Put("GAME.CFG", Package({"INSERT ACME2", "UNPACK @SRC@OTHER.ZIP"}, "0"));
     run = Tool("check --disks " + pkg + " --label ACME " + config);
     EXPECT_NE(run.out.find(":8:8: error: the installer refuses to unpack @SRC@OTHER.ZIP on DISK2: the member "
-                           "C:/AUTOEXEC.BAT is no relative path"),
+                           "C:/AUTOEXEC.BAT is no DOS name"),
               std::string::npos)
         << run.out;
     // The members count with their unpacked sizes.

@@ -16,6 +16,9 @@ command -v mcopy >/dev/null || need+=(mtools)
 # Info-ZIP's zip makes some of the archives the unit tests unpack (tests/unit/archives).
 command -v zip >/dev/null || need+=(zip)
 command -v unzip >/dev/null || need+=(unzip)  # zephpack's archives are read back with unzip -t
+# bsdtar and 7-Zip make archives the tests unpack too (with "./" names, with UTF-8 names).
+command -v bsdtar >/dev/null || need+=(libarchive-tools)
+command -v 7zz >/dev/null || command -v 7z >/dev/null || need+=(7zip)
 command -v mkfs.fat >/dev/null || [ -x /usr/sbin/mkfs.fat ] || [ -x /sbin/mkfs.fat ] || need+=(dosfstools)
 command -v clang++ >/dev/null || command -v clang++-14 >/dev/null || need+=(clang)
 compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || need+=(libclang-rt-14-dev)

@@ -34,7 +34,7 @@ bool DosAxBx(uint32_t ax, uint32_t bx) {
 
 // Not inlined: one copy is smaller than one at every caller.
 __attribute__((noinline)) bool ToDosName(View name, char (&buffer)[kNameBufferSize]) {
-    if (name.n > kMaxNameLength) return false;
+    if (name.n > kMaxDosNameLength) return false;
     memcpy(buffer, name.p, name.n);
     buffer[name.n] = '\0';
     return true;

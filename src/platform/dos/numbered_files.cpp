@@ -92,6 +92,14 @@ bool CreateFile(View name, uint8_t number) {
     return true;
 }
 
+void SetFileTime(uint8_t number, uint16_t date, uint16_t time) {
+    NumberedFile* file = OpenNumber(number);
+    if (!file) return;
+    regs.cx = time;
+    regs.dx = date;
+    FileCall(file, 0x5701);
+}
+
 bool CloseFile(uint8_t number) {
     NumberedFile* file = OpenNumber(number);
     if (!file) return false;

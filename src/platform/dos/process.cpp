@@ -27,7 +27,7 @@ bool FindComspec(char (&program)[kNameBufferSize]) {
         while (FarByte(env, end) != 0) ++end;
         if (same == 8) {
             uint16_t length = static_cast<uint16_t>(end - at - 8);
-            if (length > kMaxNameLength) return false;
+            if (length > kMaxDosNameLength) return false;
             CopyFar(env, static_cast<uint16_t>(at + 8), program, length);
             program[length] = '\0';
             return true;

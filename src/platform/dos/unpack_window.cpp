@@ -1,4 +1,5 @@
-// The unpack window: 32 KB of DOS memory of its own, reached by copies with DS and ES borrowed, held only while UNPACK runs.
+// The unpack window: 32 KB of DOS memory of its own, held only while UNPACK runs (the check of the
+// member names keeps its table there, then the deflate its window), reached by copies that borrow DS and ES.
 #include "platform/dos/dos_call.h"
 #include "platform/memory.h"
 

@@ -97,7 +97,7 @@ uint32_t FileLength(uint8_t number) {
 
 uint16_t ReadAt(uint8_t number, uint32_t position, char* buffer, uint16_t count) {
     SimOpenFile* file = Open(number);
-    if (!file) return 0;
+    if (!file || !count) return 0;  // as on DOS: nothing asked, no DOS call (and no fault spent)
     uint32_t offset = position - 1;  // position 0 seeks to 4 GB - 1: nothing there
     uint16_t want = SimFault(sim.failReadAfter) ? std::min(count, sim.shortBytes) : count;
     uint16_t got = static_cast<uint16_t>(SimHostRead(file->hostFile, offset, buffer, want));
@@ -160,11 +160,17 @@ bool CreateFile(View name, uint8_t number) {
         return false;
     SimDrive& drive = *SimDriveOf(dos.letter);
     drive.freeBytes += SimHostSize(path);  // cut to nothing: its bytes are free again
+    sim.fileTimes.erase(path);
     if (!SimHostCreateFile(path)) return false;
     int hostFile = SimHostOpen(path);
     if (hostFile < 0) return false;
     simRun.files[number] = SimOpenFile{true, FileMode::Direct, dos.letter, path, 0, false, hostFile};
     return true;
+}
+
+void SetFileTime(uint8_t number, uint16_t date, uint16_t time) {
+    SimOpenFile* file = Open(number);
+    if (file) sim.fileTimes[file->path] = static_cast<uint32_t>(date) << 16 | time;
 }
 
 bool CloseFile(uint8_t number) {
@@ -183,6 +189,7 @@ bool DeleteFile(View name) {
     fs::path path = SimHostPathOf(dos, dos.parts.size());
     uint32_t size = SimHostSize(path);
     if (!SimHostRemove(path)) return false;
+    sim.fileTimes.erase(path);
     SimDriveOf(dos.letter)->freeBytes += size;
     return true;
 }

@@ -98,6 +98,11 @@ std::string SimPc::LastEcho() const {
     return "";
 }
 
+uint32_t SimPc::FileTime(const std::string& dosName) const {
+    auto found = fileTimes.find(HostPath(dosName));
+    return found == fileTimes.end() ? 0 : found->second;
+}
+
 void SimPc::PushKeys(const std::string& ordinary) {
     for (char c : ordinary) keys.push_back(std::string(1, c));
 }

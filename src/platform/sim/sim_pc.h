@@ -100,6 +100,10 @@ struct SimPc {
     uint32_t arenaGrowths = 0;
     uint32_t shellsWithArenaGrown = 0;
 
+    // The date and time SetFileTime gave each file (date << 16 | time, as DOS keeps them), by
+    // host path; a file made or removed again has none.
+    std::map<std::filesystem::path, uint32_t> fileTimes;
+
     // Standard output and the end of the run.
     std::string stdoutText;
     int exitCode = -1;
@@ -130,6 +134,8 @@ struct SimPc {
     // The text last handed to the interpreter's ECHO (at the end of a run, the FinalMessage);
     // empty when nothing was echoed.
     std::string LastEcho() const;
+    // What SetFileTime gave the file of that DOS name (date << 16 | time); 0 when nothing.
+    uint32_t FileTime(const std::string& dosName) const;
     bool CursorVisible() const { return (cursorShape & 0x2000) == 0; }
     void PushKeys(const std::string& ordinary);  // one key per character
     void PushExtended(uint8_t scanCode);

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Makes the archives the unit tests unpack, with two other tools: Python's zipfile and Info-ZIP's zip.
+"""Makes the archives the unit tests unpack, with other tools: Python's zipfile, Info-ZIP's zip, bsdtar, 7-Zip.
 
 Usage: make_archives.py OUTDIR. Writes OUTDIR/FILES/ (the files, as they must come out) and the
 archives beside it. Every byte is fixed (a seeded generator, fixed dates), so the tests can name
-what they expect. Without Info-ZIP's zip on the PATH its archives are left out (the tests that
-need them say so and skip).
+what they expect. Without Info-ZIP's zip, bsdtar or 7-Zip on the PATH their archives are left
+out (the tests that need them say so and skip).
 """
 import io
 import os
@@ -118,6 +118,18 @@ def main():
         with_infozip(os.path.join(out, "INFOZIP0.ZIP"), folder, ["-0"])
         with_infozip(os.path.join(out, "FAST.ZIP"), folder, ["-1"])
         with_infozip(os.path.join(out, "CRYPT.ZIP"), folder, ["-P", "secret"])
+        # ZIP64's records forced on an archive whose sizes fit.
+        with_infozip(os.path.join(out, "ZIP64.ZIP"), folder, ["-fz"])
+    # bsdtar -a writes every name behind "./" (and "./" itself), with data descriptors.
+    # (-a reads the format from the suffix, in lower case only.)
+    if shutil.which("bsdtar"):
+        made = os.path.abspath(os.path.join(out, "bsdtar.zip"))
+        subprocess.run(["bsdtar", "-a", "-cf", made, "."], cwd=folder, check=True)
+        os.replace(made, os.path.join(out, "BSDTAR.ZIP"))
+    sevenzip = shutil.which("7zz") or shutil.which("7z")
+    if sevenzip:
+        subprocess.run([sevenzip, "a", "-tzip", "-bso0", "-bsp0", os.path.abspath(os.path.join(out, "7ZIP.ZIP")), "."],
+                       cwd=folder, check=True)
 
 
 if __name__ == "__main__":

@@ -132,8 +132,9 @@ def free_bytes(target: str) -> int:
     return _Volume(target).free_bytes()
 
 
-def read_files(target: str) -> dict:
-    """Every file by its DOS short name, read straight from the image (FAT12 or FAT16)."""
+def read_files(target: str, stamps: dict = None) -> dict:
+    """Every file by its DOS short name, read straight from the image (FAT12 or FAT16); with
+    `stamps`, each file's DOS date and time as its directory entry holds them, (date, time) by name."""
     volume = _Volume(target)
     chain = volume.chain
     files = {}
@@ -156,6 +157,8 @@ def read_files(target: str) -> dict:
             else:
                 size = struct.unpack_from("<I", entry, 28)[0]
                 files[name] = chain(first)[:size]
+                if stamps is not None:
+                    stamps[name] = (struct.unpack_from("<H", entry, 24)[0], struct.unpack_from("<H", entry, 22)[0])
 
     walk(volume.bytes[volume.root_start:volume.data_start], "")
     return dict(sorted(files.items()))

@@ -14,6 +14,7 @@ API
     result.require_finished()
     result.snapshots[0], result.end_screens[0]    # Snapshot objects, as the DOSBox runs give
     result.exit_codes, result.outputs, result.files["c"], result.disks["disk2"]
+    result.stamps["c"]               # {"SUB\\FILE.TXT": (date, time)}: as C:'s directory entries hold them
     result.require_sound_disks()                  # dosfsck -n found every disk image sound
 
 The machine: the FreeDOS boot floppy (ZEPH_FREEDOS_IMAGE, by default ../shared/freedos/freedos722.img
@@ -144,6 +145,7 @@ class FreeDosResult:
     outputs: list
     files: dict             # "a" (the files added to the boot floppy), "b" (the floppy in B: at
                             # the end), "c"
+    stamps: dict            # "c": each file's DOS (date, time) as its directory entry holds it
     disks: dict             # every floppy image by name: its files at the end
     disk_checks: dict       # "c" and every floppy by name: (sound, dosfsck's report)
     qemu_output: str
@@ -316,9 +318,10 @@ def run_freedos(commands, keys=None, drives=(), floppies=None, in_b=None, timeou
             shot = a_files.get(f"KIT\\END{i}.BIN")
             end_screens.append(Snapshot.parse(i, shot) if shot and len(shot) == 4006 else None)
         disks = {name: fat_image.read_files(str(path)) for name, path in images.items()}
+        c_stamps = {}
         files = {"a": {name: data for name, data in a_files.items()
                        if name not in boot_files and not name.startswith("KIT\\") and name != "AUTOEXEC.BAT"},
-                 "c": fat_image.read_files(c_volume)}
+                 "c": fat_image.read_files(c_volume, c_stamps)}
         if in_b_at_end:
             files["b"] = disks[in_b_at_end]
         # The boot floppy is left out: dosfsck finds its label only in the root directory, as shipped.
@@ -330,7 +333,8 @@ def run_freedos(commands, keys=None, drives=(), floppies=None, in_b=None, timeou
             script_left=[describe_item(kind, arg) for kind, arg in items[run.position:]],
             snapshots=run.snapshots, end_screens=end_screens,
             last_screen=Snapshot.parse(0, last.cells + last.trailer) if last else None,
-            exit_codes=exit_codes, outputs=outputs, files=files, disks=disks, disk_checks=checks,
+            exit_codes=exit_codes, outputs=outputs, files=files, stamps={"c": c_stamps}, disks=disks,
+            disk_checks=checks,
             qemu_output=qemu_output, run_folder=str(run_folder) if keep else None)
     finally:
         if not keep:

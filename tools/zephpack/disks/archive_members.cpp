@@ -4,7 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include "core/archive_lines.h"
 #include "core/archive_reader.h"
+#include "core_text.h"
 
 namespace {
 
@@ -42,7 +44,10 @@ std::string Reason(ArchiveError error) {
     switch (error) {
     case ArchiveUnreadable: return "it ends before its records do";
     case ArchiveDamaged: return "a record, a length, the compressed data or a CRC-32 does not agree";
-    case ArchiveRefused: return "a member name, a method, encryption or ZIP64 the installer does not unpack";
+    case ArchiveSpanned: return "it spans several disks";
+    case ArchiveZip64: return "it needs ZIP64 (65,535 entries or more, 4 GB, or ZIP64 records forced)";
+    case ArchiveTooMany:
+        return "it has more than " + std::to_string(kMaxArchivePaths) + " files and folders (each folder counted once)";
     default: return "its bytes could not be written";
     }
 }
@@ -60,21 +65,22 @@ ArchiveRead ReadArchive(const std::string& archive, uint16_t maxName, bool unpac
         return read;
     }
     ArchiveEntry entry{};
-    if (OpenArchive(*reader) && !CheckEntries(*reader, entry, maxName)) {
-        // The walk again, up to the entry refused, to name it.
-        ArchiveError why = reader->error;
-        reader->error = ArchiveOk;
-        RewindEntries(*reader);
-        while (NextEntry(*reader, entry, maxName)) {
+    WindowOps ops{WriteBytes, ReadBytes, FlushBytes};
+    reader->window = ops;
+    if (OpenArchive(*reader)) {
+        // The installer's check, going on past each member refused by itself to name them all.
+        StartCheck(*reader);
+        while (CheckNextEntry(*reader, entry, maxName) || RefusesOneMember(reader->error)) {
+            if (!reader->error) continue;
+            read.refused.push_back({std::string(entry.name.p, entry.name.n), AsString(NameAt(kUnpackReasons, reader->error))});
+            reader->error = ArchiveOk;
         }
-        if (reader->error == ArchiveRefused && entry.name.n) read.badName = std::string(entry.name.p, entry.name.n);
-        reader->error = why;
+        RewindEntries(*reader);
     }
-    if (reader->error) {
-        read.why = Reason(reader->error);
+    if (!read.refused.empty() && !reader->error) {
+        read.why = "it has members the installer refuses";
         return read;
     }
-    WindowOps ops{WriteBytes, ReadBytes, FlushBytes};
     while (NextEntry(*reader, entry, maxName)) {
         UnpackedMember member{std::string(entry.name.p, entry.name.n), entry.folder, entry.record.size, ""};
         if (unpack && !entry.folder) {

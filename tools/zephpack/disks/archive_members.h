@@ -12,10 +12,16 @@ struct UnpackedMember {
     std::string bytes;  // the member unpacked (when asked for)
 };
 
+// A member the installer refuses by itself, and why in the installer's words.
+struct RefusedMember {
+    std::string name;  // as the installer shows it (code page 437, "./" dropped)
+    std::string why;   // " is there twice", ...
+};
+
 struct ArchiveRead {
     bool sound = false;               // UNPACK takes the whole archive
     std::string why;                  // otherwise, in words
-    std::string badName;              // the member name refused, if that was the reason
+    std::vector<RefusedMember> refused;  // every member refused by itself, if that was the reason
     std::vector<UnpackedMember> members;
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "disk_paths.h"
-#include "dos_names.h"
+#include "dos_patterns.h"
 #include "file_commands.h"
 
 CopyTally::CopyTally(const std::string& directory) : directory_(directory) {

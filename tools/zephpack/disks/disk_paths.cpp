@@ -1,7 +1,7 @@
 // DOS paths resolved on a package's disk, DOS's matching rules for the last name.
 #include "disk_paths.h"
 
-#include "dos_names.h"
+#include "dos_patterns.h"
 
 std::string Parent(const std::string& path) {
     size_t cut = path.rfind('\\');

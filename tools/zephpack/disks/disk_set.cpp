@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "check.h"
-#include "dos_names.h"
+#include "dos_patterns.h"
 #include "host_files.h"
 #include "zip_archive.h"
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/archive_lines.h"
+#include "core/archive_reader.h"
 #include "core/author_sequence.h"
 #include "core/dos_names.h"
 #include "core/size_rule.h"
@@ -14,7 +15,7 @@
 #include "archive_members.h"
 #include "core_text.h"
 #include "disk_paths.h"
-#include "dos_names.h"
+#include "dos_patterns.h"
 #include "dry_run.h"
 #include "file_commands.h"
 #include "floppy_formats.h"
@@ -283,14 +284,16 @@ private:
             static_cast<uint16_t>(kMaxDosNameLength > folderLength ? kMaxDosNameLength - folderLength - 1 : 0);
         ArchiveRead read = ReadArchive(bytes, room, false);
         if (!read.sound) {
-            std::string why = read.badName.empty()
-                                  ? read.why
-                                  : "the member " + read.badName + " is no relative path of DOS 8.3 names" +
-                                        " that fits behind the folder (at most " + std::to_string(room) +
-                                        " characters: no drive, no leading separator, no ..)";
+            // Every member refused by itself, each named as the installer names it.
+            std::string why = read.refused.empty() ? read.why : "";
+            for (const RefusedMember& member : read.refused) {
+                why += (why.empty() ? "the member " : "; the member ") + member.name + member.why;
+                if (member.why == AsString(NameAt(kUnpackReasons, ArchiveTooLong)))
+                    why += " (at most " + std::to_string(room) + " characters behind the folder)";
+            }
             Report(line, column, true,
                    "the installer refuses to unpack " + named + ": " + why +
-                       "; the whole archive is refused before anything is written, and the user can only abort");
+                       "; the whole archive is refused before anything is written, and the run ends there");
             return;
         }
         if (folderWord.n && Locate(AsString(folderWord), directory_, target) != Place::Destination) return;

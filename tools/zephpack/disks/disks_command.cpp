@@ -20,7 +20,7 @@
 #include "disk_paths.h"
 #include "disk_set.h"
 #include "disk_walk.h"
-#include "dos_names.h"
+#include "dos_patterns.h"
 #include "floppy_images.h"
 #include "host_files.h"
 #include "host_process.h"

@@ -1,7 +1,7 @@
 // Reads COPY, XCOPY and MD commands and the @SRC@ paths of any command, as COMMAND.COM splits them.
 #include "file_commands.h"
 
-#include "dos_names.h"
+#include "dos_patterns.h"
 
 namespace {
 

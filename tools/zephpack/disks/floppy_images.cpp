@@ -7,7 +7,7 @@
 
 #include "core/archive_lines.h"
 #include "core_text.h"
-#include "dos_names.h"
+#include "dos_patterns.h"
 #include "floppy_formats.h"
 #include "host_process.h"
 

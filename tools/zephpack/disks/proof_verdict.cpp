@@ -8,7 +8,7 @@
 #include "archive_members.h"
 #include "core/archive_reader.h"
 #include "disk_paths.h"
-#include "dos_names.h"
+#include "dos_patterns.h"
 #include "text_diff.h"
 
 namespace {

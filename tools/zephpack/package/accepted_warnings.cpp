@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "dos_names.h"
+#include "dos_patterns.h"
 #include "host_files.h"
 #include "warning_codes.h"
 

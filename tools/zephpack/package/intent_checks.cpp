@@ -9,7 +9,7 @@
 #include "core/shell_command.h"
 #include "core/size_rule.h"
 #include "core_text.h"
-#include "dos_names.h"
+#include "dos_patterns.h"
 #include "warning_codes.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "disk_walk.h"
-#include "dos_names.h"
+#include "dos_patterns.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// DOS file names as DOS reads them: the 8.3 form, wildcards ? and *, and COPY's renaming patterns.
+// DOS file names as DOS reads them for zephpack: the 8.3 form in words, wildcards ? and *, and COPY's renaming patterns.
 #pragma once
 #include <string>
 

@@ -1,5 +1,5 @@
-// DOS's 8.3 names: what a disk can hold, how patterns match, how COPY renames.
-#include "dos_names.h"
+// DOS's 8.3 names in words, how patterns match and how COPY renames: what zephpack needs beyond core's rule.
+#include "dos_patterns.h"
 
 #include "core/dos_names.h"
 #include "core_text.h"
