@@ -34,9 +34,9 @@ class FaultsOnFreeDos:
 class UnreadableSectors(FaultsOnFreeDos, unittest.TestCase):
     """GAME.ZIP on C: cannot be read in the middle of DATA/LEVELS.DAT (the sectors fail every read,
     on the hard disk: QEMU's floppy controller would hand DOS zeros instead of the error): the
-    installer names the file, Enter meets the same error, Escape aborts; the members before it
+    installer names the archive and the member, Enter meets the same error, Escape aborts; the members before it
     are whole and it is not left behind."""
-    MESSAGE = "C:\\GAME\\DATA\\LEVELS.DAT" + NOT_READ
+    MESSAGE = "C:\\SETUP\\GAME.ZIP: DATA/LEVELS.DAT" + NOT_READ  # the archive and the member
 
     @classmethod
     def setUpClass(cls):
