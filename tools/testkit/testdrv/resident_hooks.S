@@ -1,11 +1,11 @@
 // INT 16h and INT 10h entry stubs of the test driver: own stack, full registers saved, then the C++ handlers.
     .code16
     .text
-    .globl gOldInt16, gOldInt10, gAnswered, Int16Entry, Int10Entry, GoResident, ExecProgram
+    .globl gOldInt16, gOldInt10, gAnswered, savedSs, savedSp, Int16Entry, Int10Entry, GoResident, ExecProgram
 
 gOldInt16:  .long 0
 gOldInt10:  .long 0
-savedSs:    .word 0
+savedSs:    .word 0   // the caller's stack, its INT frame on top
 savedSp:    .word 0
 busy:       .byte 0
 gAnswered:  .byte 0
