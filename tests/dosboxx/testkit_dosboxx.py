@@ -1,7 +1,8 @@
-"""The test kit's DOSBox-X backend on its own: an emulator crash before DOS has made a file is run
-again and counted, one after it is a failure, and the runs are bounded; without Node or the npm
-package the tests skip with the reason. The crashes are made by a Node preload (NODE_OPTIONS) that
-throws the WebAssembly RuntimeError DOSBox-X throws, outside any promise, as the real one comes."""
+"""The test kit's DOSBox-X backend on its own: a start the emulator itself ends (before DOS has made a
+file, or after) is started again from the same files and counted, and the starts are bounded;
+without Node or the npm package the tests skip with the reason. The crashes are made by a Node
+preload (NODE_OPTIONS) that throws the WebAssembly RuntimeError DOSBox-X throws, outside any
+promise, as the real one comes."""
 import os
 import subprocess
 import tempfile
@@ -9,12 +10,13 @@ import unittest
 from pathlib import Path
 from unittest import mock
 
-from dostest import Drive, dosboxx
+from dostest import Drive, Keys, dosboxx
 from dostest.dosboxx import run_dosboxx
 
 KEYWAIT = os.path.join(os.environ.get("TESTKIT_BIN", ""), "KEYWAIT.COM")
 MTOOLS = dict(os.environ, MTOOLS_NO_VFAT="1", MTOOLS_SKIP_CHECK="1", MTOOLSRC="/dev/null")
-CRASH = "null function or function signature mismatch"
+# The emulator's own message, marked, so that a real crash in these runs is told from a made one.
+CRASH = "null function or function signature mismatch (made by the test)"
 # FAKE_CRASH=start: the emulator fails once it has started; FAKE_CRASH=driver: once the file tree
 # shows DRIVER.TXT (DOS has made a file). Only the first FAKE_CRASH_TIMES starts fail; each start
 # adds a byte to FAKE_CRASH_STARTS.
@@ -60,41 +62,37 @@ class EmulatorCrashes(unittest.TestCase):
         cls.folder.cleanup()
 
     def run_crashing(self, mode, times):
-        """VOL of a floppy image, the first `times` starts failing; to fail once DOS has made a
-        file, KEYWAIT follows and waits for a key, so that the run is still on by then. Returns
-        (result, starts)."""
+        """VOL of a floppy image, then KEYWAIT reading two keys; the first `times` starts fail.
+        Returns (result, starts)."""
         starts = Path(self.folder.name, f"starts-{mode}-{times}")
         crashing = {"NODE_OPTIONS": f"--require {Path(self.folder.name, 'crash.js')}", "FAKE_CRASH": mode,
                     "FAKE_CRASH_TIMES": str(times), "FAKE_CRASH_STARTS": str(starts)}
         with mock.patch.dict(os.environ, crashing):
-            result = run_dosboxx(["VOL A:"] + ["KEYWAIT"] * (mode == "driver"), timeout=30, drives=[
+            result = run_dosboxx(["VOL A:", "KEYWAIT"], keys=Keys().key("Enter").key("q"), timeout=30, drives=[
                 Drive("a", image=str(self.image)), Drive("c", files={"KEYWAIT.COM": KEYWAIT})])
         return result, len(starts.read_bytes())
 
-    def test_a_crash_before_dos_made_a_file_is_run_again_and_counted(self):
-        result, starts = self.run_crashing("start", 2)
-        result.require_finished()
-        self.assertEqual(starts, 3)
-        self.assertEqual(result.emulator_crashes, [f"start {n}: RuntimeError: {CRASH}, before DOS had made a file"
-                                                   for n in (1, 2)])
-        self.assertIn("Volume in drive A is DISK1", result.outputs[0])
-        self.assertIn(f"emulator crashed: start 2: RuntimeError: {CRASH}", result.describe())
+    def test_a_start_the_emulator_ends_is_started_again_and_counted(self):
+        for mode, how_far in (("start", "before DOS had made a file"), ("driver", "after DOS had made or changed")):
+            with self.subTest(mode=mode):
+                result, starts = self.run_crashing(mode, 2)
+                result.require_finished()
+                made = [crash for crash in result.emulator_crashes if CRASH in crash]
+                self.assertEqual(len(made), 2, result.emulator_crashes)
+                self.assertTrue(all(how_far in crash for crash in made), made)
+                self.assertEqual(starts, len(result.emulator_crashes) + 1)
+                self.assertIn("Volume in drive A is DISK1", result.outputs[0])
+                self.assertEqual(result.exit_codes, [0, 1])
+                self.assertIn(f"emulator crashed: {made[-1]}", result.describe())
 
-    def test_a_crash_after_dos_made_a_file_fails_the_run(self):
-        result, starts = self.run_crashing("driver", 1)
-        self.assertEqual(starts, 1)
-        self.assertFalse(result.finished)
-        self.assertEqual(len(result.emulator_crashes), 1)
-        self.assertRegex(result.emulator_crashes[0], f"^start 1: RuntimeError: {CRASH}, after DOS had made or changed [1-9]")
-        with self.assertRaises(AssertionError) as raised:
-            result.require_finished()
-        self.assertIn("emulator crashed: start 1", str(raised.exception))
-
-    def test_the_runs_again_are_bounded(self):
-        result, starts = self.run_crashing("start", 99)
+    def test_the_starts_are_bounded(self):
+        result, starts = self.run_crashing("driver", 99)
         self.assertEqual(starts, dosboxx.CRASH_RUNS)
         self.assertFalse(result.finished)
         self.assertEqual(len(result.emulator_crashes), dosboxx.CRASH_RUNS)
+        with self.assertRaises(AssertionError) as raised:
+            result.require_finished()
+        self.assertIn(f"emulator crashed: start {dosboxx.CRASH_RUNS}", str(raised.exception))
 
 
 class WithoutDosBoxX(unittest.TestCase):

@@ -17,6 +17,7 @@ from pathlib import Path
 from archive_package import (GAME, INSERT_DISK2, MUSIC, READY, damaged, floppy_image, installed, installer,
                              zip_deflated, zip_info_zip)
 from dostest import Drive, Keys, OnScreen, run_dos
+from dostest.dosboxx import run_dosboxx
 from dostest.freedos import Floppy, run_freedos, skip_without_freedos
 from dostest.freedos import Keys as FreeDosKeys
 from freedos_package import lines, rows
@@ -112,6 +113,30 @@ class TwoDiskSetInDosBox(TwoDiskSet, unittest.TestCase):
         cls.folder.cleanup()
 
 
+class TwoDiskSetInDosBoxX(TwoDiskSet, unittest.TestCase):
+    """DOSBox-X reads the labels of the floppy images themselves: the disks are changed in A:."""
+    BACKEND = "dosboxx"
+    SOURCE = "A"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory(prefix="unpack-disks-")
+        images = {name: str(floppy_image(Path(cls.folder.name, name + ".img"), label, cls.SOURCE_FILES[name]))
+                  for name, label in (("disk1", "DISK1"), ("disk2", "DISK2"), ("wrong", "DATA"))}
+        keys = (Keys().text("c").key("Enter").key("Enter").key("Esc")
+                .text("c\\ACME\\").key("Enter").swap("wrong").key("Enter").swap("disk2").key("Enter"))
+        cls.result = run_dosboxx(["ZEPHINST", "ZEPHINST"], keys=keys, cwd="A:\\",
+                                 drives=[Drive("a", image=images["disk1"]), Drive("c")],
+                                 floppies={"disk2": images["disk2"], "wrong": images["wrong"]})
+        cls.result.require_finished()
+        cls.shown = [shown_lines(output or "") for output in cls.result.outputs]
+        cls.files = cls.result.files["c"]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+
 class TwoDiskSetOnFreeDos(TwoDiskSet, unittest.TestCase):
     """FreeDOS reports each image's label; the drive is emptied by ejecting the floppy."""
     BACKEND = "freedos"
@@ -164,13 +189,19 @@ class DamagedArchive:
 
 class DamagedArchiveInDosBox(DamagedArchive, unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     @classmethod
     def setUpClass(cls):
-        cls.result = run_dos(["ZEPHINST"], keys=Keys().key("Enter").key("Enter").key("Esc"), cwd="C:\\SETUP",
-                             drives=[Drive("c", files=cls.FILES)])
+        cls.result = cls.run_dos(["ZEPHINST"], keys=Keys().key("Enter").key("Enter").key("Esc"), cwd="C:\\SETUP",
+                                 drives=[Drive("c", files=cls.FILES)])
         cls.result.require_finished()
         cls.shown = shown_lines(cls.result.outputs[0] or "")
+
+
+class DamagedArchiveInDosBoxX(DamagedArchiveInDosBox):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
 
 
 class DamagedArchiveOnFreeDos(DamagedArchive, unittest.TestCase):
@@ -204,18 +235,24 @@ class TooSmallDestination:
 
 class TooSmallDestinationInDosBox(TooSmallDestination, unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     @classmethod
     def setUpClass(cls):
         with tempfile.TemporaryDirectory(prefix="unpack-full-") as folder:
             small = floppy_image(Path(folder, "small.img"), "SMALL", {"FILL.DAT": FILL}, kb=720)
             roomy = floppy_image(Path(folder, "roomy.img"), "ROOMY", {}, kb=720)
-            cls.result = run_dos(["ZEPHINST"], keys=Keys().text("b").key("Enter").swap("roomy", "b").key("Enter"),
-                                 cwd="C:\\SETUP", drives=[Drive("c", files=cls.FILES), Drive("b", image=str(small))],
-                                 floppies={"roomy": str(roomy)})
+            cls.result = cls.run_dos(["ZEPHINST"], keys=Keys().text("b").key("Enter").swap("roomy", "b").key("Enter"),
+                                     cwd="C:\\SETUP", drives=[Drive("c", files=cls.FILES), Drive("b", image=str(small))],
+                                     floppies={"roomy": str(roomy)})
         cls.result.require_finished()
         cls.shown = shown_lines(cls.result.outputs[0] or "")
         cls.small, cls.roomy = cls.result.images["b"], cls.result.images["roomy"]
+
+
+class TooSmallDestinationInDosBoxX(TooSmallDestinationInDosBox):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
 
 
 class TooSmallDestinationOnFreeDos(TooSmallDestination, unittest.TestCase):
@@ -251,13 +288,19 @@ class RefusedLine:
 
 class RefusedLineInDosBox(RefusedLine, unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     @classmethod
     def setUpClass(cls):
-        cls.result = run_dos(["ZEPHINST"], keys=Keys().text("C\\GAMES\\ACME\\").key("Enter"), cwd="C:\\SETUP",
-                             drives=[Drive("c", files=cls.FILES)])
+        cls.result = cls.run_dos(["ZEPHINST"], keys=Keys().text("C\\GAMES\\ACME\\").key("Enter"), cwd="C:\\SETUP",
+                                 drives=[Drive("c", files=cls.FILES)])
         cls.result.require_finished()
         cls.shown = shown_lines(cls.result.outputs[0] or "")
+
+
+class RefusedLineInDosBoxX(RefusedLineInDosBox):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
 
 
 class RefusedLineOnFreeDos(RefusedLine, unittest.TestCase):

@@ -68,8 +68,8 @@ function finish(outcome, code) {
 function failed(error) {
     const text = String((error && error.stack) || error);
     const first = text.split("\n")[0];
-    if (/RuntimeError/.test(first)) finish(`crashed ${madeByDos(lastLook)} ${first}`, 3);
     process.stdout.write(text + "\n");
+    if (/RuntimeError/.test(first)) finish(`crashed ${madeByDos(lastLook)} ${first}`, 3);
     finish(`failed ${first}`, 2);
 }
 

@@ -28,18 +28,22 @@ is collected as a DOSBox run's is. Differences from run_dos:
       between them whole).
     - Drive(folder=...) is copied in, and afterwards made to hold what the drive held at the end
       (files made, changed and deleted), as a folder DOSBox mounts ends up.
-    - The emulator itself can fail ("RuntimeError: null function or function signature mismatch",
-      from the WebAssembly; an earlier session saw it in some runs that mount a floppy image,
-      within their first seconds). When that happens before DOS has made any file, the run is
-      started again from the same bundle, up to CRASH_RUNS starts in all; each crash is listed in
-      result.emulator_crashes (and in describe()). A crash after DOS has made a file, or any
-      other failure, ends the run as not finished, as on the other backends.
+    - The emulator itself fails now and then: a WebAssembly RuntimeError ("null function or
+      function signature mismatch", sometimes "unreachable") in DOS_CloseFile, called by
+      DOS_Terminate, as a program whose standard output was redirected to a file, and which wrote
+      to it, ends. It happens with no key driver and no installer in the machine (a batch of
+      COMMAND /C ECHO hello > FILE lines). A run is hermetic (every start begins from the same
+      bundle), so a start the emulator ended is started again, up to CRASH_RUNS starts in all;
+      each crash is listed in result.emulator_crashes, in describe() and on standard error, with
+      how far DOS had got. Any other failure, and a run whose every start crashed, ends as not
+      finished, as on the other backends.
     - After the batch's end marker the machine halts (HOLD.COM) instead of returning to a prompt
       that would read the script's keys.
 """
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -52,7 +56,7 @@ PACKAGE = Path(__file__).resolve().parents[1] / "dosboxx"
 RUNNER = PACKAGE / "run_dosboxx.js"
 EMULATORS = PACKAGE / "node_modules" / "emulators" / "package.json"
 VERSION = "8.4.2"
-CRASH_RUNS = 4          # runs of one bundle while the emulator crashes before DOS has made a file
+CRASH_RUNS = 6          # starts of one bundle while the emulator itself crashes
 NODE_GRACE = 30         # seconds Node gets beyond the run's timeout (start-up, files read back)
 HOLD = bytes([0xFB, 0xF4, 0xEB, 0xFD])  # STI; HLT; JMP back to the HLT: waits without a key call
 
@@ -160,8 +164,9 @@ def run_dosboxx(commands, keys=None, drives=(), machine="svga_s3", timeout=60, c
             made = int(outcome[1])
             crashes.append(f"start {start}: {' '.join(outcome[2:])}, " +
                            (f"after DOS had made or changed {made} files" if made else "before DOS had made a file"))
-            if made:
-                break
+            print(f"DOSBox-X crashed ({crashes[-1]}); " +
+                  ("starting it again from the same files" if start < CRASH_RUNS else "no more starts"),
+                  file=sys.stderr, flush=True)
         for drive in drives:
             if drive.folder and not drive.image and (at_end / f"drive_{drive.letter.lower()}").is_dir():
                 _write_back(at_end / f"drive_{drive.letter.lower()}", Path(drive.folder))
