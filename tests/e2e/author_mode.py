@@ -1,4 +1,4 @@
-"""Author mode with the real ZEPHINST.EXE. In DOSBox: ZEPHINST /C on the worked example, the bytes
+"""Author mode with the real ZEPHINST.EXE. In DOSBox and DOSBox-X: ZEPHINST /C on the worked example, the bytes
 it leaves, the configured installer run without arguments, three saves in a row, and the refusals
 that leave the installer as it was; the expected bytes follow the package layout, as the simulated
 PC's tests hold its saves to the same bytes. On FreeDOS: ZEPHINST /C on examples/widget leaves the

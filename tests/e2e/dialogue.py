@@ -1,5 +1,5 @@
-"""The installation dialogue of the real ZEPHINST.EXE, configured with examples/widget. In DOSBox, run
-from a distribution floppy A:\\SETUP\\: the built-in warning, the installation screen against its
+"""The installation dialogue of the real ZEPHINST.EXE, configured with examples/widget. In DOSBox and
+DOSBox-X, run from a distribution floppy A:\\SETUP\\: the built-in warning, the installation screen against its
 golden on colour and on Hercules, every way to abort, and a destination on a missing drive. On
 FreeDOS, from C:\\SETUP\\: the built-in warning as FreeCOM echoes it, the installation screen's
 cells and attributes, the path field editor, and the ways out of the notice and the source field

@@ -9,12 +9,12 @@
 # (zephpack's own DOSBox tests, zephpack_pack and disks_e2e, are registered with zephpack.)
 set(ZEPH_E2E_TABLE
     # folder  module              backends
-    "e2e      author_mode         dosbox freedos checked"
-    "e2e      startup             dosbox freedos checked"
-    "e2e      dialogue            dosbox freedos checked"
-    "e2e      install             dosbox freedos checked"
-    "e2e      destination         dosbox freedos"
-    "e2e      unpack              dosbox freedos"
+    "e2e      author_mode         dosbox dosboxx freedos checked"
+    "e2e      startup             dosbox dosboxx freedos checked"
+    "e2e      dialogue            dosbox dosboxx freedos checked"
+    "e2e      install             dosbox dosboxx freedos checked"
+    "e2e      destination         dosbox dosboxx freedos"
+    "e2e      unpack              dosbox dosboxx freedos"
     "dosbox   testkit_disks       dosbox dosboxx"
     "dosbox   testkit_keywait     dosbox dosboxx"
     "dosbox   checked_registers   checked"

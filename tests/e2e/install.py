@@ -1,6 +1,6 @@
 """Real installations of examples/widget by the real ZEPHINST.EXE, started from C:\\SETUP\\.
 
-In DOSBox: first onto a drive too small for it and, after Escape, onto C:\\WIDGET\\; then onto a
+In DOSBox and DOSBox-X: first onto a drive too small for it and, after Escape, onto C:\\WIDGET\\; then onto a
 floppy A:\\WIDGET\\, where the IF FLP block with its disk-change prompt runs instead of IF HD.
 
 On FreeDOS, with the notice of README.SIF and a lister, then ZEPHREAD: the lister's screen,

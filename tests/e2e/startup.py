@@ -1,6 +1,6 @@
 """Start-up and the end of the run with the real ZEPHINST.EXE: every start-up refusal ends with its
 message echoed through the command interpreter, then the banner line, with exit code 2, and leaves
-the installer file as it was. In DOSBox the messages are read from the redirected output; on FreeDOS
+the installer file as it was. In DOSBox and DOSBox-X the messages are read from the redirected output; on FreeDOS
 from the screen each run left, as FreeCOM started as a child writes nothing into a redirected
 standard output."""
 import os

@@ -1,13 +1,14 @@
-"""UNPACK and INSERT on the real ZEPHINST.EXE, in DOSBox and on FreeDOS, one scenario per behaviour:
-a compressed two-disk set (an archive of Python's zipfile on DISK1, one of Info-ZIP's zip on DISK2)
-installs byte for byte, a wrong disk at INSERT is named and asked for again and Escape there aborts; one
-damaged byte names the file, leaves no damaged file and Escape aborts; a destination too small
+"""UNPACK and INSERT on the real ZEPHINST.EXE, in DOSBox, DOSBox-X and on FreeDOS, one scenario per
+behaviour: a compressed two-disk set (an archive of Python's zipfile on DISK1, one of Info-ZIP's zip
+on DISK2) installs byte for byte, a wrong disk at INSERT is named and asked for again and Escape
+there aborts; one damaged byte names the file, leaves no damaged file and Escape aborts; a destination too small
 names the file and a disk with room plus Enter completes; a line too long after expansion stops
 the run before any command.
 
 Disk changes: floppy images labelled as zephpack disks labels them, each with its ZEPHDISK.LBL,
-in B: on FreeDOS and in A: in DOSBox, which reports no label for an image (INSERT goes by the
-label file there); the too-small destination is a floppy image in B: (the only image drive)."""
+in B: on FreeDOS and in A: in DOSBox and DOSBox-X; DOSBox reports no label for an image (INSERT
+goes by the label file there), DOSBox-X and FreeDOS report the image's own; the too-small
+destination is a floppy image in B: (the only image drive)."""
 import random
 import re
 import tempfile
@@ -114,20 +115,21 @@ class TwoDiskSetInDosBox(TwoDiskSet, unittest.TestCase):
 
 
 class TwoDiskSetInDosBoxX(TwoDiskSet, unittest.TestCase):
-    """DOSBox-X reads the labels of the floppy images themselves: the disks are changed in A:."""
+    """DOSBox-X reports each image's label, as FreeDOS does; the drive is emptied by unmounting it."""
     BACKEND = "dosboxx"
     SOURCE = "A"
+    FOUND = [["DISK1"], ["DATA", "none"]]
 
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory(prefix="unpack-disks-")
-        images = {name: str(floppy_image(Path(cls.folder.name, name + ".img"), label, cls.SOURCE_FILES[name]))
-                  for name, label in (("disk1", "DISK1"), ("disk2", "DISK2"), ("wrong", "DATA"))}
+        images = cls.images()
         keys = (Keys().text("c").key("Enter").key("Enter").key("Esc")
-                .text("c\\ACME\\").key("Enter").swap("wrong").key("Enter").swap("disk2").key("Enter"))
+                .text("c\\ACME\\").key("Enter").swap("wrong").key("Enter").dos("IMGMOUNT -u A").key("Enter")
+                .swap("disk2").key("Enter"))
         cls.result = run_dosboxx(["ZEPHINST", "ZEPHINST"], keys=keys, cwd="A:\\",
-                                 drives=[Drive("a", image=images["disk1"]), Drive("c")],
-                                 floppies={"disk2": images["disk2"], "wrong": images["wrong"]})
+                                 drives=[Drive("a", image=str(images["disk1"])), Drive("c")],
+                                 floppies={"wrong": str(images["wrong"]), "disk2": str(images["disk2"])})
         cls.result.require_finished()
         cls.shown = [shown_lines(output or "") for output in cls.result.outputs]
         cls.files = cls.result.files["c"]
