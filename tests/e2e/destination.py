@@ -1,8 +1,7 @@
-"""The destination directory made whole or refused, by the real ZEPHINST.EXE in DOSBox, DOSBox-X and on
-FreeDOS:
-a destination whose every level is missing is made level by level before the commands copy into
-it; one with a file of its name in the way is refused on the installation screen, no command runs,
-and Escape at the retry prompt aborts. On FreeDOS also one on a write-protected floppy, without
+"""The destination directory made whole or refused, by the real ZEPHINST.EXE in DOSBox, DOSBox-X and
+on FreeDOS: a destination whose every level is missing is made level by level before the commands
+copy into it; one with a file of its name in the way is refused on the installation screen, no
+command runs, and Escape at the retry prompt aborts. On FreeDOS also one on a write-protected floppy, without
 DOS's own Abort, Retry, Fail prompt over the screen."""
 import unittest
 
