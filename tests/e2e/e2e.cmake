@@ -20,6 +20,7 @@ set(ZEPH_E2E_TABLE
     "dosbox   checked_registers   checked"
     "dosbox   zephpack_pack       checked"
     "dosbox   stack_use           painted"
+    "dosboxx  disks_dosboxx       dosboxx"
     "dosboxx  testkit_dosboxx     dosboxx"
     "freedos  disks_fd            freedos"
     "freedos  floppy_fd           freedos"
