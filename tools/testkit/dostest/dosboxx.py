@@ -50,7 +50,7 @@ import unittest
 import zipfile
 from pathlib import Path
 
-from .harness import KIT_DRIVE, check_run, collect, kit_bin, stage
+from .harness import KIT_DRIVE, check_run, collect, cycles_setting, kit_bin, stage
 
 PACKAGE = Path(__file__).resolve().parents[1] / "dosboxx"
 RUNNER = PACKAGE / "run_dosboxx.js"
@@ -81,10 +81,10 @@ def skip_without_dosboxx():
         raise unittest.SkipTest(reason)
 
 
-def _conf(machine, autoexec_lines) -> str:
+def _conf(machine, autoexec_lines, cycles) -> str:
     autoexec = "\n".join(autoexec_lines)
     return (f"[dosbox]\nmachine={machine}\nmemsize=16\n"
-            f"[cpu]\ncore=normal\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+            f"[cpu]\ncore=normal\ncycles={cycles_setting(cycles)}\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
             f"[dos]\nkeyboardlayout=none\n[autoexec]\n{autoexec}\n").replace("\n", "\r\n")
 
 
@@ -137,7 +137,8 @@ def _write_back(drive: Path, folder: Path):
         shutil.copyfile(drive / name, folder / name)
 
 
-def run_dosboxx(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\", floppies=None):
+def run_dosboxx(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\", floppies=None,
+                cycles="max"):
     commands = check_run(commands, machine, drives)
     reason = missing_reason()
     if reason:
@@ -154,7 +155,7 @@ def run_dosboxx(commands, keys=None, drives=(), machine="svga_s3", timeout=60, c
         (staged.kit / "HOLD.COM").write_bytes(HOLD)
         bundle, manifest, out = work / "bundle.zip", work / "manifest.txt", work / "out"
         at_end = out / "files"
-        _bundle(run_folder, _conf(machine, staged.mounts + [f"CALL {KIT_DRIVE}:\\RUN.BAT"]), bundle, manifest)
+        _bundle(run_folder, _conf(machine, staged.mounts + [f"CALL {KIT_DRIVE}:\\RUN.BAT"], cycles), bundle, manifest)
         crashes = []
         for start in range(1, CRASH_RUNS + 1):
             started = time.monotonic()

@@ -6,6 +6,7 @@
 
 extern "C" {
 uint16_t gItemCount;
+uint16_t gNextItem;
 uint16_t gOwnPsp;
 uint8_t gFolderLength;
 char gFolder[kFolderCapacity];
@@ -14,7 +15,6 @@ char gShell[kFolderCapacity];
 
 namespace {
 
-uint16_t gNextItem;
 uint16_t gSnapshotCount;
 bool gEndLogged;
 
@@ -135,23 +135,6 @@ void RunDosCommand(const char* command, uint16_t callerPsp) {
     AppendLog(line);
 }
 
-// A peek from the emulator's own code, in the BIOS segment: DOSBox-X's DOS and shell ask whether a
-// key is waiting to check for Ctrl-C (after every program and as they write to the console) and,
-// over and over, before each key they read. It is told of the next key unless a WAIT whose text is
-// not on the screen stands before it, and takes no item: the items wait for the read, or for the
-// program's own key call, so that a snapshot shows the screen when a key was asked for.
-void AnswerEmulatorPeek(SavedRegisters* registers) {
-    for (uint16_t item = gNextItem; item < gItemCount; ++item) {
-        uint8_t kind = Kinds()[item];
-        if (kind == kWaitItem && !ScreenHolds(ItemText(item))) return;
-        if (kind == kKeyItem) {
-            registers->eax = (registers->eax & 0xFFFF0000u) | Keys()[item];
-            gAnswered = 1;
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 // AH = 00h/10h read a key, 01h/11h ask whether one is waiting. Snapshot items before the
@@ -160,10 +143,6 @@ extern "C" void OnKeyboardCall(SavedRegisters* registers) {
     bool peek = (registers->eax >> 8) & 1;
     gAnswered = 0;
     uint16_t callerPsp = DosGetPsp();
-    if (peek && PeekWord(savedSs, uint16_t(savedSp + 2)) == 0xF000) {
-        AnswerEmulatorPeek(registers);
-        return;
-    }
     DosSetPsp(gOwnPsp);
     // The items before the next key, in order; a WAIT whose text is not on the screen holds
     // them for a later call (this one goes on to the BIOS).

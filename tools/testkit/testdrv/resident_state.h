@@ -17,6 +17,7 @@ static constexpr uint8_t kFolderCapacity = 64;  // output folder, with its closi
 extern "C" {
 // Set by the loader.
 extern uint16_t gItemCount;
+extern uint16_t gNextItem;  // the first item not yet taken
 extern uint16_t gOwnPsp;
 extern uint8_t gFolderLength;
 extern char gFolder[kFolderCapacity];
@@ -28,7 +29,6 @@ extern char __resident_end[];
 // Entry stubs and their chain targets (resident_hooks.S).
 extern uint32_t gOldInt16;
 extern uint32_t gOldInt10;
-extern uint16_t savedSs, savedSp;  // the caller's stack while a handler runs: IP, CS, FLAGS on top
 extern uint8_t gAnswered;  // set by OnKeyboardCall: 1 = answered here, 0 = pass the call on
 void Int16Entry();
 void Int10Entry();
