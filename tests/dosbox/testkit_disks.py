@@ -1,6 +1,8 @@
-"""The test kit's disk changes in DOSBox: a WAIT item holds the keys until its text is on the screen,
-a DOS item runs a command at a key wait, swap() puts the next floppy image into the drive at the
-package's prompt, and image drives are read back."""
+"""The test kit's disk changes in DOSBox and in DOSBox-X: a WAIT item holds the keys until its text is
+on the screen, a DOS item runs a command at a key wait, swap() puts the next floppy image into the
+drive at the package's prompt, and image drives are read back. DOSBox 0.74 loses data between two
+floppy images, so the kit refuses images in two drives there; DOSBox-X copies between them whole
+and reads their labels."""
 import os
 import subprocess
 import tempfile
@@ -8,6 +10,7 @@ import unittest
 from pathlib import Path
 
 from dostest import Drive, Keys, read_image, run_dos
+from dostest.dosboxx import run_dosboxx
 
 KEYWAIT = os.path.join(os.environ.get("TESTKIT_BIN", ""), "KEYWAIT.COM")
 MTOOLS = dict(os.environ, MTOOLS_NO_VFAT="1", MTOOLS_SKIP_CHECK="1", MTOOLSRC="/dev/null")
@@ -30,6 +33,9 @@ INSTALL = (b"@ECHO OFF\r\nCOPY ONE.TXT C:\\ >NUL\r\nECHO Insert disk 2 in drive 
 
 
 class DiskChanges(unittest.TestCase):
+    BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
+
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.addCleanup(self.folder.cleanup)
@@ -39,7 +45,7 @@ class DiskChanges(unittest.TestCase):
         self.disk2 = floppy(root / "two" / "two.img", {"TWO.TXT": b"second"}, "DISK2")
 
     def install(self, keys):
-        return run_dos(["COMMAND /C C:\\INSTALL"], keys=keys, cwd="A:\\SUB", timeout=30,
+        return self.run_dos(["COMMAND /C C:\\INSTALL"], keys=keys, cwd="A:\\SUB", timeout=30,
                        drives=[Drive("a", image=self.disk1), Drive("c", files={"INSTALL.BAT": INSTALL})],
                        floppies={"disk2": self.disk2})
 
@@ -63,7 +69,7 @@ class DiskChanges(unittest.TestCase):
 
     def test_a_dos_command_runs_at_the_key_wait_before_the_key(self):
         batch = b"@ECHO OFF\r\nPAUSE\r\nIF EXIST C:\\RAN.TXT ECHO seen> C:\\SEEN.TXT\r\n"
-        result = run_dos(["COMMAND /C C:\\CHECK"], keys=Keys().dos("ECHO ran> C:\\RAN.TXT").key("Enter"), timeout=30,
+        result = self.run_dos(["COMMAND /C C:\\CHECK"], keys=Keys().dos("ECHO ran> C:\\RAN.TXT").key("Enter"), timeout=30,
                          drives=[Drive("c", files={"CHECK.BAT": batch})])
         result.require_finished()
         self.assertEqual(result.events, ["DOS", "KEY 1C0D"])
@@ -72,20 +78,48 @@ class DiskChanges(unittest.TestCase):
     def test_wait_holds_the_keys_until_the_text_shows(self):
         # KEYWAIT shows each key's code as it reads it: the wait is met once "1E61" is drawn.
         drives = [Drive("c", files={"KEYWAIT.COM": KEYWAIT})]
-        result = run_dos(["KEYWAIT"], keys=Keys().key("a").wait("1E61").key("Enter").key("q"), drives=drives)
+        result = self.run_dos(["KEYWAIT"], keys=Keys().key("a").wait("1E61").key("Enter").key("q"), drives=drives)
         result.require_finished()
         self.assertEqual(result.events, ["KEY 1E61", "WAIT", "KEY 1C0D", "BELL", "KEY 1071"])
         # A text that never shows holds every key after it: the run times out where it waits.
-        result = run_dos(["KEYWAIT"], keys=Keys().key("a").wait("NEVER SHOWN").key("Enter"), drives=drives, timeout=6)
+        result = self.run_dos(["KEYWAIT"], keys=Keys().key("a").wait("NEVER SHOWN").key("Enter"), drives=drives, timeout=6)
         self.assertTrue(result.timed_out)
         self.assertEqual(result.events, ["KEY 1E61"])
+
+    def test_a_swap_names_a_floppy_that_is_given(self):
+        with self.assertRaises(ValueError) as raised:
+            self.install(Keys().swap("disk3"))
+        self.assertIn("swap('disk3'): no such floppy in ['disk2']", str(raised.exception))
+        with self.assertRaises(ValueError):
+            Keys().swap("disk2", drive="c")
+        with self.assertRaises(ValueError):
+            Keys().wait(" padded ")
+
+
+class DiskChangesInDosBoxX(DiskChanges):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
+
+
+BIG = bytes(i * 7 % 251 for i in range(184320))
+
+
+class TwoImages:
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.source = floppy(Path(self.folder.name) / "big.img", {"BIG.DAT": BIG}, "BIG")
+        self.disk2 = floppy(Path(self.folder.name) / "two.img", {"TWO.TXT": b"second"}, "DISK2")
+
+
+class TwoImageDrivesInDosBox(TwoImages, unittest.TestCase):
+    BACKEND = "dosbox"
 
     def test_images_in_two_drives_are_refused_and_a_host_folder_floppy_takes_the_copy(self):
         # DOSBox 0.74-3 cuts this copy short between two images (33,280 of its 184,320 bytes arrive, and
         # COPY says it was copied): the kit refuses such a run, whether the second image is mounted
         # from the start or swapped in, and names what works instead.
-        big = bytes(i * 7 % 251 for i in range(184320))
-        source = floppy(Path(self.folder.name) / "big.img", {"BIG.DAT": big}, "BIG")
+        big, source = BIG, self.source
         copy = ["COPY A:\\SUB\\BIG.DAT B:\\"]
         for drives, keys in (([Drive("a", image=source), Drive("b", image=self.disk2)], None),
                              ([Drive("a", image=source)], Keys().swap("disk2", drive="b"))):
@@ -100,14 +134,19 @@ class DiskChanges(unittest.TestCase):
         result.require_finished()
         self.assertEqual(result.files["b"], {"BIG.DAT": big})
 
-    def test_a_swap_names_a_floppy_that_is_given(self):
-        with self.assertRaises(ValueError) as raised:
-            self.install(Keys().swap("disk3"))
-        self.assertIn("swap('disk3'): no such floppy in ['disk2']", str(raised.exception))
-        with self.assertRaises(ValueError):
-            Keys().swap("disk2", drive="c")
-        with self.assertRaises(ValueError):
-            Keys().wait(" padded ")
+
+class TwoImageDrivesInDosBoxX(TwoImages, unittest.TestCase):
+    BACKEND = "dosboxx"
+
+    def test_a_copy_between_two_images_arrives_whole_and_each_shows_its_label(self):
+        # The copy DOSBox 0.74 cuts short: DOSBox-X copies it whole, so the kit does not refuse it there.
+        result = run_dosboxx(["COPY A:\\SUB\\BIG.DAT B:\\", "VOL A:", "VOL B:"], timeout=30,
+                             drives=[Drive("a", image=self.source), Drive("b", image=self.disk2), Drive("c")])
+        result.require_finished()
+        self.assertEqual(result.images["b"], {"SUB\\TWO.TXT": b"second", "BIG.DAT": BIG})
+        # and it gives DOS each image's own label
+        self.assertIn("Volume in drive A is BIG", result.outputs[1])
+        self.assertIn("Volume in drive B is DISK2", result.outputs[2])
 
 
 if __name__ == "__main__":

@@ -1,11 +1,12 @@
-"""The test kit end to end: TESTDRV's keys reach KEYWAIT.COM through the BIOS and through DOS,
-snapshots show the screen at each key wait, bells are logged, on every display adapter; a script
-TESTDRV refuses raises with its message."""
+"""The test kit end to end, in DOSBox and in DOSBox-X: TESTDRV's keys reach KEYWAIT.COM through the
+BIOS and through DOS, snapshots show the screen at each key wait, bells are logged, on every display
+adapter; a script TESTDRV refuses raises with its message."""
 import os
 import tempfile
 import unittest
 
 from dostest import Drive, Keys, run_dos
+from dostest.dosboxx import run_dosboxx
 
 KEYWAIT = os.path.join(os.environ.get("TESTKIT_BIN", ""), "KEYWAIT.COM")
 LEGEND = {0x1F: ".", 0x1E: "y", 0x70: "#", 0x1A: "g", 0x4F: "r"}
@@ -26,20 +27,21 @@ FIRST_SCREEN = [(1, 1, "KEYWAIT READY", 0x1E), (2, 1, "Press keys", 0x70)]
 SECOND_SCREEN = FIRST_SCREEN + [(3, 1, "1E61 3062 4800 1C0D ", 0x1A), (4, 1, "BIOS DONE", 0x4F)]
 
 
-def keywait(keys, timeout=60, machine="svga_s3"):
-    return run_dos(["KEYWAIT"], keys=keys, machine=machine, timeout=timeout,
-                   drives=[Drive("c", files={"KEYWAIT.COM": KEYWAIT})])
-
-
 class KeysReachTheProgram(unittest.TestCase):
+    BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
     # machine, video mode in the snapshots
     MACHINES = (("svga_s3", 3), ("ega", 3), ("cga", 3), ("hercules", 7))
+
+    def keywait(self, keys, timeout=60, machine="svga_s3"):
+        return self.run_dos(["KEYWAIT"], keys=keys, machine=machine, timeout=timeout,
+                        drives=[Drive("c", files={"KEYWAIT.COM": KEYWAIT})])
 
     def test_bios_and_dos_keys_snapshots_and_bell_on_every_adapter(self):
         keys = Keys().snap().text("ab").key("Up").key("Enter").snap().key("F1").text("xq")
         for machine, mode in self.MACHINES:
             with self.subTest(machine=machine):
-                result = keywait(keys, machine=machine)
+                result = self.keywait(keys, machine=machine)
                 result.require_finished()
                 self.assertEqual(result.events, ["SNAP 001", "KEY 1E61", "KEY 3062", "KEY 4800", "KEY 1C0D",
                                                  "BELL", "SNAP 002", "KEY 3B00", "KEY 2D78", "KEY 1071"])
@@ -63,12 +65,12 @@ class KeysReachTheProgram(unittest.TestCase):
                  ("KEY F12", 0x8600), ("KEY PgDn", 0x5100), ("KEY Space", 0x3920), ("KEY ~", 0x297E),
                  ("AX 1234", 0x1234), ("TEXT A!", 0x1E41), (None, 0x0221), ("KEY Enter", 0x1C0D))
         script = "".join(f"{item}\n" for item, _ in cases if item) + "KEY q\n"
-        result = keywait(Keys(script))
+        result = self.keywait(Keys(script))
         result.require_finished()
         self.assertEqual(result.outputs[0].split("\r\n"), [f"BIOS {ax:04X}" for _, ax in cases] + ["DOS 71", ""])
 
     def test_program_waiting_after_the_script_is_ended_by_the_time_limit(self):
-        result = keywait(Keys().text("a").snap(), timeout=6)
+        result = self.keywait(Keys().text("a").snap(), timeout=6)
         self.assertTrue(result.timed_out)
         self.assertFalse(result.finished)
         self.assertEqual(result.events, ["KEY 1E61", "SNAP 001", "END"])
@@ -88,25 +90,40 @@ class KeysReachTheProgram(unittest.TestCase):
         for script, refusal in cases:
             with self.subTest(refusal=refusal), tempfile.TemporaryDirectory() as folder:
                 with self.assertRaises(ValueError) as raised:
-                    run_dos(["MD C:\\RAN", "KEYWAIT"], keys=Keys(script),
+                    self.run_dos(["MD C:\\RAN", "KEYWAIT"], keys=Keys(script),
                             drives=[Drive("c", folder=folder, files={"KEYWAIT.COM": KEYWAIT})])
                 self.assertEqual(str(raised.exception), refusal)
                 self.assertEqual(os.listdir(folder), ["KEYWAIT.COM"])  # no command ran
 
 
 class DrivesAndCommands(unittest.TestCase):
+    BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
+    ONE_MB_FREE = "1,040,384"  # what DOSBox reports for freesize=1
+
     def test_drives_exit_codes_and_files_left(self):
-        result = run_dos(["COPY C:\\KEYWAIT.COM A:\\K.COM", "DIR D:\\", "A:\\K.COM"],
+        result = self.run_dos(["COPY C:\\KEYWAIT.COM A:\\K.COM", "DIR D:\\", "A:\\K.COM"],
                          keys=Keys().key("Enter").key("q"),
                          drives=[Drive("c", files={"KEYWAIT.COM": KEYWAIT}), Drive("a", floppy=True),
                                  Drive("d", files={"SUB\\NOTE.TXT": b"hi"}, freesize=1)])
         result.require_finished()
         self.assertEqual(result.exit_codes, [0, 0, 1])
         self.assertIn("1 File(s) copied", result.outputs[0])
-        self.assertIn("1,040,384 Bytes free", result.outputs[1])
+        self.assertIn(f"{self.ONE_MB_FREE} Bytes free", result.outputs[1])
         with open(KEYWAIT, "rb") as f:
             self.assertEqual(result.files["a"], {"K.COM": f.read()})
         self.assertEqual(result.files["d"], {"SUB\\NOTE.TXT": b"hi"})
+
+
+class KeysReachTheProgramInDosBoxX(KeysReachTheProgram):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
+
+
+class DrivesAndCommandsInDosBoxX(DrivesAndCommands):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
+    ONE_MB_FREE = "1,048,576"
 
 
 if __name__ == "__main__":

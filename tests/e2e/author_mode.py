@@ -1,4 +1,4 @@
-"""Author mode with the real ZEPHINST.EXE. In DOSBox: ZEPHINST /C on the worked example, the bytes
+"""Author mode with the real ZEPHINST.EXE. In DOSBox and DOSBox-X: ZEPHINST /C on the worked example, the bytes
 it leaves, the configured installer run without arguments, three saves in a row, and the refusals
 that leave the installer as it was; the expected bytes follow the package layout, as the simulated
 PC's tests hold its saves to the same bytes. On FreeDOS: ZEPHINST /C on examples/widget leaves the
@@ -9,6 +9,7 @@ import os
 import unittest
 
 from dostest import Drive, Keys, OnScreen, run_dos
+from dostest.dosboxx import run_dosboxx
 from dostest.freedos import run_freedos, skip_without_freedos
 from freedos_package import lines as shown_lines, packed_installer
 from widget_package import BANNER, WIDGET, configured_installer, installer_bytes
@@ -43,6 +44,7 @@ def fields(block, bypass, drive_type, size):
 
 class AuthorModeInDosBox(unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     def setUp(self):
         if not os.path.isfile(EXE):
@@ -53,8 +55,8 @@ class AuthorModeInDosBox(unittest.TestCase):
     def test_worked_example_is_saved_and_the_installer_then_reads_it(self):
         # Enter at the notice, a snapshot at the installation screen, Esc in the source field.
         keys = Keys().key("Enter").snap().key("Esc")
-        result = run_dos(["ZEPHINST /C", "ZEPHINST"], keys=keys,
-                         drives=[Drive("c", files={"ZEPHINST.EXE": self.shipped, "ZEPHINST.CFG": config(EXAMPLE)})])
+        result = self.run_dos(["ZEPHINST /C", "ZEPHINST"], keys=keys,
+                              drives=[Drive("c", files={"ZEPHINST.EXE": self.shipped, "ZEPHINST.CFG": config(EXAMPLE)})])
         result.require_finished()
         self.assertEqual(result.outputs[0].split("\r\n"), SAVED_OUTPUT, result.describe())
         self.assertEqual(result.exit_codes[0], 0)
@@ -82,7 +84,7 @@ class AuthorModeInDosBox(unittest.TestCase):
             files[name] = config(lines)
             block = "".join(line + "\r" for line in [lines[0][8:], lines[1][7:], lines[4]] + commands).encode("cp437")
             expected = saved(expected, block, fields(block, bypass, 0, 1500000))
-        result = run_dos([f"ZEPHINST /C{name}" for name, _, _ in saves], drives=[Drive("c", files=files)])
+        result = self.run_dos([f"ZEPHINST /C{name}" for name, _, _ in saves], drives=[Drive("c", files=files)])
         result.require_finished()
         self.assertEqual(result.exit_codes, [0, 0, 0], result.describe())
         for output in result.outputs:
@@ -99,7 +101,7 @@ class AuthorModeInDosBox(unittest.TestCase):
                   "Missing Required Size in Installation File")]
         files = {"ZEPHINST.EXE": self.shipped}
         files.update({name: config(lines) for name, lines, _ in cases})
-        result = run_dos([f"ZEPHINST /C{name}" for name, _, _ in cases], drives=[Drive("c", files=files)])
+        result = self.run_dos([f"ZEPHINST /C{name}" for name, _, _ in cases], drives=[Drive("c", files=files)])
         result.require_finished()
         self.assertEqual(result.exit_codes, [2, 2, 2], result.describe())
         for output, (_, _, message) in zip(result.outputs, cases):
@@ -136,3 +138,8 @@ class AuthorModeOnFreeDos(unittest.TestCase):
         self.assertNotIn("Installation Commands Saved", shown)
         self.assertEqual(self.result.files["c"]["ZEPHINST.EXE"], configured_installer())
         self.result.require_sound_disks()
+
+
+class AuthorModeInDosBoxX(AuthorModeInDosBox):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)

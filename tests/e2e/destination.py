@@ -1,11 +1,12 @@
-"""The destination directory made whole or refused, by the real ZEPHINST.EXE in DOSBox and on FreeDOS:
-a destination whose every level is missing is made level by level before the commands copy into
-it; one with a file of its name in the way is refused on the installation screen, no command runs,
-and Escape at the retry prompt aborts. On FreeDOS also one on a write-protected floppy, without
+"""The destination directory made whole or refused, by the real ZEPHINST.EXE in DOSBox, DOSBox-X and
+on FreeDOS: a destination whose every level is missing is made level by level before the commands
+copy into it; one with a file of its name in the way is refused on the installation screen, no
+command runs, and Escape at the retry prompt aborts. On FreeDOS also one on a write-protected floppy, without
 DOS's own Abort, Retry, Fail prompt over the screen."""
 import unittest
 
 from dostest import Drive, Keys, OnScreen, run_dos
+from dostest.dosboxx import run_dosboxx
 from dostest.freedos import Floppy, run_freedos, skip_without_freedos
 from dostest.freedos import Keys as FreeDosKeys
 from freedos_package import lines, rows, widget_files
@@ -16,6 +17,7 @@ REFUSAL = ["Directory Not Made", "[Enter] to retry, [Escape] to abort"]
 
 class DestinationDirectoryInDosBox(unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     # Run 1: the default C:\WIDGET\ is a file: refused, Enter retries it (refused again), Escape.
     # Run 2: C:\GAMES\ACME\ typed over the default (the colon is skipped): both levels are new.
@@ -25,8 +27,8 @@ class DestinationDirectoryInDosBox(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         files = dict(package_files("SETUP\\"), WIDGET=b"a file in the way")
-        cls.result = run_dos(["ZEPHINST", "ZEPHINST"], keys=cls.KEYS, cwd="C:\\SETUP",
-                             drives=[Drive("c", files=files)])
+        cls.result = cls.run_dos(["ZEPHINST", "ZEPHINST"], keys=cls.KEYS, cwd="C:\\SETUP",
+                                 drives=[Drive("c", files=files)])
         cls.result.require_finished()
 
     def test_refused_destination_runs_no_command_and_escape_aborts(self):
@@ -109,3 +111,7 @@ class WriteProtectedDestinationOnFreeDos(unittest.TestCase):
         self.assertEqual(lines(self.result.end_screens[0]), [ABORTED, "", AUTHOR])
         self.assertEqual(self.result.disks["locked"], self.disk)
 
+
+class DestinationDirectoryInDosBoxX(DestinationDirectoryInDosBox):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)

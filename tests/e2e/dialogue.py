@@ -1,5 +1,5 @@
-"""The installation dialogue of the real ZEPHINST.EXE, configured with examples/widget. In DOSBox, run
-from a distribution floppy A:\\SETUP\\: the built-in warning, the installation screen against its
+"""The installation dialogue of the real ZEPHINST.EXE, configured with examples/widget. In DOSBox and
+DOSBox-X, run from a distribution floppy A:\\SETUP\\: the built-in warning, the installation screen against its
 golden on colour and on Hercules, every way to abort, and a destination on a missing drive. On
 FreeDOS, from C:\\SETUP\\: the built-in warning as FreeCOM echoes it, the installation screen's
 cells and attributes, the path field editor, and the ways out of the notice and the source field
@@ -8,26 +8,28 @@ import datetime
 import unittest
 
 from dostest import Drive, Keys, OnScreen, run_dos
+from dostest.dosboxx import run_dosboxx
 from dostest.freedos import Keys as FreeDosKeys
 from dostest.freedos import run_freedos, skip_without_freedos
 from freedos_package import lines, rows, widget_files
 from widget_package import (ABORTED, AUTHOR, BANNER, COLOUR, LEGEND, MONOCHROME, WARNING,
-                            check_installation_screen, folded, package_files)
+                            check_installation_screen, days_shown, folded, package_files)
 
 SOURCE, DESTINATION = "A:\\SETUP\\", "A:\\WIDGET\\"
 ENTER, ESC, UP, CTRL_C, X = "KEY 1C0D", "KEY 011B", "KEY 4800", "KEY 2E03", "KEY 2D78"
 
 
-def dialogue(commands, keys, machine):
+def dialogue(run, commands, keys, machine):
     before = datetime.date.today()
-    result = run_dos(commands, keys=keys, machine=machine, cwd="A:\\SETUP",
-                     drives=[Drive("a", files=package_files("SETUP\\", notice=False), floppy=True)])
+    result = run(commands, keys=keys, machine=machine, cwd="A:\\SETUP",
+                 drives=[Drive("a", files=package_files("SETUP\\", notice=False), floppy=True)])
     result.require_finished()
-    return result, {before, datetime.date.today()}
+    return result, days_shown(run, before)
 
 
 class ColourDialogue(unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
     # One DOSBox run, one installer run per way out. The first keeps its output on the screen so
     # that the snapshots show the warning as the user sees it; the others redirect it to a file.
     COMMANDS = [OnScreen("ZEPHINST"), "ZEPHINST", "ZEPHINST", "ZEPHINST", "ZEPHINST", "ZEPHINST"]
@@ -41,7 +43,7 @@ class ColourDialogue(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.result, cls.days = dialogue(cls.COMMANDS, cls.KEYS, "svga_s3")
+        cls.result, cls.days = dialogue(cls.run_dos, cls.COMMANDS, cls.KEYS, "svga_s3")
 
     def test_notice_shows_the_built_in_warning_and_waits_for_a_key(self):
         notice = self.result.snapshots[0]
@@ -100,12 +102,23 @@ class ColourDialogue(unittest.TestCase):
 
 class MonochromeDialogue(unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     def test_hercules_shows_the_same_screen_in_the_monochrome_attributes(self):
-        result, days = dialogue([OnScreen("ZEPHINST")], Keys().key("Enter").snap().key("Esc"), "hercules")
+        result, days = dialogue(self.run_dos, [OnScreen("ZEPHINST")], Keys().key("Enter").snap().key("Esc"), "hercules")
         self.assertEqual(result.exit_codes, [1], result.describe())
         self.assertEqual(result.snapshots[0].mode, 7)
         check_installation_screen(self, result.snapshots[0], SOURCE, DESTINATION, MONOCHROME, days)
+
+
+class ColourDialogueInDosBoxX(ColourDialogue):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
+
+
+class MonochromeDialogueInDosBoxX(MonochromeDialogue):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
 
 
 HARD_DISK_SOURCE, HARD_DISK_DESTINATION = "C:\\SETUP\\", "C:\\WIDGET\\"

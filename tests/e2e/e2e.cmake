@@ -1,25 +1,28 @@
 # Every end-to-end module and the backends it runs on, in one table. A module of tests/e2e holds
-# one behaviour for both emulators; tests/dosbox and tests/freedos hold what only one of them can
-# run. Each backend a row names becomes one ctest test, run by run_e2e.py:
+# one behaviour for every emulator; tests/dosbox, tests/dosboxx and tests/freedos hold what only
+# some of them can run. Each backend a row names becomes one ctest test, run by run_e2e.py:
 #   dosbox   dosbox.MODULE          the real ZEPHINST.EXE in DOSBox
+#   dosboxx  dosboxx.MODULE         the same in DOSBox-X (skipped without Node or its npm package)
 #   freedos  freedos.MODULE         the same on FreeDOS in QEMU (skipped without the FreeDOS image)
 #   checked  dosbox_checked.MODULE  DOSBox, against ZEPHINST_CHECKED.EXE (the register fill)
 #   painted  dosbox.MODULE          DOSBox, against ZEPHINST_PAINTED.EXE (the stack measured)
 # (zephpack's own DOSBox tests, zephpack_pack and disks_e2e, are registered with zephpack.)
 set(ZEPH_E2E_TABLE
     # folder  module              backends
-    "e2e      author_mode         dosbox freedos checked"
-    "e2e      startup             dosbox freedos checked"
-    "e2e      dialogue            dosbox freedos checked"
-    "e2e      install             dosbox freedos checked"
-    "e2e      destination         dosbox freedos"
-    "e2e      unpack              dosbox freedos"
-    "e2e      unpack_names        dosbox freedos"
-    "dosbox   testkit_disks       dosbox"
-    "dosbox   testkit_keywait     dosbox"
+    "e2e      author_mode         dosbox dosboxx freedos checked"
+    "e2e      startup             dosbox dosboxx freedos checked"
+    "e2e      dialogue            dosbox dosboxx freedos checked"
+    "e2e      install             dosbox dosboxx freedos checked"
+    "e2e      destination         dosbox dosboxx freedos"
+    "e2e      unpack              dosbox dosboxx freedos"
+    "e2e      unpack_names        dosbox dosboxx freedos"
+    "dosbox   testkit_disks       dosbox dosboxx"
+    "dosbox   testkit_keywait     dosbox dosboxx"
     "dosbox   checked_registers   checked"
     "dosbox   zephpack_pack       checked"
     "dosbox   stack_use           painted"
+    "dosboxx  disks_dosboxx       dosboxx"
+    "dosboxx  testkit_dosboxx     dosboxx"
     "freedos  disks_fd            freedos"
     "freedos  floppy_fd           freedos"
     "freedos  retry_fd            freedos"
@@ -34,7 +37,7 @@ if(TARGET zephinst_exe AND DEFINED TESTKIT_TEST_ENV)
     # Every module finds the kit, the shared package helpers (tests/e2e) and the modules it borrows from.
     set(e2e_env ${TESTKIT_TEST_ENV})
     list(FILTER e2e_env EXCLUDE REGEX "^PYTHONPATH=")
-    list(APPEND e2e_env "PYTHONPATH=${TESTKIT_DIR}:${CMAKE_CURRENT_LIST_DIR}:${CMAKE_CURRENT_LIST_DIR}/../dosbox:${CMAKE_CURRENT_LIST_DIR}/../freedos"
+    list(APPEND e2e_env "PYTHONPATH=${TESTKIT_DIR}:${CMAKE_CURRENT_LIST_DIR}:${CMAKE_CURRENT_LIST_DIR}/../dosbox:${CMAKE_CURRENT_LIST_DIR}/../dosboxx:${CMAKE_CURRENT_LIST_DIR}/../freedos"
          ZEPHPACK=$<TARGET_FILE:zephpack>)
     foreach(build checked painted)
         string(TOUPPER ${build} upper)

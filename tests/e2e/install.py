@@ -1,6 +1,6 @@
 """Real installations of examples/widget by the real ZEPHINST.EXE, started from C:\\SETUP\\.
 
-In DOSBox: first onto a drive too small for it and, after Escape, onto C:\\WIDGET\\; then onto a
+In DOSBox and DOSBox-X: first onto a drive too small for it and, after Escape, onto C:\\WIDGET\\; then onto a
 floppy A:\\WIDGET\\, where the IF FLP block with its disk-change prompt runs instead of IF HD.
 
 On FreeDOS, with the notice of README.SIF and a lister, then ZEPHREAD: the lister's screen,
@@ -11,11 +11,12 @@ import datetime
 import unittest
 
 from dostest import Drive, Keys, OnScreen, run_dos
+from dostest.dosboxx import run_dosboxx
 from dostest.freedos import Keys as FreeDosKeys
 from dostest.freedos import run_freedos, skip_without_freedos
 from freedos_package import LISTER, lines, widget_files
-from widget_package import (AUTHOR, COLOUR, LEGEND, WIDGET, check_installation_screen, hard_disk_installation,
-                            package_files)
+from widget_package import (AUTHOR, COLOUR, LEGEND, WIDGET, check_installation_screen, days_shown,
+                            hard_disk_installation, package_files)
 
 ENTER = "KEY 1C0D"
 NOTICE = ["Acme Widget 1.0 will be copied to the destination you choose.", "",
@@ -29,6 +30,7 @@ def shipped(name):
 
 class WidgetInstallation(unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     # One DOSBox run with both installations. The hard-disk one redirects its output to a file;
     # the floppy one keeps it on the screen, so the snapshot at its disk-change prompt shows the
@@ -42,9 +44,9 @@ class WidgetInstallation(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.before = datetime.date.today()
-        cls.result = run_dos(["ZEPHINST", OnScreen("ZEPHINST")], keys=cls.KEYS, cwd="C:\\SETUP",
-                             drives=[Drive("c", files=package_files("SETUP\\")), Drive("a", floppy=True),
-                                     Drive("d", freesize=0)])
+        cls.result = cls.run_dos(["ZEPHINST", OnScreen("ZEPHINST")], keys=cls.KEYS, cwd="C:\\SETUP",
+                                 drives=[Drive("c", files=package_files("SETUP\\")), Drive("a", floppy=True),
+                                         Drive("d", freesize=0)])
         cls.result.require_finished()
         cls.snapshots = cls.result.snapshots
 
@@ -75,7 +77,7 @@ class WidgetInstallation(unittest.TestCase):
             self.assertEqual(set(snapshot.attribute_rows(LEGEND)), {"." * 80})
         # Escape: a fresh screen, the destination built again from the default source.
         check_installation_screen(self, self.snapshots[3], "C:\\SETUP\\", "C:\\WIDGET\\", COLOUR,
-                                  {self.before, datetime.date.today()})
+                                  days_shown(self.run_dos, self.before))
 
     def test_disk_change_prompt_waits_under_the_progress_counter(self):
         # Commands 1 to 3 ran; IF HD does not hold on a floppy, so its block is skipped up to IF FLP,
@@ -91,6 +93,11 @@ class WidgetInstallation(unittest.TestCase):
         self.assertEqual(first_run, ["SNAP 001", ENTER, "KEY 2064", ENTER, "SNAP 002", "KEY 4B00", "BELL", ENTER,
                                      "SNAP 003", "KEY 011B", "SNAP 004", ENTER, "BELL"])
         self.assertEqual(self.result.events[-3:], ["SNAP 005", "KEY 3B00", "BELL"])
+
+
+class WidgetInstallationInDosBoxX(WidgetInstallation):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
 
 
 README = b"Acme Widget 1.0\r\n\r\nRead me before you install.\r\n"

@@ -1,14 +1,15 @@
-"""Runs one end-to-end module for ctest on one backend: `run_e2e.py BACKEND MODULE`, BACKEND dosbox or
-freedos. A test class whose BACKEND names the other emulator is left out; a class without one runs
-on every backend its module is registered for (e2e.cmake). Exit code 77 (ctest's skip) when every
-test run was skipped, as when the FreeDOS image is missing, so that a skip is never counted as a pass."""
+"""Runs one end-to-end module for ctest on one backend: `run_e2e.py BACKEND MODULE`, BACKEND dosbox,
+dosboxx (DOSBox-X) or freedos. A test class whose BACKEND names another emulator is left out; a
+class without one runs on every backend its module is registered for (e2e.cmake). Exit code 77
+(ctest's skip) when every test run was skipped, as when the FreeDOS image or DOSBox-X is missing, so
+that a skip is never counted as a pass."""
 import importlib
 import inspect
 import sys
 import unittest
 
 SKIPPED = 77
-BACKENDS = ("dosbox", "freedos")
+BACKENDS = ("dosbox", "dosboxx", "freedos")
 
 
 def suite_for(backend: str, module_name: str) -> unittest.TestSuite:

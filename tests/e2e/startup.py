@@ -1,12 +1,13 @@
 """Start-up and the end of the run with the real ZEPHINST.EXE: every start-up refusal ends with its
 message echoed through the command interpreter, then the banner line, with exit code 2, and leaves
-the installer file as it was. In DOSBox the messages are read from the redirected output; on FreeDOS
+the installer file as it was. In DOSBox and DOSBox-X the messages are read from the redirected output; on FreeDOS
 from the screen each run left, as FreeCOM started as a child writes nothing into a redirected
 standard output."""
 import os
 import unittest
 
 from dostest import Drive, OnScreen, run_dos
+from dostest.dosboxx import run_dosboxx
 from dostest.freedos import run_freedos, skip_without_freedos
 from freedos_package import lines as shown_lines
 from widget_package import BANNER, STARTUP_REFUSALS, installer_bytes
@@ -35,6 +36,7 @@ def lines(output):
 
 class StartUpInDosBox(unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     def test_refusals_end_with_their_message_banner_and_exit_code(self):
         if not os.path.isfile(EXE):
@@ -43,9 +45,9 @@ class StartUpInDosBox(unittest.TestCase):
             shipped = f.read()
         unsigned, rewritten = unsigned_installer(shipped), rewritten_installer(shipped)
         cases = STARTUP_REFUSALS
-        result = run_dos([command for command, _ in cases],
-                         drives=[Drive("c", files={"ZEPHINST.EXE": shipped, "UNSIGNED.EXE": unsigned,
-                                                   "CHANGED.EXE": rewritten, "ZEPHINST.CFG": b"x\r\n"})])
+        result = self.run_dos([command for command, _ in cases],
+                              drives=[Drive("c", files={"ZEPHINST.EXE": shipped, "UNSIGNED.EXE": unsigned,
+                                                        "CHANGED.EXE": rewritten, "ZEPHINST.CFG": b"x\r\n"})])
         result.require_finished()
         for index, (command, message) in enumerate(cases):
             with self.subTest(command=command):
@@ -88,3 +90,8 @@ class StartUpRefusalsOnFreeDos(unittest.TestCase):
         self.assertEqual(self.result.files["c"]["ZEPHINST.EXE"], self.shipped)
         self.assertEqual(self.result.files["c"]["UNSIGNED.EXE"], self.unsigned)
         self.result.require_sound_disks()
+
+
+class StartUpInDosBoxX(StartUpInDosBox):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)

@@ -1,13 +1,14 @@
-"""UNPACK and INSERT on the real ZEPHINST.EXE, in DOSBox and on FreeDOS, one scenario per behaviour:
-a compressed two-disk set (an archive of Python's zipfile on DISK1, one of Info-ZIP's zip on DISK2)
-installs byte for byte, a wrong disk at INSERT is named and asked for again and Escape there aborts; one
-damaged byte names the file, leaves no damaged file and Escape aborts; a destination too small
+"""UNPACK and INSERT on the real ZEPHINST.EXE, in DOSBox, DOSBox-X and on FreeDOS, one scenario per
+behaviour: a compressed two-disk set (an archive of Python's zipfile on DISK1, one of Info-ZIP's zip
+on DISK2) installs byte for byte, a wrong disk at INSERT is named and asked for again and Escape
+there aborts; one damaged byte names the file, leaves no damaged file and Escape aborts; a destination too small
 names the file and a disk with room plus Enter completes; a line too long after expansion stops
 the run before any command.
 
 Disk changes: floppy images labelled as zephpack disks labels them, each with its ZEPHDISK.LBL,
-in B: on FreeDOS and in A: in DOSBox, which reports no label for an image (INSERT goes by the
-label file there); the too-small destination is a floppy image in B: (the only image drive)."""
+in B: on FreeDOS and in A: in DOSBox and DOSBox-X; DOSBox reports no label for an image (INSERT
+goes by the label file there), DOSBox-X and FreeDOS report the image's own; the too-small
+destination is a floppy image in B: (the only image drive)."""
 import random
 import re
 import tempfile
@@ -17,6 +18,7 @@ from pathlib import Path
 from archive_package import (GAME, INSERT_DISK2, MUSIC, READY, damaged, floppy_image, installed, installer,
                              zip_deflated, zip_info_zip)
 from dostest import Drive, Keys, OnScreen, run_dos
+from dostest.dosboxx import run_dosboxx
 from dostest.freedos import Floppy, run_freedos, skip_without_freedos
 from dostest.freedos import Keys as FreeDosKeys
 from freedos_package import lines, rows
@@ -112,6 +114,31 @@ class TwoDiskSetInDosBox(TwoDiskSet, unittest.TestCase):
         cls.folder.cleanup()
 
 
+class TwoDiskSetInDosBoxX(TwoDiskSet, unittest.TestCase):
+    """DOSBox-X reports each image's label, as FreeDOS does; the drive is emptied by unmounting it."""
+    BACKEND = "dosboxx"
+    SOURCE = "A"
+    FOUND = [["DISK1"], ["DATA", "none"]]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory(prefix="unpack-disks-")
+        images = cls.images()
+        keys = (Keys().text("c").key("Enter").key("Enter").key("Esc")
+                .text("c\\ACME\\").key("Enter").swap("wrong").key("Enter").dos("IMGMOUNT -u A").key("Enter")
+                .swap("disk2").key("Enter"))
+        cls.result = run_dosboxx(["ZEPHINST", "ZEPHINST"], keys=keys, cwd="A:\\",
+                                 drives=[Drive("a", image=str(images["disk1"])), Drive("c")],
+                                 floppies={"wrong": str(images["wrong"]), "disk2": str(images["disk2"])})
+        cls.result.require_finished()
+        cls.shown = [shown_lines(output or "") for output in cls.result.outputs]
+        cls.files = cls.result.files["c"]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+
 class TwoDiskSetOnFreeDos(TwoDiskSet, unittest.TestCase):
     """FreeDOS reports each image's label; the drive is emptied by ejecting the floppy."""
     BACKEND = "freedos"
@@ -164,13 +191,19 @@ class DamagedArchive:
 
 class DamagedArchiveInDosBox(DamagedArchive, unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     @classmethod
     def setUpClass(cls):
-        cls.result = run_dos(["ZEPHINST"], keys=Keys().key("Enter").key("Enter").key("Esc"), cwd="C:\\SETUP",
-                             drives=[Drive("c", files=cls.FILES)])
+        cls.result = cls.run_dos(["ZEPHINST"], keys=Keys().key("Enter").key("Enter").key("Esc"), cwd="C:\\SETUP",
+                                 drives=[Drive("c", files=cls.FILES)])
         cls.result.require_finished()
         cls.shown = shown_lines(cls.result.outputs[0] or "")
+
+
+class DamagedArchiveInDosBoxX(DamagedArchiveInDosBox):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
 
 
 class DamagedArchiveOnFreeDos(DamagedArchive, unittest.TestCase):
@@ -204,18 +237,24 @@ class TooSmallDestination:
 
 class TooSmallDestinationInDosBox(TooSmallDestination, unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     @classmethod
     def setUpClass(cls):
         with tempfile.TemporaryDirectory(prefix="unpack-full-") as folder:
             small = floppy_image(Path(folder, "small.img"), "SMALL", {"FILL.DAT": FILL}, kb=720)
             roomy = floppy_image(Path(folder, "roomy.img"), "ROOMY", {}, kb=720)
-            cls.result = run_dos(["ZEPHINST"], keys=Keys().text("b").key("Enter").swap("roomy", "b").key("Enter"),
-                                 cwd="C:\\SETUP", drives=[Drive("c", files=cls.FILES), Drive("b", image=str(small))],
-                                 floppies={"roomy": str(roomy)})
+            cls.result = cls.run_dos(["ZEPHINST"], keys=Keys().text("b").key("Enter").swap("roomy", "b").key("Enter"),
+                                     cwd="C:\\SETUP", drives=[Drive("c", files=cls.FILES), Drive("b", image=str(small))],
+                                     floppies={"roomy": str(roomy)})
         cls.result.require_finished()
         cls.shown = shown_lines(cls.result.outputs[0] or "")
         cls.small, cls.roomy = cls.result.images["b"], cls.result.images["roomy"]
+
+
+class TooSmallDestinationInDosBoxX(TooSmallDestinationInDosBox):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
 
 
 class TooSmallDestinationOnFreeDos(TooSmallDestination, unittest.TestCase):
@@ -251,13 +290,19 @@ class RefusedLine:
 
 class RefusedLineInDosBox(RefusedLine, unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     @classmethod
     def setUpClass(cls):
-        cls.result = run_dos(["ZEPHINST"], keys=Keys().text("C\\GAMES\\ACME\\").key("Enter"), cwd="C:\\SETUP",
-                             drives=[Drive("c", files=cls.FILES)])
+        cls.result = cls.run_dos(["ZEPHINST"], keys=Keys().text("C\\GAMES\\ACME\\").key("Enter"), cwd="C:\\SETUP",
+                                 drives=[Drive("c", files=cls.FILES)])
         cls.result.require_finished()
         cls.shown = shown_lines(cls.result.outputs[0] or "")
+
+
+class RefusedLineInDosBoxX(RefusedLineInDosBox):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
 
 
 class RefusedLineOnFreeDos(RefusedLine, unittest.TestCase):

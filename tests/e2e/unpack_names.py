@@ -17,6 +17,7 @@ from pathlib import Path
 
 from archive_package import GAME, READY, installed, zip_deflated
 from dostest import Drive, Keys, OnScreen, run_dos
+from dostest.dosboxx import run_dosboxx
 from dostest.freedos import Keys as FreeDosKeys
 from dostest.freedos import run_freedos, skip_without_freedos
 from freedos_package import config, packed_installer, rows
@@ -113,6 +114,7 @@ class RefusedArchives:
 
 class RefusedArchivesInDosBox(RefusedArchives, unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     @classmethod
     def setUpClass(cls):
@@ -121,10 +123,15 @@ class RefusedArchivesInDosBox(RefusedArchives, unittest.TestCase):
         for _ in CASES:
             keys = keys.key("Enter")
         keys = keys.key("Enter").key("Esc")
-        cls.result = run_dos(commands, keys=keys, drives=[Drive("c", files=cls.FILES)], timeout=120)
+        cls.result = cls.run_dos(commands, keys=keys, drives=[Drive("c", files=cls.FILES)], timeout=120)
         cls.result.require_finished()
         cls.shown = [shown_lines(output or "") for output in cls.result.outputs]
         cls.files = cls.result.files["c"]
+
+
+class RefusedArchivesInDosBoxX(RefusedArchivesInDosBox):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
 
 
 class RefusedArchivesOnFreeDos(RefusedArchives, unittest.TestCase):
@@ -169,13 +176,19 @@ class OtherTools:
 
 class OtherToolsInDosBox(OtherTools, unittest.TestCase):
     BACKEND = "dosbox"
+    run_dos = staticmethod(run_dos)
 
     @classmethod
     def setUpClass(cls):
-        cls.result = run_dos([f"C:\\{folder}\\ZEPHINST" for folder in cls.ARCHIVES],
+        cls.result = cls.run_dos([f"C:\\{folder}\\ZEPHINST" for folder in cls.ARCHIVES],
                              keys=Keys().key("Enter").key("Enter"), drives=[Drive("c", files=cls.FILES)])
         cls.result.require_finished()
         cls.files = cls.result.files["c"]
+
+
+class OtherToolsInDosBoxX(OtherToolsInDosBox):
+    BACKEND = "dosboxx"
+    run_dos = staticmethod(run_dosboxx)
 
 
 class OtherToolsOnFreeDos(OtherTools, unittest.TestCase):

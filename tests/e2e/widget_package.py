@@ -7,6 +7,7 @@ import re
 from pathlib import Path
 
 from dostest import Drive, run_dos
+from dostest.dosboxx import run_dosboxx
 
 EXE = os.environ.get("ZEPHINST_EXE", "")
 WIDGET = Path(__file__).resolve().parents[2] / "examples" / "widget"
@@ -90,6 +91,20 @@ def installation_screen(source: str, destination: str, scheme: dict):
             text[row - 1][column - 1 + i] = ch
             attrs[row - 1][column - 1 + i] = scheme[part]
     return ["".join(r) for r in text], ["".join(LEGEND[a] for a in r) for r in attrs]
+
+
+def days_shown(run, before: datetime.date) -> set:
+    """The days the installer may show in a run of `run` that began on `before`: the host's, and in
+    DOSBox-X also the date its DOS gives, which is not the host's (07/24/1998 in js-dos's build)."""
+    return {before, datetime.date.today()} | ({dosboxx_date()} if run is run_dosboxx else set())
+
+
+@functools.lru_cache(maxsize=None)
+def dosboxx_date() -> datetime.date:
+    result = run_dosboxx(["DATE /T"])
+    result.require_finished()
+    month, day, year = map(int, result.outputs[0].split()[-1].split("/"))
+    return datetime.date(year, month, day)
 
 
 def date_line(day: datetime.date) -> str:

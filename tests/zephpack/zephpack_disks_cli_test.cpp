@@ -218,7 +218,7 @@ TEST_F(DisksCliTest, EveryRefusalNamesItsCauseAndLeavesTheOutputAsItWas) {
         {"the images into a disk folder", [](const fs::path&) {}, "-o {root}/PKG/DISK2/IMAGES", 2,
          "-o {root}/PKG/DISK2/IMAGES lies in {root}/PKG/DISK2: the images would be files of that disk the next time"},
         {"an emulator the prover does not know", [](const fs::path&) {}, "--prove-on bochs", 2,
-         "--prove-on: \"bochs\" is none of dosbox, freedos"},
+         "--prove-on: \"bochs\" is none of dosbox, dosbox-x, freedos"},
         {"a declared change with no proof", [](const fs::path&) {}, "--changes HELP.TXT", 2,
          "--changes tells the proof which files change: it needs --prove"},
         {"a declared change DOS cannot name", [](const fs::path&) {}, "--prove --changes 'DATA/Star f.cfg'", 2,

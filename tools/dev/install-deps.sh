@@ -30,11 +30,24 @@ compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >
 [ -f /usr/include/libdeflate.h ] || need+=(libdeflate-dev)
 # VGA console fonts: the test kit draws CP437 glyphs from them for snapshot pictures.
 [ -f /usr/share/consolefonts/Uni2-VGA16.psf.gz ] || need+=(console-setup-linux)
+# Node.js and npm run DOSBox-X (the npm package emulators, built to WebAssembly) for the kit's DOSBox-X backend.
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
 
-if [ ${#need[@]} -eq 0 ]; then exit 0; fi
-echo "Installing: ${need[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
+if [ ${#need[@]} -gt 0 ]; then
+    echo "Installing: ${need[*]}"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+# DOSBox-X: the version in tools/testkit/dosboxx/package-lock.json, into its node_modules (not in git).
+dosboxx=$(cd "$(dirname "$0")/../testkit/dosboxx" && pwd)
+wanted=$(sed -n 's/.*"emulators": "\(.*\)".*/\1/p' "$dosboxx/package.json")
+installed=$(sed -n 's/^  "version": "\(.*\)",$/\1/p' "$dosboxx/node_modules/emulators/package.json" 2>/dev/null || true)
+if [ "$installed" != "$wanted" ]; then
+    echo "Installing: the npm package emulators $wanted (DOSBox-X) into $dosboxx/node_modules"
+    (cd "$dosboxx" && npm ci --no-audit --no-fund --loglevel=error)
+fi

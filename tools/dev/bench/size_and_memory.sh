@@ -3,7 +3,8 @@
 # memory a child command gets while a ZephInstall program runs, against the memory free before;
 # the largest command block a ConfigurationFile can hold (100 lines: @AUTHOR@ and @TITLE@ of 60
 # characters, a @DEST@ line of 65, 94 commands of 117) against the room the EXE leaves; and the
-# memory an install command gets right after an UNPACK line (its buffers given back).
+# memory an install command gets right after an UNPACK line (its buffers given back); then the same
+# memory figures on DOSBox, DOSBox-X and FreeDOS side by side (memory_on_emulators.py).
 # Usage: tools/dev/bench/size_and_memory.sh [build dir] [arena bytes kept, default 4000]
 set -euo pipefail
 build=${1:-build}
@@ -109,3 +110,5 @@ report "$work/INSTALL.TXT" "the shipped installer's own end-of-run shell call (n
 report "$work/PACKAGE.TXT" "an install command of a configured installer (block $block bytes, the key driver resident too; target at least 96 %)"
 report "$work/UNPACKER.TXT" "an install command right after an UNPACK line (target at least 96 %)"
 [ -f "$work/BENCH/T.TXT" ] || echo "warning: the UNPACK line left no T.TXT: the last figure is not after an unpack"
+echo "the same on each emulator of the test kit (the key driver resident before and while in DOSBox and DOSBox-X):"
+python3 "$(dirname "$0")/memory_on_emulators.py" "$build" | sed 's/^/  /'

@@ -163,6 +163,9 @@ class RunResult:
     dosbox_output: str
     images: dict = field(default_factory=dict)  # each image drive's and floppy's files at the end
     run_folder: str = field(default=None)
+    emulator: str = "DOSBox"
+    # DOSBox-X: each start the emulator itself ended; one before DOS had made a file is run again
+    emulator_crashes: list = field(default_factory=list)
 
     @property
     def bells(self) -> int:
@@ -174,17 +177,19 @@ class RunResult:
                  else "ended early (TESTDRV refused to load, or the batch never reached its end)")
         if self.timed_out and self.events[-1:] == ["END"]:
             state += ": the program asked for a key after the script ran out"
-        lines = [f"DOSBox run ({self.machine}, {self.seconds:.2f} s) {state}",
+        lines = [f"{self.emulator} run ({self.machine}, {self.seconds:.2f} s) {state}",
                  f"commands: {self.commands}", f"exit codes: {self.exit_codes}",
                  f"driver: {self.driver_output.strip()}",
                  "events: " + " | ".join(self.events)]
         for i, out in enumerate(self.outputs, 1):
             if out:
                 lines.append(f"output {i}:\n{out.rstrip()}")
+        for crash in self.emulator_crashes:
+            lines.append(f"emulator crashed: {crash}")
         if self.run_folder:
             lines.append(f"run folder kept: {self.run_folder}")
         if not self.finished:
-            lines.append(f"dosbox said:\n{self.dosbox_output.strip()[-2000:]}")
+            lines.append(f"{self.emulator.lower()} said:\n{self.dosbox_output.strip()[-2000:]}")
         return "\n".join(lines)
 
     def require_finished(self):
@@ -206,7 +211,7 @@ def _dosbox() -> str:
     return path
 
 
-def _batch(commands, cwd) -> str:
+def _batch(commands, cwd, end=()) -> str:
     kit = KIT_DRIVE + ":"
     lines = ["@ECHO OFF",
              f"{kit}\\TESTDRV.COM {kit}\\KEYS.SCR {kit}\\ > {kit}\\DRIVER.TXT",
@@ -218,15 +223,18 @@ def _batch(commands, cwd) -> str:
         # redirection even when the IF is false, so the value goes to the file once, afterwards.)
         lines += [f"IF ERRORLEVEL {n} SET RC={n}" for n in range(256)]
         lines.append(f"ECHO %RC% > {kit}\\RC{i}.TXT")
-    lines += [":END", f"ECHO DONE > {kit}\\DONE.TXT"]
+    lines += [":END", f"ECHO DONE > {kit}\\DONE.TXT", *end]
     return "".join(line + "\r\n" for line in lines)
 
 
-def _conf(machine, mounts, cycles="max") -> str:
-    autoexec = "\n".join(mounts + [f"CALL {KIT_DRIVE}:\\RUN.BAT", "exit"])
-    speed = "max" if cycles == "max" else f"fixed {int(cycles)}"
+def cycles_setting(cycles) -> str:
+    return "max" if cycles == "max" else f"fixed {int(cycles)}"
+
+
+def _conf(machine, autoexec_lines, cycles="max") -> str:
+    autoexec = "\n".join(autoexec_lines)
     return (f"[sdl]\nfullscreen=false\noutput=surface\n[dosbox]\nmachine={machine}\nmemsize=16\n"
-            f"[cpu]\ncore=auto\ncycles={speed}\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+            f"[cpu]\ncore=auto\ncycles={cycles_setting(cycles)}\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
             f"[dos]\nkeyboardlayout=none\n[autoexec]\n{autoexec}\n")
 
 
@@ -286,50 +294,105 @@ def read_image(image) -> dict:
         return _read_tree(Path(out))
 
 
+@dataclass
+class Staged:
+    """A run laid out in its run folder: the kit's folder, the drives' folders and image copies,
+    the emulator's MOUNT and IMGMOUNT lines."""
+    kit: Path
+    mounts: list
+    folders: dict   # letter -> folder
+    mounted: dict   # letter -> image copy
+    images: dict    # floppy name -> image copy
+
+
+def check_run(commands, machine, drives) -> list:
+    if machine not in MACHINES:
+        raise ValueError(f"machine {machine!r}: expected one of {MACHINES}")
+    if any(drive.unreadable for drive in drives):
+        raise ValueError("unreadable sectors are FreeDOS's (QEMU's blkdebug): DOSBox has no disk to fail")
+    return [commands] if isinstance(commands, str) else list(commands)
+
+
+def stage(run_folder: Path, bin_folder: Path, commands, keys, drives, cwd, floppies, place=str,
+          folders_in_place=True, batch_end=()) -> Staged:
+    """The run's files in run_folder. `place(path)` is how the emulator names a file of the run
+    folder; host folders (Drive.folder) are mounted where they are, or with folders_in_place=False
+    copied into the run folder; `batch_end` lines follow the end marker in the batch."""
+    kit = run_folder / "kit"
+    kit.mkdir()
+    shutil.copyfile(bin_folder / "TESTDRV.COM", kit / "TESTDRV.COM")
+    images = {}
+    for name, path in (floppies or {}).items():
+        images[name] = run_folder / f"floppy_{len(images) + 1}.img"
+        shutil.copyfile(path, images[name])
+    (kit / "KEYS.SCR").write_bytes(_script(keys, {name: place(path) for name, path in images.items()}, kit)
+                                   .encode("cp437"))
+    (kit / "RUN.BAT").write_bytes(_batch(commands, cwd, batch_end).encode("cp437"))
+    mounts = [f"mount {KIT_DRIVE.lower()} {place(kit)}"]
+    folders, mounted = {}, {}
+    for drive in drives:
+        letter = drive.letter.lower()
+        if drive.image:
+            mounted[letter] = run_folder / f"image_{letter}.img"
+            shutil.copyfile(drive.image, mounted[letter])
+            mounts.append(f"imgmount {letter} {place(mounted[letter])} -t floppy")
+            continue
+        if drive.folder and folders_in_place:
+            folder = Path(drive.folder).resolve()
+        else:
+            folder = run_folder / f"drive_{letter}"
+            if drive.folder:
+                shutil.copytree(drive.folder, folder)
+        folder.mkdir(parents=True, exist_ok=True)
+        fill_folder(folder, drive.files)
+        folders[letter] = folder
+        options = " -t floppy" if drive.floppy else ""
+        if drive.freesize is not None:
+            options += f" -freesize {drive.freesize}"
+        mounts.append(f"mount {letter} {place(folder)}{options}")
+    return Staged(kit, mounts, folders, mounted, images)
+
+
+def collect(staged: Staged, at_end, commands, **result) -> RunResult:
+    """What the run left, read where `at_end(path)` finds each file of the run folder afterwards."""
+    kit = at_end(staged.kit)
+    driver_output = _read_text(kit / "DRIVER.TXT") or ""
+    driver_loaded = "bytes resident" in driver_output
+    if not driver_loaded and driver_output.strip():
+        # TESTDRV refused the key script (or its output folder): nothing ran, so say why.
+        raise ValueError(driver_output.strip())
+    log = _read_text(kit / "EVENTS.LOG") or ""
+    events = [line.strip() for line in log.splitlines() if line.strip()]
+    snapshots = [Snapshot.parse(int(e.split()[1]), (kit / f"SNAP{int(e.split()[1]):03d}.BIN").read_bytes())
+                 for e in events if e.startswith("SNAP ")]
+    exit_codes, outputs = [], []
+    for i in range(1, len(commands) + 1):
+        code = (_read_text(kit / f"RC{i}.TXT") or "").strip()
+        exit_codes.append(int(code) if code.isdigit() else None)
+        outputs.append(_read_text(kit / f"OUT{i}.TXT"))
+    result["finished"] = result.get("finished", True) and (kit / "DONE.TXT").is_file() \
+        and not result["timed_out"] and driver_loaded
+    return RunResult(
+        commands=list(commands), events=events, snapshots=snapshots, exit_codes=exit_codes, outputs=outputs,
+        files={letter: _read_tree(at_end(folder)) for letter, folder in staged.folders.items()},
+        images={name: read_image(at_end(path)) for name, path in {**staged.mounted, **staged.images}.items()},
+        driver_output=driver_output, **result)
+
+
 def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="C:\\", floppies=None,
             cycles="max") -> RunResult:
     """`cycles`: "max" (as fast as the host goes, the tests' setting) or a fixed count of emulated
     instructions a millisecond, so that the emulated PC's own clock (the BIOS ticks) times a
     period machine (3000 for a 386SX-16, 7800 a 386DX-33, 26800 a 486DX2-66)."""
-    if machine not in MACHINES:
-        raise ValueError(f"machine {machine!r}: expected one of {MACHINES}")
-    if isinstance(commands, str):
-        commands = [commands]
+    commands = check_run(commands, machine, drives)
     _refuse_images_in_two_drives(drives, keys)
-    if any(drive.unreadable for drive in drives):
-        raise ValueError("unreadable sectors are FreeDOS's (QEMU's blkdebug): DOSBox has no disk to fail")
     dosbox, bin_folder = _dosbox(), kit_bin()
     keep = os.environ.get("TESTKIT_KEEP") == "1"
     run_folder = Path(tempfile.mkdtemp(prefix="dostest-"))
     try:
-        kit = run_folder / "kit"
-        kit.mkdir()
-        shutil.copyfile(bin_folder / "TESTDRV.COM", kit / "TESTDRV.COM")
-        images = {}
-        for name, path in (floppies or {}).items():
-            images[name] = run_folder / f"floppy_{len(images) + 1}.img"
-            shutil.copyfile(path, images[name])
-        (kit / "KEYS.SCR").write_bytes(_script(keys, images, kit).encode("cp437"))
-        (kit / "RUN.BAT").write_bytes(_batch(commands, cwd).encode("cp437"))
-        mounts = [f"mount {KIT_DRIVE.lower()} {kit}"]
-        folders, mounted = {}, {}
-        for drive in drives:
-            letter = drive.letter.lower()
-            if drive.image:
-                mounted[letter] = run_folder / f"image_{letter}.img"
-                shutil.copyfile(drive.image, mounted[letter])
-                mounts.append(f"imgmount {letter} {mounted[letter]} -t floppy")
-                continue
-            folder = Path(drive.folder).resolve() if drive.folder else run_folder / f"drive_{letter}"
-            folder.mkdir(parents=True, exist_ok=True)
-            fill_folder(folder, drive.files)
-            folders[letter] = folder
-            options = " -t floppy" if drive.floppy else ""
-            if drive.freesize is not None:
-                options += f" -freesize {drive.freesize}"
-            mounts.append(f"mount {letter} {folder}{options}")
+        staged = stage(run_folder, bin_folder, commands, keys, drives, cwd, floppies)
         conf = run_folder / "dosbox.conf"
-        conf.write_text(_conf(machine, mounts, cycles))
+        conf.write_text(_conf(machine, staged.mounts + [f"CALL {KIT_DRIVE}:\\RUN.BAT", "exit"], cycles))
 
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=str(run_folder))
         started = time.monotonic()
@@ -342,30 +405,9 @@ def run_dos(commands, keys=None, drives=(), machine="svga_s3", timeout=60, cwd="
             timed_out = True
             process.kill()
             said, _ = process.communicate()
-        seconds = time.monotonic() - started
-
-        driver_output = _read_text(kit / "DRIVER.TXT") or ""
-        driver_loaded = "bytes resident" in driver_output
-        if not driver_loaded and driver_output.strip():
-            # TESTDRV refused the key script (or its output folder): nothing ran, so say why.
-            raise ValueError(driver_output.strip())
-        log = _read_text(kit / "EVENTS.LOG") or ""
-        events = [line.strip() for line in log.splitlines() if line.strip()]
-        snapshots = [Snapshot.parse(int(e.split()[1]), (kit / f"SNAP{int(e.split()[1]):03d}.BIN").read_bytes())
-                     for e in events if e.startswith("SNAP ")]
-        exit_codes, outputs = [], []
-        for i in range(1, len(commands) + 1):
-            code = (_read_text(kit / f"RC{i}.TXT") or "").strip()
-            exit_codes.append(int(code) if code.isdigit() else None)
-            outputs.append(_read_text(kit / f"OUT{i}.TXT"))
-        return RunResult(
-            commands=list(commands), machine=machine, timeout=timeout, timed_out=timed_out,
-            finished=(kit / "DONE.TXT").is_file() and not timed_out and driver_loaded, seconds=seconds, events=events,
-            snapshots=snapshots, exit_codes=exit_codes, outputs=outputs,
-            files={letter: _read_tree(folder) for letter, folder in folders.items()},
-            images={name: read_image(path) for name, path in {**mounted, **images}.items()},
-            driver_output=driver_output,
-            dosbox_output=said.decode("latin-1"), run_folder=str(run_folder) if keep else None)
+        return collect(staged, lambda path: path, commands, machine=machine, timeout=timeout, timed_out=timed_out,
+                       seconds=time.monotonic() - started, dosbox_output=said.decode("latin-1"),
+                       run_folder=str(run_folder) if keep else None)
     finally:
         if not keep:
             shutil.rmtree(run_folder, ignore_errors=True)

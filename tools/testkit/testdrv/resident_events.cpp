@@ -6,6 +6,7 @@
 
 extern "C" {
 uint16_t gItemCount;
+uint16_t gNextItem;
 uint16_t gOwnPsp;
 uint8_t gFolderLength;
 char gFolder[kFolderCapacity];
@@ -14,7 +15,6 @@ char gShell[kFolderCapacity];
 
 namespace {
 
-uint16_t gNextItem;
 uint16_t gSnapshotCount;
 bool gEndLogged;
 

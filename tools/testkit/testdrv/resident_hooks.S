@@ -48,7 +48,26 @@ Int16Entry:
     jne chain16
     testb $0xEE, %ah        // only AH = 00h, 01h, 10h, 11h
     jnz chain16
-    ENTER_OWN_STACK
+    // A peek from segment F000h is the emulator's own code: DOSBox-X's DOS and shell ask whether
+    // a key is waiting to check for Ctrl-C (after every program and as they write to the console)
+    // and, over and over, before each key they read. While items are left it is told that one is
+    // (AX = 0), and takes none: they wait for the read that follows (DOSBox's DOS reads without
+    // asking first), or for the program's own key call, so a snapshot shows the screen then.
+    testb $1, %ah
+    jz 1f
+    pushw %bp
+    movw %sp, %bp
+    cmpw $0xF000, 4(%bp)    // CS in the INT frame
+    popw %bp
+    jne 1f
+    pushw %ax
+    movw %cs:gNextItem, %ax
+    cmpw %cs:gItemCount, %ax
+    popw %ax
+    jae chain16             // no item left: the BIOS answers
+    xorw %ax, %ax
+    jmp waiting
+1:  ENTER_OWN_STACK
     movl %esp, %eax
     pushl %eax
     calll OnKeyboardCall
@@ -56,6 +75,7 @@ Int16Entry:
     LEAVE_OWN_STACK
     cmpb $0, %cs:gAnswered
     je chain16
+waiting:
     pushw %bp               // ZF = 0 ("a key is waiting") in the FLAGS word that INT pushed
     movw %sp, %bp
     andw $0xFFBF, 6(%bp)

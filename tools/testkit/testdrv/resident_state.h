@@ -17,6 +17,7 @@ static constexpr uint8_t kFolderCapacity = 64;  // output folder, with its closi
 extern "C" {
 // Set by the loader.
 extern uint16_t gItemCount;
+extern uint16_t gNextItem;  // the first item not yet taken
 extern uint16_t gOwnPsp;
 extern uint8_t gFolderLength;
 extern char gFolder[kFolderCapacity];

@@ -62,8 +62,8 @@ std::vector<std::string> Emulators(const std::string& list, std::string& problem
         end = list.find(',', start);
         if (end == std::string::npos) end = list.size();
         std::string name = list.substr(start, end - start);
-        if (name != "dosbox" && name != "freedos") {
-            problem = "--prove-on: \"" + name + "\" is none of dosbox, freedos";
+        if (name != "dosbox" && name != "dosbox-x" && name != "freedos") {
+            problem = "--prove-on: \"" + name + "\" is none of dosbox, dosbox-x, freedos";
             return {};
         }
         names.push_back(name);

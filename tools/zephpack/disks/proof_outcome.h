@@ -9,7 +9,7 @@ using DriveFiles = std::map<std::string, std::string>;
 
 struct ProofOutcome {
     enum class Status { Ran, Skipped } status = Status::Ran;
-    std::string name;        // the emulator's name as reports give it: "DOSBox", "FreeDOS"
+    std::string name;        // the emulator's name as reports give it: "DOSBox", "DOSBox-X", "FreeDOS"
     std::string why;         // Skipped: the reason ("the FreeDOS boot floppy ... is missing")
     bool finished = false;   // the installation ended, with exit code 0
     std::string describe;    // the run in words, for one that did not finish

@@ -5,7 +5,7 @@ and what the installation leaves is written down for zephpack to judge.
 Usage: prove_disks.py PLAN.json EMULATOR OUTCOME
 
 PLAN.json is written by `zephpack disks ... --prove`, which runs this once per emulator (dosbox,
-freedos): the images, whether the notice is shown, the offered destination directory and the
+dosbox-x, freedos): the images, whether the notice is shown, the offered destination directory and the
 places where the installation waits (a PAUSE after which another disk goes in, an INSERT, which
 takes the disk by its label, or a CHGDRV).
 Texts are DOS bytes, each as the character of the same number.
@@ -13,9 +13,10 @@ Texts are DOS bytes, each as the character of the same number.
 The installation: Enter at the notice (unless @BYPASS@TRUE), C typed over the offered drive and
 Enter (so it goes to C:\\DIRECTORY\\), then at each wait the prompt's text is awaited on the screen,
 the disk asked for is put into the source drive (a CHGDRV gets Enter only: the destination is a
-hard disk) and Enter is pressed. DOSBox reads the disks in A:; FreeDOS boots from A:, so its
-source drive is B:. Both install from the images themselves: where DOS reports no volume label for
-an image (DOSBox 0.74), INSERT takes the disk by the ZEPHDISK.LBL that zephpack wrote on it.
+hard disk) and Enter is pressed. DOSBox and DOSBox-X read the disks in A:; FreeDOS boots from A:,
+so its source drive is B:. All install from the images themselves: where DOS reports no volume
+label for an image (DOSBox 0.74), INSERT takes the disk by the ZEPHDISK.LBL that zephpack wrote on
+it; DOSBox-X and FreeDOS report the images' own labels.
 
 OUTCOME gets records of a header line "KIND NAME SIZE" and SIZE bytes, then a line end: status
 (ran or skipped), name (the emulator's, as reports give it), why (the reason for a skip), finished (1 when the installation ended with exit
@@ -32,7 +33,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "testkit"))
 
 from dostest import Drive, Keys, OnScreen, read_image, run_dos  # noqa: E402
 
-NAMES = {"dosbox": "DOSBox", "freedos": "FreeDOS"}
+NAMES = {"dosbox": "DOSBox", "dosbox-x": "DOSBox-X", "freedos": "FreeDOS"}
 PAUSE_TEXT = "Press any key to continue"  # DOSBox's and FreeCOM's PAUSE both begin so
 CHGDRV_TEXT = "Change disk in drive"
 DESTINATION_TEXT = "ENTER=Accept"  # the installation screen's hint while the destination is edited
@@ -57,13 +58,25 @@ def key_script(plan, keys, drive: str):
     return keys
 
 
-def run_on_dosbox(plan):
+def run_on_dosbox(plan, run=run_dos):
+    """The images themselves in A:, changed with swaps (in DOSBox, or with run_dosboxx in DOSBox-X)."""
     images = plan["images"]
     keys = key_script(plan, Keys(), "a")
     floppies = {f"disk{n}": path for n, path in enumerate(images, 1)}
-    result = run_dos([OnScreen("A:\\ZEPHINST")], keys=keys, cwd="A:\\", timeout=60 + 15 * len(images),
-                     drives=[Drive("a", image=images[0]), Drive("c")], floppies=floppies)
+    result = run([OnScreen("A:\\ZEPHINST")], keys=keys, cwd="A:\\", timeout=60 + 15 * len(images),
+                 drives=[Drive("a", image=images[0]), Drive("c")], floppies=floppies)
     return result, result.files.get("c", {})
+
+
+def dosboxx_missing(plan):
+    """Why DOSBox-X cannot run here, or None."""
+    from dostest import dosboxx
+    return dosboxx.missing_reason()
+
+
+def run_on_dosboxx(plan):
+    from dostest.dosboxx import run_dosboxx
+    return run_on_dosbox(plan, run_dosboxx)
 
 
 def freedos_missing(plan):
@@ -86,7 +99,8 @@ def run_on_freedos(plan):
     return result, result.files.get("c", {})
 
 
-RUNS = {"dosbox": (lambda plan: None, run_on_dosbox), "freedos": (freedos_missing, run_on_freedos)}
+RUNS = {"dosbox": (lambda plan: None, run_on_dosbox), "dosbox-x": (dosboxx_missing, run_on_dosboxx),
+        "freedos": (freedos_missing, run_on_freedos)}
 
 
 def record(kind: str, name: str, value: bytes) -> bytes:
@@ -113,7 +127,7 @@ def main():
         outcome.write_bytes(record("status", "-", b"skipped") + record("name", "-", name.encode()) +
                             record("why", "-", reason.encode()))
         return 0
-    drive = "A:" if emulator == "dosbox" else "B:"
+    drive = "B:" if emulator == "freedos" else "A:"
     directory = dos_text(plan["directory"])
     print(f"{name}: installing from {', '.join(Path(p).name for p in plan['images'])} onto "
           f"C:\\{directory + chr(92) if directory else ''}")
@@ -122,6 +136,9 @@ def main():
             print(f"   line {step['line']:>3}  DISK{step['disk']}.IMG put into {drive} at "
                   f"\"{dos_text(step['wait']) or PAUSE_TEXT}\"", flush=True)
     result, arrived = run(plan)
+    # DOSBox-X's own crashes: the run was started again from the same images (dostest.dosboxx).
+    for crash in getattr(result, "emulator_crashes", []):
+        print(f"   {name} itself crashed, {crash}", flush=True)
     finished = result.finished and not result.timed_out and result.exit_codes == [0]
     records = [record("status", "-", b"ran"), record("name", "-", name.encode()),
                record("finished", "-", b"1" if finished else b"0"),
