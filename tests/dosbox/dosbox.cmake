@@ -15,6 +15,11 @@ if(COMMAND zeph_dos_executable)
     add_test(NAME dosbox_installer_runs
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/probe/check_platform.py
                      --probe ${ZEPH_PROBE_EXE} --installer ${CMAKE_BINARY_DIR}/ZEPHINST.EXE --group installer)
+    # The expander's image in DOS memory against the linked one (its test build, IMAGEDUMP.EXE).
+    add_test(NAME dosbox_installer_expands
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/probe/check_platform.py
+                     --probe ${ZEPH_PROBE_EXE} --dump ${CMAKE_BINARY_DIR}/tests/IMAGEDUMP.EXE
+                     --linked ${CMAKE_BINARY_DIR}/ZEPHINST.EXE.linked --group expanded)
     # The size budget of the shipped EXE, apart from whether it runs.
     add_test(NAME zephinst_size_budget
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/probe/check_platform.py

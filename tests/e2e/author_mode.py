@@ -94,7 +94,7 @@ class AuthorModeInDosBox(unittest.TestCase):
     def test_refusals_name_their_limit_and_leave_the_installer_as_it_was(self):
         header = EXAMPLE[:6]
         room = 32767 - len(self.shipped)  # block bytes a save may still add, TailByte included
-        too_big = ["C" * 199] * (room // 200 + 1)
+        too_big = ["C" * 999] * (room // 1000 + 1)  # past the room in fewer lines than 100 hold
         cases = [("LINES.CFG", header + ["MD X"] * 95, "Configuration file has more than 100 lines"),
                  ("BIG.CFG", header + too_big, "Installer file would pass 32767 bytes"),
                  ("NEG.CFG", header[:3] + ["@SIZE@-5"] + header[4:] + ["MD X"],

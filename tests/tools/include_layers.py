@@ -5,7 +5,8 @@ its two implementations; the run (state, end, package read back); the stages; st
     core, platform <- run <- builder, dialogue, commands <- startup <- host <- host/screens
 
 A folder may include itself and the folders its rule names; the host packaging tool includes
-nothing of the installer but its core (and the header the build generates from the linked EXE). Usage: include_layers.py REPO
+nothing of the installer but its core (and the header the build generates from the linked EXE, and
+the squeezed load image's decoder). Usage: include_layers.py REPO
 """
 import re
 import sys
@@ -22,7 +23,7 @@ ALLOWED = {
     "startup": {"core", "platform", "run", "startup", *STAGES},
     "host": {"core", "platform", "platform/sim", "run", "startup", *STAGES},
     "host/screens": {"core", "platform", "platform/sim", "run", "startup", "host", *STAGES},
-    "tools/zephpack": {"core", "generated"},
+    "tools/zephpack": {"core", "generated", "squeeze"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

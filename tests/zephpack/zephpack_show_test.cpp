@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/archive_lines.h"
+#include "core_text.h"
 #include "installer_image.h"
 #include "pack.h"
 #include "show.h"
@@ -86,6 +88,30 @@ TEST_F(ZephpackTest, ShowNamesInvalidAndStaleInstallers) {
         EXPECT_EQ(image.usable, c.usable);
         std::string text = DescribeInstaller(image, "Z.EXE");
         EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    }
+}
+
+// The built installer's load image is squeezed: UNPACK's texts are found in the image it expands
+// to, not in the file; a stream that does not expand to its end says nothing of them.
+TEST_F(ZephpackTest, TheSqueezedInstallerIsSeenToRunUnpack) {
+    const std::string built = Slurp(ZEPH_BUILT_INSTALLER);
+    ASSERT_GT(built.size(), 3072u);
+    ASSERT_EQ(built.find(AsString(kUnpackReasons)), std::string::npos) << "the load image is not squeezed";
+    std::string cut = built;
+    cut[20] = static_cast<char>(cut[20] - 1);  // the entry one byte early: the stream's end mark lost
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool unpacks;
+    } kCases[] = {
+        {"built", built, true},
+        {"stream cut", cut, false},
+        {"unsqueezed, with the texts", Shipped(), true},
+        {"unsqueezed, without", ShippedWithoutUnpacking(6000), false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Read(c.bytes).unpacks, c.unpacks);
     }
 }
 

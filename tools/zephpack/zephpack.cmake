@@ -33,7 +33,7 @@ target_compile_options(zephpack_tool PRIVATE -Wall -Wextra -O2)
 find_library(LIBDEFLATE_LIBRARY NAMES deflate REQUIRED)
 find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
 target_include_directories(zephpack_tool PRIVATE ${LIBDEFLATE_INCLUDE_DIR})
-target_link_libraries(zephpack_tool PUBLIC ${LIBDEFLATE_LIBRARY})
+target_link_libraries(zephpack_tool PUBLIC ${LIBDEFLATE_LIBRARY} zeph_squeeze)
 # Where zephpack disks --prove finds the prover and the test kit's DOS tools, unless the
 # environment says (ZEPHPACK_PROVER, TESTKIT_BIN).
 target_compile_definitions(zephpack_tool PRIVATE
@@ -55,7 +55,8 @@ target_link_libraries(zephpack_tests PRIVATE zephpack_tool zeph_host GTest::gtes
 target_include_directories(zephpack_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/unit ${CMAKE_SOURCE_DIR}/tests/zephpack)
 target_compile_options(zephpack_tests PRIVATE -Wall -Wextra -g)
 target_compile_definitions(zephpack_tests PRIVATE
-    ZEPH_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEPHPACK_BINARY="$<TARGET_FILE:zephpack>")
+    ZEPH_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEPHPACK_BINARY="$<TARGET_FILE:zephpack>"
+    ZEPH_BUILT_INSTALLER="${CMAKE_BINARY_DIR}/ZEPHINST.EXE")
 add_dependencies(zephpack_tests zephpack)
 gtest_discover_tests(zephpack_tests DISCOVERY_TIMEOUT 60)
 

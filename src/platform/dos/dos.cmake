@@ -54,7 +54,28 @@ set(ZEPH_DOS_ARENA_HEADER ${CMAKE_BINARY_DIR}/generated/generated/dos_arena.h)
 # test (tests/dosbox) fails above it and the size benchmark reads it from the cache.
 set(ZEPH_EXE_SIZE_LIMIT 20480 CACHE INTERNAL "the shipped ZEPHINST.EXE's size limit in bytes")
 
+# With ZEPH_DOS_SQUEEZED set the linked file (<output>.linked) is squeezed into <output>
+# (squeeze/squeeze.py: the load image as a stream and the expander that expands it at start-up),
+# checked with the host decoder; ZEPH_DOS_DUMP_OUT names the test build that writes the expanded
+# image out instead of running it.
+set(ZEPH_DOS_SQUEEZE_DIR ${ZEPH_DOS_DIR}/squeeze)
 function(zeph_dos_executable target output)
+    set(linked ${output})
+    set(squeeze_command "")
+    set(squeeze_depends "")
+    set(dump_out "")
+    set(dump_option "")
+    if(ZEPH_DOS_SQUEEZED)
+        set(linked ${output}.linked)
+        if(ZEPH_DOS_DUMP_OUT)
+            set(dump_out ${ZEPH_DOS_DUMP_OUT})
+            set(dump_option --dump-out ${ZEPH_DOS_DUMP_OUT})
+        endif()
+        set(squeeze_command COMMAND ${Python3_EXECUTABLE} ${ZEPH_DOS_SQUEEZE_DIR}/squeeze.py --linked ${linked}
+                            --elf ${output}.elf --out ${output} ${dump_option} --cc ${CMAKE_CXX_COMPILER}
+                            --objcopy ${ZEPH_DOS_OBJCOPY} --nm ${ZEPH_DOS_NM} --unsqueeze $<TARGET_FILE:unsqueeze>)
+        set(squeeze_depends ${ZEPH_DOS_SQUEEZE_DIR}/squeeze.py ${ZEPH_DOS_SQUEEZE_DIR}/expand.S unsqueeze)
+    endif()
     set(arena_header_command "")
     set(arena_header "")
     if(ZEPH_DOS_INSTALLER)
@@ -72,12 +93,15 @@ function(zeph_dos_executable target output)
                 -Wl,-m,elf_i386 -Wl,-T,${ZEPH_DOS_LINKER_SCRIPT} -Wl,--gc-sections -Wl,--build-id=none
                 -Wl,--no-warn-rwx-segments -Wl,--emit-relocs -Wl,-Map,${output}.map -o ${output}.elf ${objects}
         COMMAND ${Python3_EXECUTABLE} ${ZEPH_DOS_DIR}/near_calls/check_calls.py ${ZEPH_DOS_OBJDUMP} ${output}.elf
-        COMMAND ${ZEPH_DOS_OBJCOPY} -O binary ${output}.elf ${output}
-        COMMAND ${Python3_EXECUTABLE} ${ZEPH_DOS_DIR}/header_code_sum.py ${ZEPH_DOS_NM} ${output}.elf ${output}
-        COMMAND ${CMAKE_COMMAND} -DEXE=${output} -DINSTALLER=${ZEPH_DOS_INSTALLER} -DLIMIT=${ZEPH_EXE_SIZE_LIMIT} -P ${ZEPH_DOS_DIR}/report_size.cmake
+        COMMAND ${ZEPH_DOS_OBJCOPY} -O binary ${output}.elf ${linked}
+        COMMAND ${Python3_EXECUTABLE} ${ZEPH_DOS_DIR}/header_code_sum.py ${ZEPH_DOS_NM} ${output}.elf ${linked}
+        ${squeeze_command}
+        COMMAND ${CMAKE_COMMAND} -DEXE=${output} -DLINKED=${linked} -DINSTALLER=${ZEPH_DOS_INSTALLER}
+                -DLIMIT=${ZEPH_EXE_SIZE_LIMIT} -P ${ZEPH_DOS_DIR}/report_size.cmake
         ${arena_header_command}
-        BYPRODUCTS ${arena_header}
+        BYPRODUCTS ${arena_header} ${dump_out}
         DEPENDS ${objects} ${ZEPH_DOS_DIR}/arena_capacity.cmake ${ZEPH_DOS_LINKER_SCRIPT} ${ZEPH_DOS_DIR}/report_size.cmake
+                ${squeeze_depends}
                 ${ZEPH_DOS_DIR}/near_calls/as ${ZEPH_DOS_DIR}/near_calls/near_calls.py
                 ${ZEPH_DOS_DIR}/near_calls/check_calls.py ${ZEPH_DOS_DIR}/header_code_sum.py
         COMMENT "Linking real-mode ${output}"
@@ -85,8 +109,13 @@ function(zeph_dos_executable target output)
     add_custom_target(${target} ALL DEPENDS ${output})
 endfunction()
 
+# The installer's three builds are squeezed alike, so every end-to-end test runs the expander;
+# the shipped one's test build IMAGEDUMP.EXE writes the image as expanded (tests/dosbox).
+set(ZEPH_DOS_SQUEEZED ON)
 set(ZEPH_DOS_INSTALLER ON)
+set(ZEPH_DOS_DUMP_OUT ${CMAKE_BINARY_DIR}/tests/IMAGEDUMP.EXE)
 zeph_dos_executable(zephinst_exe ${CMAKE_BINARY_DIR}/ZEPHINST.EXE ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES})
+unset(ZEPH_DOS_DUMP_OUT)
 unset(ZEPH_DOS_INSTALLER)
 
 
@@ -104,3 +133,4 @@ set(ZEPH_DOS_DEFINES -DZEPH_PAINTED_STACK)
 zeph_dos_executable(zephinst_painted_exe ${CMAKE_BINARY_DIR}/ZEPHINST_PAINTED.EXE
                     ${LOGIC_SOURCES} ${ZEPH_DOS_PLATFORM_SOURCES} ${ZEPH_DOS_DIR}/checked/stack_report.cpp)
 unset(ZEPH_DOS_DEFINES)
+unset(ZEPH_DOS_SQUEEZED)

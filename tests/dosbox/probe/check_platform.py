@@ -216,6 +216,28 @@ def installer_group(installer, folder):
     return ok
 
 
+def expanded_group(dump, linked, folder):
+    """The expander at work in DOS: its test build writes the image it expanded in memory to
+    IMAGE.BIN, which must be the linked program byte for byte."""
+    with open(linked, "rb") as f:
+        image = f.read()[3072:]
+    shutil.copy(dump, os.path.join(folder, "IMGDUMP.EXE"))
+    run_dosbox(folder, ["IMGDUMP"])
+    path = os.path.join(folder, "IMAGE.BIN")
+    if not os.path.exists(path):
+        print("FAIL the expander's test build wrote no IMAGE.BIN")
+        return False
+    with open(path, "rb") as f:
+        expanded = f.read()
+    if expanded != image:
+        differ = next((i for i, (a, b) in enumerate(zip(expanded, image)) if a != b), min(len(expanded), len(image)))
+        print(f"FAIL the image expanded in memory ({len(expanded)} bytes) differs from the linked one "
+              f"({len(image)} bytes) from offset {differ:#x}")
+        return False
+    print(f"ok the expander made the linked image of {len(image)} bytes in memory")
+    return True
+
+
 def size_group(installer, limit):
     size = os.path.getsize(installer)
     if size > limit:
@@ -230,12 +252,17 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--installer")
     parser.add_argument("--size-limit", type=int, help="the most ZEPHINST.EXE may weigh (the build's)")
-    parser.add_argument("--group", required=True, choices=["files", "info", "shell", "video", "label", "installer", "size"])
+    parser.add_argument("--dump", help="the expander's test build, which writes the image it expanded")
+    parser.add_argument("--linked", help="the installer as linked, before it was squeezed")
+    parser.add_argument("--group", required=True,
+                        choices=["files", "info", "shell", "video", "label", "installer", "size", "expanded"])
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="zeph_dosbox_") as folder:
         shutil.copy(args.probe, os.path.join(folder, "PROBE.EXE"))
         if args.group == "size":
             ok = size_group(args.installer, args.size_limit)
+        elif args.group == "expanded":
+            ok = expanded_group(args.dump, args.linked, folder)
         elif args.group == "installer":
             ok = installer_group(args.installer, folder)
         else:

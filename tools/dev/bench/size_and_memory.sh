@@ -18,6 +18,8 @@ size=$(stat -c %s "$exe")
 # The limit as the build holds it (src/platform/dos/dos.cmake).
 limit=$(sed -n 's/^ZEPH_EXE_SIZE_LIMIT:INTERNAL=//p' "$build/CMakeCache.txt")
 echo "ZEPHINST.EXE: $size bytes; $((32767 - size)) bytes left for packages; limit $limit ($((limit - size)) to spare)"
+# The file carries the load image squeezed; the program as linked is beside it.
+[ -f "$exe.linked" ] && echo "as linked, before its load image was squeezed: $(stat -c %s "$exe.linked") bytes"
 # The header code (author mode) lies in the MZ header's free space, in front of the record.
 header_code=$(python3 -c "import sys; d=open(sys.argv[1],'rb').read(); print(len(d[32:2882].rstrip(b'\0')))" "$exe")
 echo "of which $header_code bytes of code are kept in the MZ header's free space (2,850 there in front of the record)"

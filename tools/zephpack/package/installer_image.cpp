@@ -3,6 +3,7 @@
 
 #include "core/archive_lines.h"
 #include "core_text.h"
+#include "squeeze/squeezed_image.h"
 
 #include <cstring>
 
@@ -42,6 +43,15 @@ std::string ProblemText(BlockProblem problem, uint16_t length, size_t fileLength
     return "";
 }
 
+// UNPACK's reasons are texts only its code holds: in the file as it stands (an installer built
+// before the load image was squeezed), or in the image that a squeezed one expands to.
+bool RunsUnpack(const std::string& bytes) {
+    const std::string reasons = AsString(kUnpackReasons);
+    if (bytes.find(reasons) != std::string::npos) return true;
+    std::string program, error;
+    return ExpandInstaller(bytes, program, error) && program.find(reasons) != std::string::npos;
+}
+
 }  // namespace
 
 bool ShippedProgram(const std::string& bytes, std::string& shipped, std::string& error) {
@@ -62,7 +72,7 @@ bool ShippedProgram(const std::string& bytes, std::string& shipped, std::string&
 
 void ReadInstallerImage(const std::string& bytes, InstallerImage& image) {
     image.bytes = bytes;
-    image.unpacks = bytes.find(AsString(kUnpackReasons)) != std::string::npos;
+    image.unpacks = RunsUnpack(bytes);
     // Start-up reads the 16 record bytes into spaces; bytes the file lacks stay spaces.
     SettingsBytes record;
     std::memset(record.bytes, ' ', sizeof record.bytes);

@@ -16,7 +16,8 @@ struct InstallerImage {
     // unless `usable`, with the reason in words.
     bool usable = false;
     // The installer runs UNPACK and INSERT itself, as every ZEPHINST.EXE built now does; one built
-    // without them refuses both lines. Told by the texts only that code holds.
+    // without them refuses both lines. Told by the texts only that code holds, in the image the
+    // squeezed load image expands to.
     bool unpacks = false;
     std::string problem;
     size_t blockOffset = 0;           // file offset of the current block
