@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/archive_reader.h"
+#include "core/host_window.h"
 #include "core/dos_names.h"
 
 namespace {
@@ -27,33 +28,11 @@ uint16_t Read(void* context, uint32_t offset, uint8_t* buffer, uint16_t count) {
     return count;
 }
 
-// The window with a mark per byte: a byte read before the member wrote it is a finding.
-struct Window {
-    uint8_t bytes[kWindowMask + 1];
-    bool written[kWindowMask + 1];
-    std::string out;
-};
-Window window;
-
-void Put(uint16_t at, uint8_t value) {
-    if (at > kWindowMask) std::abort();
-    window.bytes[at] = value;
-    window.written[at] = true;
-}
-void Write(uint16_t at, const uint8_t* from, uint16_t count) {
-    if (at + count > kWindowMask + 1) std::abort();
-    for (uint16_t i = 0; i < count; ++i) Put(static_cast<uint16_t>(at + i), from[i]);
-}
-void Read(uint16_t at, uint8_t* to, uint16_t count) {
-    if (at + count > kWindowMask + 1) std::abort();
-    for (uint16_t i = 0; i < count; ++i) {
-        if (!window.written[at + i]) std::abort();
-        to[i] = window.bytes[at + i];
-    }
-}
-bool Flush(uint16_t count) {
-    if (count == 0 || count > kWindowMask + 1) std::abort();
-    window.out.append(reinterpret_cast<const char*>(window.bytes), count);
+// The member's bytes as the window lets them out (the window marks every byte it holds: a byte
+// read before the member or the check wrote it is a finding, as is a run past its end).
+std::string out;
+bool Take(void*, const uint8_t* bytes, uint16_t count) {
+    out.append(reinterpret_cast<const char*>(bytes), count);
     return true;
 }
 
@@ -104,20 +83,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader = ArchiveReader{};
     reader.input = ArchiveInput{Read, &input, static_cast<uint32_t>(size)};
     ArchiveEntry entry;
-    WindowOps ops{Write, Read, Flush};
-    std::memset(window.written, 0, sizeof window.written);
-    reader.window = ops;  // the check of the names keeps its table there
-    if (!OpenArchive(reader) || !CheckEntries(reader, entry, kMaxMemberName)) return 0;
+    reader.window = FreshHostWindow(Take, nullptr);  // the check of the names keeps its table there
+    bool checked = OpenArchive(reader) && CheckEntries(reader, entry, kMaxMemberName);
+    if (hostWindow.fault) std::abort();
+    if (!checked) return 0;
     paths.clear();
     while (NextEntry(reader, entry, kMaxMemberName)) {
         CheckName(entry);
         if (entry.folder) continue;
-        std::memset(window.written, 0, sizeof window.written);
-        window.out.clear();
-        bool whole = UnpackEntry(reader, entry, ops);
-        if (window.out.size() > entry.record.size) std::abort();  // never more than the directory gives
+        out.clear();
+        bool whole = UnpackEntry(reader, entry, FreshHostWindow(Take, nullptr));
+        if (hostWindow.fault) std::abort();
+        if (out.size() > entry.record.size) std::abort();  // never more than the directory gives
         if (!whole) break;
-        if (window.out.size() != entry.record.size || SlowCrc(window.out) != entry.record.crc) std::abort();
+        if (out.size() != entry.record.size || SlowCrc(out) != entry.record.crc) std::abort();
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/archive_reader.h"
+#include "core/host_window.h"
 
 // The reader's reasons as numbers in the tests' messages.
 inline void PrintTo(ArchiveError error, std::ostream* out) { *out << "ArchiveError " << static_cast<int>(error); }
@@ -107,38 +108,27 @@ struct MemoryArchive {
     ArchiveInput Input() { return ArchiveInput{Read, this, static_cast<uint32_t>(bytes.size())}; }
 };
 
-// The window in memory (one, as the installer has one) whose flushes append to one output;
-// `failFlush` refuses the n-th flush. Every run is checked to stay inside the window.
+// What core's window in memory (host_window.h) lets out, appended to one output; `failFlush`
+// refuses the n-th flush. The window itself marks a run past its end or a byte read unwritten.
 struct MemoryWindow {
-    uint8_t bytes[kWindowMask + 1] = {};
     std::string out;
     int failFlush = -1;
     int flushes = 0;
 
     static MemoryWindow& Now() {
-        static MemoryWindow window;  // large: kept out of the test's stack
+        static MemoryWindow window;
         return window;
     }
-    static uint8_t* At(uint16_t at, uint16_t count) {
-        EXPECT_LE(at + count, kWindowMask + 1) << "a run past the window's end";
-        return Now().bytes + (at & kWindowMask);
-    }
-    static void Write(uint16_t at, const uint8_t* from, uint16_t count) {
-        for (uint16_t i = 0; i < count; ++i) At(at, count)[i] = from[i];
-    }
-    static void Read(uint16_t at, uint8_t* to, uint16_t count) {
-        for (uint16_t i = 0; i < count; ++i) to[i] = At(at, count)[i];
-    }
-    static bool Flush(uint16_t count) {
+    static bool Take(void*, const uint8_t* bytes, uint16_t count) {
         MemoryWindow& self = Now();
         if (self.flushes++ == self.failFlush) return false;
-        self.out.append(reinterpret_cast<const char*>(self.bytes), count);
+        self.out.append(reinterpret_cast<const char*>(bytes), count);
         return true;
     }
     // The window emptied, and the operations on it.
     static WindowOps Fresh() {
         Now() = MemoryWindow{};
-        return WindowOps{Write, Read, Flush};
+        return FreshHostWindow(Take, nullptr);
     }
 };
 
@@ -161,7 +151,9 @@ inline Unpacked UnpackAll(MemoryArchive& archive, uint16_t maxName = kMaxMemberN
         while (NextEntry(reader, entry, maxName)) {
             std::string name(entry.name.p, entry.name.n);
             WindowOps ops = MemoryWindow::Fresh();
-            if (!entry.folder && !UnpackEntry(reader, entry, ops)) break;
+            bool whole = entry.folder || UnpackEntry(reader, entry, ops);
+            EXPECT_FALSE(hostWindow.fault) << name << ": a run past the window's end, or a byte read unwritten";
+            if (!whole) break;
             result.files[name] = MemoryWindow::Now().out;
         }
     }

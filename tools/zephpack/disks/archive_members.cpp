@@ -1,4 +1,4 @@
-// The installer's archive reader fed from memory, with a window in a host buffer.
+// The installer's archive reader fed from memory, with core's window in memory.
 #include "archive_members.h"
 
 #include <cstring>
@@ -6,6 +6,7 @@
 
 #include "core/archive_lines.h"
 #include "core/archive_reader.h"
+#include "core/host_window.h"
 #include "core_text.h"
 
 namespace {
@@ -22,21 +23,9 @@ uint16_t ReadMemory(void* context, uint32_t offset, uint8_t* buffer, uint16_t co
     return static_cast<uint16_t>(n);
 }
 
-// The window: one, as the installer has one.
-struct Window {
-    uint8_t bytes[kWindowMask + 1];
-    std::string* out;
-};
-Window window;
-
-void WriteBytes(uint16_t at, const uint8_t* from, uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i) window.bytes[(at + i) & kWindowMask] = from[i];
-}
-void ReadBytes(uint16_t at, uint8_t* to, uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i) to[i] = window.bytes[(at + i) & kWindowMask];
-}
-bool FlushBytes(uint16_t count) {
-    window.out->append(reinterpret_cast<const char*>(window.bytes), count);
+// Each flush of the window appended to the member's bytes (none while the names are checked).
+bool Append(void* context, const uint8_t* bytes, uint16_t count) {
+    if (context) static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(bytes), count);
     return true;
 }
 
@@ -65,8 +54,7 @@ ArchiveRead ReadArchive(const std::string& archive, uint16_t maxName, bool unpac
         return read;
     }
     ArchiveEntry entry{};
-    WindowOps ops{WriteBytes, ReadBytes, FlushBytes};
-    reader->window = ops;
+    reader->window = FreshHostWindow(Append, nullptr);  // the check keeps its table there
     if (OpenArchive(*reader)) {
         // The installer's check, going on past each member refused by itself to name them all.
         StartCheck(*reader);
@@ -84,8 +72,7 @@ ArchiveRead ReadArchive(const std::string& archive, uint16_t maxName, bool unpac
     while (NextEntry(*reader, entry, maxName)) {
         UnpackedMember member{std::string(entry.name.p, entry.name.n), entry.folder, entry.record.size, ""};
         if (unpack && !entry.folder) {
-            window.out = &member.bytes;
-            if (!UnpackEntry(*reader, entry, ops)) break;
+            if (!UnpackEntry(*reader, entry, FreshHostWindow(Append, &member.bytes))) break;
         }
         read.members.push_back(std::move(member));
     }
