@@ -235,7 +235,7 @@ TEST(ProofVerdictTest, TheProversOutcomeIsReadRecordByRecord) {
 // installer's own reader: missing or different, it fails the proof as a copied file does.
 TEST(ProofVerdictTest, EveryUnpackedFileMustArriveAsItsMember) {
     std::string archive, why;
-    ASSERT_TRUE(MakeZipArchive({{"DATA/", ""}, {"DATA/LEVELS.DAT", std::string(3000, 'l') + "end"}, {"GAME.EXE", "MZ"}},
+    ASSERT_TRUE(MakeZipArchive({{"GAME.EXE", "MZ"}, {"DATA/", ""}, {"DATA/LEVELS.DAT", std::string(3000, 'l') + "end"}},
                                archive, why))
         << why;
     const Arrival kLevels = {"GAME\\DATA\\LEVELS.DAT", 3003, 1, "GAME.ZIP", 7, false, {}, "DATA/LEVELS.DAT"};
@@ -269,13 +269,23 @@ TEST(ProofVerdictTest, EveryUnpackedFileMustArriveAsItsMember) {
          {"   DIFFERS  GAME\\DATA\\LEVELS.DAT    3003 bytes  (line 7, from DISK1 GAME.ZIP: DATA/LEVELS.DAT): not as on "
           "its disk\n",
           "NOT proved"}},
-        {"the archive on the image damaged",
-         {{"GAME\\DATA\\LEVELS.DAT", std::string(3000, 'l') + "end"}, {"GAME\\GAME.EXE", "MZ"}},
+        // UNPACK stops at the damaged member, which it does not leave behind, and unpacks none after it.
+        {"a member damaged on the image",
+         {},
          damaged,
          false,
-         {"   DIFFERS  GAME\\DATA\\LEVELS.DAT    3003 bytes  (line 7, from DISK1 GAME.ZIP: DATA/LEVELS.DAT): GAME.ZIP "
-          "on DISK1.IMG does not unpack it whole\n",
+         {"   MISSING  GAME\\DATA\\LEVELS.DAT                (line 7, from DISK1 GAME.ZIP: DATA/LEVELS.DAT): UNPACK "
+          "stops before it, at the damaged member GAME.EXE\n",
+          "   DAMAGED  GAME\\GAME.EXE                       (line 7, from DISK1 GAME.ZIP: GAME.EXE): GAME.ZIP on "
+          "DISK1.IMG does not unpack it: its CRC-32 does not agree: its bytes unpack to ",
           "0 of 2 files", "NOT proved"}},
+        {"the archive on the image refused",
+         {{"GAME\\GAME.EXE", "MZ"}},
+         archive.substr(0, archive.size() - 1),
+         false,
+         {"   DIFFERS  GAME\\GAME.EXE              2 bytes  (line 7, from DISK1 GAME.ZIP: GAME.EXE): GAME.ZIP on "
+          "DISK1.IMG is refused: its end record is missing or damaged (a file cut short, or no ZIP archive)\n",
+          "NOT proved"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

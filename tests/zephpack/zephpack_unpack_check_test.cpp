@@ -183,7 +183,7 @@ TEST(UnpackCheckTest, ArchivesTheInstallerRefusesAreErrorsWithTheReason) {
         {flags, "the member GAME.EXE is encrypted"},
         {patched(16, '\xFF', 4), "it needs ZIP64"},
         {patched(4, 1), "it spans several disks"},
-        {"no archive at all, and longer than an end record", "a record, a length, the compressed data or a CRC-32"},
+        {"no archive at all, and longer than an end record", "its end record is missing or damaged"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.says);
@@ -296,6 +296,59 @@ TEST(UnpackCheckTest, AnInstallerBuiltWithoutThemRefusesBothLines) {
         refused += p.error && p.text.find("this installer was built without UNPACK and INSERT") != std::string::npos &&
                    p.text.rfind("Invalid Installation Command", 0) == 0;
     EXPECT_EQ(refused, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+class BrokenArchiveCliTest : public ZephpackCliTest {};
+
+// An archive that would not install as it stands is an error of check --disks, naming the member
+// or the record and the check that failed: each case is GAME.ZIP on disk 1 as the case leaves it.
+TEST_F(BrokenArchiveCliTest, EveryBrokenArchiveIsAnErrorThatSaysWhat) {
+    std::string noise;  // stored: deflate would not make it smaller
+    for (uint32_t x = 7, i = 0; i < 300; ++i) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "Level " + std::to_string(i) + ": a room with " + std::to_string(i % 7) + " doors\r\n";
+    const std::string sound = Zip({{"GAME.EXE", noise}, {"DATA/", ""}, {"DATA/LEVELS.TXT", text}});
+    // Where a member's data begins: behind its local header and its name.
+    auto dataOf = [&](const std::string& name) { return sound.find(name) + name.size(); };
+    auto flipped = [&](size_t at) {
+        std::string bytes = sound;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+        return bytes;
+    };
+    const size_t centralLevels = sound.rfind("DATA/LEVELS.TXT") - 46;  // its central directory entry
+    const std::string member = ":7:8: error: the member ";
+    const struct {
+        const char* name;
+        std::string archive;
+        std::string says;
+    } kCases[] = {
+        {"a byte of a stored member flipped", flipped(dataOf("GAME.EXE") + 100),
+         member + "GAME.EXE of @SRC@GAME.ZIP on DISK1 does not unpack: its CRC-32 does not agree: its bytes unpack to "},
+        {"a byte of a deflated member flipped", flipped(dataOf("DATA/LEVELS.TXT") + 40),
+         member + "DATA/LEVELS.TXT of @SRC@GAME.ZIP on DISK1 does not unpack: its "},
+        {"a central directory entry's signature flipped", flipped(centralLevels),
+         ":7:8: error: the installer refuses to unpack @SRC@GAME.ZIP on DISK1: entry 3 of the central directory's 3 "
+         "(the one after DATA/) is damaged; the whole archive is refused before anything is written"},
+        {"the file cut short", sound.substr(0, sound.size() - 10),
+         ":7:8: error: the installer refuses to unpack @SRC@GAME.ZIP on DISK1: its end record is missing or damaged "
+         "(a file cut short, or no ZIP archive)"},
+    };
+    std::string config = Put("GAME.CFG", Package({"UNPACK @SRC@GAME.ZIP"}, "20000"));
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Put("PKG/DISK1/GAME.ZIP", c.archive);
+        ToolRun run = Tool("check --disks " + (root / "PKG").string() + " " + config);
+        EXPECT_EQ(run.code, 1) << run.out << run.err;
+        EXPECT_NE(run.out.find(config + c.says), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(": 1 error, "), std::string::npos) << run.out;
+    }
+    Put("PKG/DISK1/GAME.ZIP", sound);
+    ToolRun run = Tool("check --disks " + (root / "PKG").string() + " " + config);
+    EXPECT_EQ(run.out, config + ": 0 errors, 0 warnings\n");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The installer's archive reader fed from memory, with core's window in memory.
 #include "archive_members.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -23,60 +25,105 @@ uint16_t ReadMemory(void* context, uint32_t offset, uint8_t* buffer, uint16_t co
     return static_cast<uint16_t>(n);
 }
 
-// Each flush of the window appended to the member's bytes (none while the names are checked).
-bool Append(void* context, const uint8_t* bytes, uint16_t count) {
+// Each flush of the window appended to the member's bytes, or (no context) only let through.
+bool Take(void* context, const uint8_t* bytes, uint16_t count) {
     if (context) static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(bytes), count);
     return true;
 }
 
-std::string Reason(ArchiveError error) {
+std::string Hex(uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+// Which of UnpackEntry's checks failed, told by what it got to: all the bytes with another
+// CRC-32, or fewer bytes than the central directory gives.
+std::string DamageOf(const ArchiveReader& reader, const ArchiveEntry& entry) {
+    const uint32_t got = reader.produced, size = entry.record.size;
+    const std::string of = " of its " + std::to_string(size) + " bytes";
+    if (got == size && ~reader.crc != entry.record.crc)
+        return "its CRC-32 does not agree: its bytes unpack to " + Hex(~reader.crc) + ", the archive gives " +
+               Hex(entry.record.crc);
+    if (got == size) return "its local header does not agree with the central directory";
+    if (!got) return "its local header or its data is damaged: none" + of + " unpack";
+    return "its data is damaged after " + std::to_string(got) + of;
+}
+
+// Why the archive as a whole is refused, in words: the verdict is the reader's. `at` counts the
+// central directory's entries from 1 (0: the end record was at fault), `before` is the name of
+// the entry before the one at fault.
+std::string RefusalOf(ArchiveError error, size_t at, size_t entries, const std::string& before) {
     switch (error) {
-    case ArchiveUnreadable: return "it ends before its records do";
-    case ArchiveDamaged: return "a record, a length, the compressed data or a CRC-32 does not agree";
     case ArchiveSpanned: return "it spans several disks";
     case ArchiveZip64: return "it needs ZIP64 (65,535 entries or more, 4 GB, or ZIP64 records forced)";
     case ArchiveTooMany:
         return "it has more than " + std::to_string(kMaxArchivePaths) + " files and folders (each folder counted once)";
-    default: return "its bytes could not be written";
+    default: break;
     }
+    if (!at) return "its end record is missing or damaged (a file cut short, or no ZIP archive)";
+    return "entry " + std::to_string(at) + " of the central directory's " + std::to_string(entries) +
+           (before.empty() ? "" : " (the one after " + before + ")") + " is damaged";
+}
+
+// The installer's check of every entry, going on past each member refused by itself to name them
+// all; false when the archive is refused (`read` says why).
+bool CheckNames(ArchiveReader& reader, uint16_t maxName, ArchiveRead& read) {
+    ArchiveEntry entry{};
+    StartCheck(reader);
+    std::string before;
+    size_t at = 1;
+    for (; CheckNextEntry(reader, entry, maxName) || RefusesOneMember(reader.error); ++at) {
+        if (reader.error)
+            read.refusedMembers.push_back(
+                {std::string(entry.name.p, entry.name.n), AsString(NameAt(kUnpackReasons, reader.error))});
+        reader.error = ArchiveOk;
+        before = std::string(entry.name.p, entry.name.n);
+    }
+    if (reader.error) {
+        read.why = RefusalOf(reader.error, at, reader.entryCount, before);
+        return false;
+    }
+    RewindEntries(reader);
+    if (read.refusedMembers.empty()) return true;
+    read.why = "it has members the installer refuses";
+    return false;
 }
 
 }  // namespace
 
-ArchiveRead ReadArchive(const std::string& archive, uint16_t maxName, bool unpack) {
+bool ArchiveRead::Sound() const {
+    return !refused && std::none_of(members.begin(), members.end(),
+                                    [](const UnpackedMember& m) { return !m.damage.empty(); });
+}
+
+ArchiveRead ReadZipMembers(const std::string& archive, uint16_t maxName, bool keepBytes) {
     ArchiveRead read;
-    Memory memory{&archive};
-    auto reader = std::make_unique<ArchiveReader>();
-    std::memset(reader.get(), 0, sizeof *reader);
-    reader->input = ArchiveInput{ReadMemory, &memory, static_cast<uint32_t>(archive.size())};
     if (archive.size() > UINT32_MAX) {
         read.why = "it passes the 4 GB of a ZIP archive without its 64-bit records";
         return read;
     }
-    ArchiveEntry entry{};
-    reader->window = FreshHostWindow(Append, nullptr);  // the check keeps its table there
-    if (OpenArchive(*reader)) {
-        // The installer's check, going on past each member refused by itself to name them all.
-        StartCheck(*reader);
-        while (CheckNextEntry(*reader, entry, maxName) || RefusesOneMember(reader->error)) {
-            if (!reader->error) continue;
-            read.refused.push_back({std::string(entry.name.p, entry.name.n), AsString(NameAt(kUnpackReasons, reader->error))});
-            reader->error = ArchiveOk;
-        }
-        RewindEntries(*reader);
-    }
-    if (!read.refused.empty() && !reader->error) {
-        read.why = "it has members the installer refuses";
+    Memory memory{&archive};
+    auto reader = std::make_unique<ArchiveReader>();
+    std::memset(reader.get(), 0, sizeof *reader);
+    reader->input = ArchiveInput{ReadMemory, &memory, static_cast<uint32_t>(archive.size())};
+    reader->window = FreshHostWindow(Take, nullptr);  // the check keeps its table there
+    if (!OpenArchive(*reader)) {
+        read.why = RefusalOf(reader->error, 0, 0, "");
         return read;
     }
+    if (!CheckNames(*reader, maxName, read)) return read;
+    read.refused = false;
+    ArchiveEntry entry{};
     while (NextEntry(*reader, entry, maxName)) {
-        UnpackedMember member{std::string(entry.name.p, entry.name.n), entry.folder, entry.record.size, ""};
-        if (unpack && !entry.folder) {
-            if (!UnpackEntry(*reader, entry, FreshHostWindow(Append, &member.bytes))) break;
+        UnpackedMember member{std::string(entry.name.p, entry.name.n), entry.folder, entry.record.size, "", ""};
+        if (!entry.folder && !UnpackEntry(*reader, entry, FreshHostWindow(Take, keepBytes ? &member.bytes : nullptr))) {
+            // The installer stops at this member; the ones after it are read all the same.
+            member.damage = DamageOf(*reader, entry);
+            member.bytes.clear();
+            reader->error = ArchiveOk;
         }
         read.members.push_back(std::move(member));
     }
-    read.sound = reader->error == ArchiveOk;
-    if (!read.sound) read.why = Reason(reader->error), read.members.clear();
     return read;
 }

@@ -1,5 +1,6 @@
 // A ZIP archive's members read from its bytes by the installer's own archive reader, as UNPACK
-// would take them: every name and every CRC-32 judged by the same code.
+// would take them: every name judged by the installer's rule, and every member unpacked through
+// the same inflate and CRC-32 check.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,8 +9,9 @@
 struct UnpackedMember {
     std::string name;  // as stored: "DATA/MUSIC.DAT"; a folder's ends in "/"
     bool folder = false;
-    uint64_t size = 0;  // as the central directory gives it
-    std::string bytes;  // the member unpacked (when asked for)
+    uint64_t size = 0;   // as the central directory gives it
+    std::string bytes;   // the member unpacked (when asked for)
+    std::string damage;  // why it does not unpack whole, in words ("its CRC-32 ..."); empty when it does
 };
 
 // A member the installer refuses by itself, and why in the installer's words.
@@ -19,12 +21,17 @@ struct RefusedMember {
 };
 
 struct ArchiveRead {
-    bool sound = false;               // UNPACK takes the whole archive
-    std::string why;                  // otherwise, in words
-    std::vector<RefusedMember> refused;  // every member refused by itself, if that was the reason
+    // The installer refuses the archive before it writes a byte: `why` says why in words, and
+    // `refusedMembers` names every member refused by itself, if that was the reason.
+    bool refused = true;
+    std::string why;
+    std::vector<RefusedMember> refusedMembers;
+    // Otherwise every member in the central directory's order, each unpacked; the installer
+    // unpacks them in that order and stops at the first that is damaged.
     std::vector<UnpackedMember> members;
+    bool Sound() const;  // not refused, and no member damaged
 };
 
-// `maxName`: the longest member path the folder it goes into leaves room for (UNPACK's room:
-// DOS's name length less the folder and its backslash). With `unpack` every file is inflated too.
-ArchiveRead ReadArchive(const std::string& archive, uint16_t maxName, bool unpack);
+// `maxName`: the longest member path the folder it goes into leaves room for (core's MemberRoom).
+// With `keepBytes` each file's unpacked bytes are kept in its member.
+ArchiveRead ReadZipMembers(const std::string& archive, uint16_t maxName, bool keepBytes);

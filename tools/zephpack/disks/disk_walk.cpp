@@ -282,11 +282,11 @@ private:
         size_t folderLength = folderWord.n ? folderWord.n : 3 + directory_.size() - (directory_.empty() ? 1 : 0);
         uint16_t room =
             static_cast<uint16_t>(kMaxDosNameLength > folderLength ? kMaxDosNameLength - folderLength - 1 : 0);
-        ArchiveRead read = ReadArchive(bytes, room, false);
-        if (!read.sound) {
+        ArchiveRead read = ReadZipMembers(bytes, room, false);
+        if (read.refused) {
             // Every member refused by itself, each named as the installer names it.
-            std::string why = read.refused.empty() ? read.why : "";
-            for (const RefusedMember& member : read.refused) {
+            std::string why = read.refusedMembers.empty() ? read.why : "";
+            for (const RefusedMember& member : read.refusedMembers) {
                 why += (why.empty() ? "the member " : "; the member ") + member.name + member.why;
                 if (member.why == AsString(NameAt(kUnpackReasons, ArchiveTooLong)))
                     why += " (at most " + std::to_string(room) + " characters behind the folder)";
@@ -296,6 +296,12 @@ private:
                        "; the whole archive is refused before anything is written, and the run ends there");
             return;
         }
+        for (const UnpackedMember& m : read.members)
+            if (!m.damage.empty())
+                Report(line, column, true,
+                       "the member " + m.name + " of " + named + " does not unpack: " + m.damage +
+                           "; the installer unpacks the members before it, then stops at this one, and no Enter "
+                           "gets past it");
         if (folderWord.n && Locate(AsString(folderWord), directory_, target) != Place::Destination) return;
         std::vector<std::pair<std::string, uint64_t>> members;
         for (const UnpackedMember& m : read.members) members.push_back({m.name, m.size});

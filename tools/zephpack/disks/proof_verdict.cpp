@@ -97,14 +97,24 @@ private:
         auto found = outcome_.disks[disk - 1].find(path);
         return found == outcome_.disks[disk - 1].end() ? nullptr : &found->second;
     }
-    // A member of an archive on an image, unpacked by the installer's reader; null when the archive
-    // is not whole or lacks it.
-    const std::string* Member(int disk, const std::string& archive, const std::string& name) {
+    // A member of an archive on an image as the installer's reader unpacks it; null when the
+    // archive is refused or lacks it. `stop`: the first damaged member before it, where UNPACK stops.
+    const UnpackedMember* Member(int disk, const std::string& archive, const std::string& name,
+                                 const UnpackedMember*& stop) {
         auto key = std::make_pair(disk, archive);
-        if (!unpacked_.count(key)) unpacked_[key] = ReadArchive(*OnDisk(disk, archive), kMaxMemberName, true);
-        for (const UnpackedMember& member : unpacked_[key].members)
-            if (member.name == name) return &member.bytes;
+        if (!unpacked_.count(key)) unpacked_[key] = ReadZipMembers(*OnDisk(disk, archive), kMaxMemberName, true);
+        stop = nullptr;
+        for (const UnpackedMember& member : unpacked_[key].members) {
+            if (member.name == name) return &member;
+            if (!member.damage.empty() && !stop) stop = &member;
+        }
         return nullptr;
+    }
+    // Why the archive an arrival was unpacked from holds no such member, in words.
+    std::string Refusal(const Arrival& arrival) const {
+        auto read = unpacked_.find(std::make_pair(arrival.disk, arrival.from));
+        if (read == unpacked_.end()) return " is not there as it was made";
+        return read->second.refused ? " is refused: " + read->second.why : " does not hold it";
     }
     const std::string* OnC(const std::string& path) const {
         auto found = outcome_.destination.find(path);
@@ -122,30 +132,38 @@ private:
         const bool declared = changed_.count(arrival.path) != 0, joined = !arrival.parts.empty();
         std::string origin, source;
         bool whole = true;  // every source is on its image
+        const UnpackedMember* stop = nullptr;  // a damaged member before this one, where UNPACK stops
+        std::string damage;                    // this member's own
         for (const std::string& part : joined ? arrival.parts : std::vector<std::string>{arrival.from}) {
             origin += (origin.empty() ? "" : " + ") + Disk(arrival.disk) + " " + part;
             const std::string* bytes = OnDisk(arrival.disk, part);
             if (bytes && !arrival.member.empty()) {
                 origin += ": " + arrival.member;
-                bytes = Member(arrival.disk, part, arrival.member);
+                const UnpackedMember* member = Member(arrival.disk, part, arrival.member, stop);
+                bytes = member ? &member->bytes : nullptr;
+                if (member) damage = member->damage;
             }
             whole &= bytes != nullptr;
             if (bytes) source += *bytes;
         }
         const std::string where = "(line " + std::to_string(arrival.line) + ", from " + origin + ")";
         const std::string* got = OnC(arrival.path);
+        const std::string image = Disk(arrival.disk) + ".IMG";
+        if (!damage.empty())
+            return Add(arrival.path, false, "DAMAGED",
+                       (got ? Bytes(got->size()) : std::string(12, ' ')) + "  " + where + ": " + arrival.from +
+                           " on " + image + " does not unpack it: " + damage);
         if (!got) {
             bool noXcopy = arrival.xcopy && emulator_ == "DOSBox";
-            return Add(arrival.path, false, "MISSING", std::string(12, ' ') + "  " + where +
-                                                           (noXcopy ? ": DOSBox has no XCOPY" : ""));
+            return Add(arrival.path, false, "MISSING",
+                       std::string(12, ' ') + "  " + where + (noXcopy ? ": DOSBox has no XCOPY" : "") +
+                           (stop ? ": UNPACK stops before it, at the damaged member " + stop->name : ""));
         }
         const std::string size = Bytes(got->size()) + "  " + where;
         if (!whole)
             return Add(arrival.path, false, "DIFFERS",
-                       size + (arrival.member.empty()
-                                   ? ": its source is not on " + Disk(arrival.disk) + ".IMG as it was made"
-                                   : ": " + arrival.from + " on " + Disk(arrival.disk) +
-                                         ".IMG does not unpack it whole"));
+                       size + (arrival.member.empty() ? ": its source is not on " + image + " as it was made"
+                                                      : ": " + arrival.from + " on " + image + Refusal(arrival)));
         const std::string diff =
             UnifiedDiff(source, *got, joined ? "the files joined, as on " + Disk(arrival.disk) : origin,
                         "C:\\" + arrival.path, "      ");
