@@ -264,8 +264,10 @@ TEST_F(ZephpackCliTest, CheckCatchesTheAuthorsUsualMistakes) {
            "720 KB floppy the set is made for (730112 bytes free when empty). With @SIZE@891057, an installation "
            "onto such a floppy stops at \"Disk requires 891057, but has 730112,\". Give @SIZE@300000 to 730112",
            "size-floppy"},
-          {9, 1, false, "on a fixed disk, where it fails, line 10 is skipped", "if-to-end"}},
-         0},
+          {9, 1, false, "on a fixed disk, where it fails, line 10 is skipped", "if-to-end"},
+          // The fixture's disk 1 itself is more than such a floppy holds.
+          {0, 0, true, "891057 bytes do not fit DISK1 (720 KB)", ""}},
+         1},
         {"@SIZE@ below both branches", Package("\\W\\", kBranches, "100"), "--disks PKG",
          {{4, 7, false, "891057 bytes to a fixed disk, 300000 to a removable one. An estimate", "size-short"},
           {9, 1, false, "runs to the end of the list", "if-to-end"}},
@@ -285,8 +287,9 @@ TEST_F(ZephpackCliTest, CheckCatchesTheAuthorsUsualMistakes) {
           {13, 1, false,
            "891057 bytes onto the destination floppy that the CHGDRV of line 11 asks for, more than the 720 KB "
            "floppy the set is made for holds",
-           "dest-disk-full"}},
-         0},
+           "dest-disk-full"},
+          {0, 0, true, "891057 bytes do not fit DISK1 (720 KB)", ""}},
+         1},
         {"a disk no prompt asks for", Package("\\W\\", {"ECHO a"}), "--disks PKG",
          {{0, 0, false, "no prompt asks for disk 2", "unasked-disk"}}, 0, "", "\r", "", {"../DISK2/DATA.DAT"}},
         {"... accepted by the folder's name", Package("\\W\\", {"ECHO a"}), "--disks PKG --accept DISK2:unasked-disk",

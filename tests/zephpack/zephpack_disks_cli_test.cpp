@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "disk_room.h"
+#include "disk_set.h"
 #include "pack.h"
 #include "zephpack_fixture.h"
 
@@ -368,6 +370,46 @@ TEST_F(DisksCliTest, CheckWithTheDisksReportsLinesAndFolders) {
     run = Tool("check --disks " + (root / "NOWHERE").string() + " " + config);
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.out.find((root / "NOWHERE").string() + ": error: no such folder"), std::string::npos) << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+class DiskRoomTest : public DisksCliTest {};
+
+// check --disks weighs each disk as the images will hold it: the room it leaves is the room mtools
+// reports on the image made, for folders whose entries fill more than one cluster too.
+TEST_F(DiskRoomTest, TheRoomWeighedIsTheRoomTheImagesHave) {
+    fs::path folder = Package();
+    for (int i = 0; i < 40; ++i) Put("PKG/DISK1/DATA/F" + std::to_string(i) + ".TXT", std::string(i * 100, 'f'));
+    Put("PKG/DISK2/A/B/C/DEEP.TXT", std::string(5000, 'd'));
+    for (const char* kb : {"1440", "360"}) {
+        SCOPED_TRACE(kb);
+        ToolRun run = Tool(Disks(folder, std::string("--size ") + kb));
+        ASSERT_EQ(run.code, 0) << run.err;
+        DiskSet set;
+        std::vector<Problem> problems;
+        ASSERT_TRUE(ReadDiskSet(folder.string(), set, problems));
+        AddInstaller(set, PackInstaller(Shipped(), Config()).installer.size());
+        DiskRoom room = WeighDisks(set, std::stoi(kb));
+        EXPECT_TRUE(room.problems.empty());
+        ASSERT_EQ(room.free.size(), 2u);
+        for (int disk = 1; disk <= 2; ++disk)
+            EXPECT_NE(run.out.find("DISK" + std::to_string(disk) + ".IMG: " + kb + " KB, label DISK" +
+                                   std::to_string(disk)),
+                      std::string::npos);
+        EXPECT_NE(run.out.find(", " + std::to_string(room.free[0]) + " bytes free\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(", " + std::to_string(room.free[1]) + " bytes free\n"), std::string::npos) << run.out;
+    }
+    // A disk over full: check names every file that does not fit, as disks would.
+    Put("PKG/DISK2/HUGE.DAT", std::string(1400000, 'h'));
+    Put("PKG/DISK2/MORE.DAT", std::string(100000, 'm'));
+    ToolRun run = Tool("check --disks " + folder.string() + " " + (folder / "ZEPHINST.CFG").string());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find((folder / "DISK2/MORE.DAT").string() + ": error: 100000 bytes do not fit DISK2 (1440 KB)"),
+              std::string::npos)
+        << run.out;
 }
 
 }  // namespace

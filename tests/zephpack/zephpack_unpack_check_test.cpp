@@ -321,10 +321,14 @@ TEST_F(BrokenArchiveCliTest, EveryBrokenArchiveIsAnErrorThatSaysWhat) {
     };
     const size_t centralLevels = sound.rfind("DATA/LEVELS.TXT") - 46;  // its central directory entry
     const std::string member = ":7:8: error: the member ";
+    std::string big;  // 400,000 bytes that deflate cannot make smaller: a stored archive
+    for (uint32_t x = 11; big.size() < 400000;) big += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    const std::string stored = Zip({{"GAME.EXE", big}});
     const struct {
         const char* name;
         std::string archive;
         std::string says;
+        std::string options = "";
     } kCases[] = {
         {"a byte of a stored member flipped", flipped(dataOf("GAME.EXE") + 100),
          member + "GAME.EXE of @SRC@GAME.ZIP on DISK1 does not unpack: its CRC-32 does not agree: its bytes unpack to "},
@@ -336,14 +340,19 @@ TEST_F(BrokenArchiveCliTest, EveryBrokenArchiveIsAnErrorThatSaysWhat) {
         {"the file cut short", sound.substr(0, sound.size() - 10),
          ":7:8: error: the installer refuses to unpack @SRC@GAME.ZIP on DISK1: its end record is missing or damaged "
          "(a file cut short, or no ZIP archive)"},
+        {"a stored archive too big for its floppy", stored,
+         "PKG/DISK1/GAME.ZIP: error: " + std::to_string(stored.size()) + " bytes do not fit DISK1 (360 KB): 361472 "
+         "bytes are left on it when it comes to this file, which takes 400384 in whole clusters of 1024 bytes",
+         "--size 360"},
     };
     std::string config = Put("GAME.CFG", Package({"UNPACK @SRC@GAME.ZIP"}, "20000"));
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         Put("PKG/DISK1/GAME.ZIP", c.archive);
-        ToolRun run = Tool("check --disks " + (root / "PKG").string() + " " + config);
+        ToolRun run = Tool("check --disks " + (root / "PKG").string() + " " + c.options + " " + config);
         EXPECT_EQ(run.code, 1) << run.out << run.err;
-        EXPECT_NE(run.out.find(config + c.says), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.options.empty() ? config + c.says : (root / c.says).string()), std::string::npos)
+            << run.out;
         EXPECT_NE(run.out.find(": 1 error, "), std::string::npos) << run.out;
     }
     Put("PKG/DISK1/GAME.ZIP", sound);

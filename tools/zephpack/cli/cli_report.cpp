@@ -20,9 +20,8 @@ bool Checked(const Options& o, const std::string& configName, const std::string&
              std::vector<Problem>& problems, std::ostream& err, CheckOptions base) {
     base.source = o.source;
     base.destination = o.destination;
-    bool digits = !o.size.empty() && o.size.size() <= 4 && o.size.find_first_not_of("0123456789") == std::string::npos;
-    base.floppyKb = digits ? std::stoi(o.size) : 0;
-    if (!FloppySize(base.floppyKb)) {
+    base.floppyKb = FloppyKb(o.size);
+    if (!base.floppyKb) {
         err << "zephpack: --size " << o.size << ": a DOS floppy holds 360, 720, 1200 or 1440 KB\n";
         return false;
     }

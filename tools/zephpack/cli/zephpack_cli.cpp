@@ -8,7 +8,9 @@
 #include "cli_options.h"
 #include "cli_report.h"
 #include "disks_command.h"
+#include "disk_room.h"
 #include "disk_set.h"
+#include "floppy_images.h"
 #include "dry_run.h"
 #include "host_files.h"
 #include "installer_image.h"
@@ -108,6 +110,16 @@ int Show(const Options& o, std::ostream& out, std::ostream& err) {
     return image.usable ? kToolOk : kToolRefused;
 }
 
+// The size of the installer beside a package folder's disks (FOLDER/ZEPHINST.EXE) once `config`
+// is packed onto it, as disks packs it; 0 when there is none to pack.
+uint64_t PackedSizeBeside(const std::string& folder, const std::string& config) {
+    std::string installer, shipped, error;
+    if (!ReadHostFile(folder + "/" + kInstallerName, installer, error) || !ShippedProgram(installer, shipped, error))
+        return 0;
+    PackResult packed = PackInstaller(shipped, config);
+    return packed.saved ? packed.installer.size() : shipped.size();
+}
+
 int Check(const Options& o, std::ostream& out, std::ostream& err) {
     std::string config;
     if (!ReadInput(o.operands[0], config, err)) return kToolFileError;
@@ -118,11 +130,14 @@ int Check(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.disks.empty()) {
         ReadDiskSet(o.disks, disks, folderProblems);
         disks.label = o.label;  // what INSERT asks for
-        // The installer goes onto disk 1 too; its size does not matter to the checks.
-        if (!disks.Find(1, kInstallerName)) AddInstaller(disks, 0);
+        if (!disks.Find(1, kInstallerName)) AddInstaller(disks, PackedSizeBeside(o.disks, config));
         if (!disks.disks.empty()) base.disks = &disks;
     }
     if (!Checked(o, o.operands[0], config, problems, err, base)) return kToolUsage;
+    if (base.disks) {
+        std::vector<Problem> fit = WeighDisks(disks, FloppyKb(o.size)).problems;
+        folderProblems.insert(folderProblems.end(), fit.begin(), fit.end());
+    }
     problems.insert(problems.end(), folderProblems.begin(), folderProblems.end());
     Counts counts = Report(o.operands[0], problems, out);
     out << Shown(o.operands[0]) << ": " << Summary(counts) << "\n";

@@ -18,6 +18,7 @@
 #include "core_text.h"
 #include "core/path_rules.h"
 #include "disk_paths.h"
+#include "disk_room.h"
 #include "disk_set.h"
 #include "disk_walk.h"
 #include "dos_patterns.h"
@@ -90,6 +91,24 @@ bool ChangedPath(const std::string& given, const std::string& directory, std::st
         path = Joined(path, DosUpper(part));
     }
     return true;
+}
+
+// Each file that does not fit named with the lines that copy it, so that the fix is found from
+// either side.
+void NameCopyingLines(std::vector<Problem>& fit, const DiskSet& set, const DiskAnalysis& analysis,
+                      const std::string& configName) {
+    for (Problem& p : fit)
+        for (const Disk& disk : set.disks)
+            for (const DiskEntry& e : disk.entries) {
+                if (ShownEntry(e) != p.file) continue;
+                std::string lines;
+                for (const DiskWalk* walk : {&analysis.fixed, &analysis.removable})
+                    for (const auto& [path, arrival] : walk->arrivals)
+                        if (arrival.disk == disk.number && arrival.from == e.path &&
+                            lines.find(":" + std::to_string(arrival.line) + " ") == std::string::npos)
+                            lines += " " + configName + ":" + std::to_string(arrival.line) + " ";
+                if (!lines.empty()) p.text += "; copied at" + lines.substr(0, lines.size() - 1);
+            }
 }
 
 // Runs the prover once per emulator, each run judged here against the walk.
@@ -168,10 +187,8 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
         return kToolUsage;
     };
     if (o.output.empty()) return usage("disks needs -o OUTDIR, the folder for the images");
-    int kb = o.size.find_first_not_of("0123456789") == std::string::npos && o.size.size() <= 4
-                 ? std::atoi(o.size.c_str())
-                 : 0;
-    if (!FloppySize(kb)) return usage("--size " + o.size + ": a DOS floppy holds 360, 720, 1200 or 1440 KB");
+    int kb = FloppyKb(o.size);
+    if (!kb) return usage("--size " + o.size + ": a DOS floppy holds 360, 720, 1200 or 1440 KB");
     std::string label, why, problem;
     if (!DiskLabel(o.label, 1, label, why)) return usage("--label " + o.label + ": " + why);
     std::vector<std::string> emulators = Emulators(o.proveOn, problem);
@@ -264,28 +281,19 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
         err << "zephpack: cannot make a folder beside " << o.output << " to build the images in\n";
         return kToolFileError;
     }
+    // Weighed first, so that what does not fit is named whatever mtools says; then the images
+    // measure it again as they take each file.
     std::vector<BuiltImage> built;
-    std::vector<Problem> fit;
+    std::vector<Problem> fit = WeighDisks(set, kb).problems;
     std::string failure;
-    bool whole = BuildImages(set, packed.installer, kb, o.label, scratch.path.string(), built, fit, failure);
+    bool whole = fit.empty() && BuildImages(set, packed.installer, kb, o.label, scratch.path.string(), built, fit,
+                                            failure);
     if (!failure.empty()) {
         err << "zephpack: " << failure << "\n";
         return kToolFileError;
     }
     if (!whole) {
-        // Name the lines that copy what does not fit, so that the fix is found from either side.
-        for (Problem& p : fit)
-            for (const Disk& disk : set.disks)
-                for (const DiskEntry& e : disk.entries)
-                    if (e.host == p.file || (e.host.empty() && p.file.rfind(kInstallerName, 0) == 0)) {
-                        std::string lines;
-                        for (const DiskWalk* walk : {&analysis.fixed, &analysis.removable})
-                            for (const auto& [path, arrival] : walk->arrivals)
-                                if (arrival.disk == disk.number && arrival.from == e.path &&
-                                    lines.find(":" + std::to_string(arrival.line) + " ") == std::string::npos)
-                                    lines += " " + configName + ":" + std::to_string(arrival.line) + " ";
-                        if (!lines.empty()) p.text += "; copied at" + lines.substr(0, lines.size() - 1);
-                    }
+        NameCopyingLines(fit, set, analysis, configName);
         Report(configName, fit, err);
         err << "zephpack: no disk images made: " << Plural(fit.size(), "file") << " that the disks cannot take; "
             << o.output << " is unchanged\n";

@@ -7,6 +7,7 @@
 
 #include "core/archive_lines.h"
 #include "core_text.h"
+#include "disk_room.h"
 #include "dos_patterns.h"
 #include "floppy_formats.h"
 #include "host_process.h"
@@ -90,6 +91,12 @@ std::string Serial(const Disk& disk, const std::string& label) {
 
 bool FloppySize(int kb) { return EmptyFloppyBytes(kb) != 0; }
 
+int FloppyKb(const std::string& given) {
+    bool digits = !given.empty() && given.size() <= 4 && given.find_first_not_of("0123456789") == std::string::npos;
+    int kb = digits ? std::stoi(given) : 0;
+    return FloppySize(kb) ? kb : 0;
+}
+
 bool DiskLabel(const std::string& prefix, int number, std::string& label, std::string& why) {
     label = DosUpper(prefix) + std::to_string(number);
     if (label.size() > 11) {
@@ -153,8 +160,7 @@ bool BuildImages(const DiskSet& set, const std::string& installer, int kb, const
             return false;
         }
         for (const DiskEntry& entry : disk.entries) {
-            std::string shown =
-                entry.host.empty() ? std::string(kInstallerName) + " (the packed installer)" : entry.host;
+            std::string shown = ShownEntry(entry);
             std::string where = "DISK" + std::to_string(disk.number);
             if (entry.folder) {
                 ProcessResult done = Mtools(tools.mmd, {"-i", image.path, DosTarget(entry.path)});
@@ -167,14 +173,8 @@ bool BuildImages(const DiskSet& set, const std::string& installer, int kb, const
             NumberOn(Mtools(tools.mdir, {"-i", image.path, "::/"}).output, "bytes free", free);
             uint64_t needs = (entry.size + cluster - 1) / cluster * cluster;
             if (needs > free) {
-                problems.push_back({0, 0, true,
-                                    std::to_string(entry.size) + " bytes do not fit " + where + " (" +
-                                        std::to_string(kb) + " KB): " + std::to_string(free) +
-                                        " bytes are left on it when it comes to this "
-                                        "file, which takes " +
-                                        std::to_string(needs) + " in whole clusters of " + std::to_string(cluster) +
-                                        " bytes",
-                                    shown});
+                problems.push_back(
+                    {0, 0, true, NoRoomText(entry.size, disk.number, kb, free, needs, cluster), shown});
                 continue;
             }
             std::string from = entry.host.empty() ? installerFile : entry.host;

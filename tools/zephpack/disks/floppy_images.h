@@ -9,6 +9,8 @@
 
 // The floppy sizes DOS formats, in KB.
 bool FloppySize(int kb);
+// A --size as given ("720") in KB; 0 for anything but digits of a size DOS formats.
+int FloppyKb(const std::string& given);
 
 // A volume label of `prefix` and the disk's number; false with the reason when DOS would not
 // take it (more than 11 characters, a character labels cannot hold).
