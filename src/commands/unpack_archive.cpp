@@ -79,7 +79,7 @@ uint8_t UnpackOnce(View archive, View folder) {
     if (!OpenFile(archive, kArchiveFile, FileMode::Checked)) return ArchiveUnreadable;
     reader.input = ArchiveInput{ReadArchiveFile, nullptr, FileLength(kArchiveFile)};
     reader.window = kWindow;
-    uint16_t room = static_cast<uint16_t>(kMaxDosNameLength - folder.n - 1);
+    uint16_t room = MemberRoom(folder);
     if (!TakeWindow()) return ArchiveNoMemory;
     // Every name is checked before anything is written: one bad name refuses the whole archive.
     if (!OpenArchive(reader) || !CheckEntries(reader, entry, room)) return reader.error;
@@ -121,8 +121,7 @@ uint8_t UnpackOnce(View archive, View folder) {
 __attribute__((noinline)) void RunUnpack(View line) {
     View words[2];
     UnpackWords(line, words);
-    View archive = words[0], folder = words[1];
-    if (!folder.n) folder = DestinationFolder(run.destinationPath);
+    View archive = words[0], folder = UnpackFolder(words[1], run.destinationPath);
     for (;;) {
         uint16_t kept = ArenaCapacity();
         uint8_t reason = UnpackOnce(archive, folder);

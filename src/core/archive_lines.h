@@ -3,6 +3,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "core/dos_names.h"
+#include "core/path_rules.h"
 #include "core/text.h"
 
 // UNPACK and INSERT are both this long (command_walk.cpp holds the words to it): their words follow
@@ -20,6 +22,13 @@ constexpr View kLabelFileName = Lit("ZEPHDISK.LBL");
 // destination then). False for a line with no archive, with more than two words, or with a name
 // that leaves DOS no room for a member behind it.
 bool UnpackWords(View expanded, View (&words)[2]);
+// The folder UNPACK unpacks into: the one the line names, or the destination's (DestinationFolder).
+inline View UnpackFolder(View named, View destinationPath) {
+    return named.n ? named : DestinationFolder(destinationPath);
+}
+// The longest member path that fits behind `folder` and a separator in a name DOS is handed
+// (UnpackWords leaves room for one character at least).
+inline uint16_t MemberRoom(View folder) { return static_cast<uint16_t>(kMaxDosNameLength - folder.n - 1); }
 // INSERT's label: the rest of the line, 1 to kMaxLabelLength characters.
 bool InsertLabel(View expanded, View& label);
 

@@ -115,12 +115,13 @@ if __name__ == "__main__":
 
 def compressed_package(folder: Path, change="ECHO Insert disk 2 in drive @SRC@\r\nPAUSE", extra="") -> Path:
     """A game on two disks as *.ZIP folders, which zephpack deflates into the archives that the
-    package's UNPACK lines unpack; disk 2 asked for by `change`."""
+    package's UNPACK lines unpack; disk 2 asked for by `change`. Every member path fits behind
+    the longest destination a user can type."""
     pkg = folder / "GAME"
     files = {
         "DISK1/GAME.ZIP/GAME.EXE": bytes(range(256)) * 40,
-        "DISK1/GAME.ZIP/DATA/LEVELS.DAT": b"Level 1: the cellar.\r\n" * 500,
-        "DISK2/MUSIC.ZIP/MUSIC/THEME.MID": b"la " * 3000,
+        "DISK1/GAME.ZIP/DATA/LEVEL.DAT": b"Level 1: the cellar.\r\n" * 500,
+        "DISK2/MUSIC.ZIP/THEME.MID": b"la " * 3000,
     }
     for name, data in files.items():
         (pkg / name).parent.mkdir(parents=True, exist_ok=True)
@@ -150,19 +151,19 @@ class CompressedTwoDisks(unittest.TestCase):
         self.assertEqual(sorted(two), ["MUSIC.ZIP", "ZEPHDISK.LBL"])
         self.assertLess(len(two["MUSIC.ZIP"]), 9000 // 10)  # deflated
         for path, line, origin in (("GAME\\GAME.EXE", 7, "DISK1 GAME.ZIP: GAME.EXE"),
-                                   ("GAME\\DATA\\LEVELS.DAT", 7, "DISK1 GAME.ZIP: DATA/LEVELS.DAT"),
-                                   ("GAME\\SOUND\\MUSIC\\THEME.MID", 10, "DISK2 MUSIC.ZIP: MUSIC/THEME.MID")):
+                                   ("GAME\\DATA\\LEVEL.DAT", 7, "DISK1 GAME.ZIP: DATA/LEVEL.DAT"),
+                                   ("GAME\\SOUND\\THEME.MID", 10, "DISK2 MUSIC.ZIP: THEME.MID")):
             self.assertRegex(out, r"arrived  " + re.escape(path) + r" +\d+ bytes  \(line " + str(line) +
                              ", from " + re.escape(origin) + r"\)")
         self.assertIn("3 of 3 files the commands copy arrived as on their disks", out)
         self.assertIn("DOSBox: proved", out)
 
     def test_an_unpacked_file_the_commands_lose_fails_the_proof(self):
-        pkg = compressed_package(self.folder, extra="DEL @DEST@SOUND\\MUSIC\\THEME.MID\r\n")
+        pkg = compressed_package(self.folder, extra="DEL @DEST@SOUND\\THEME.MID\r\n")
         code, out, err = disks(pkg, "-o", self.folder / "OUT", "--prove-on", "dosbox")
         self.assertEqual(code, 1, out + err)
-        self.assertRegex(out, r"MISSING  GAME\\SOUND\\MUSIC\\THEME\.MID +\(line 10, from DISK2 MUSIC\.ZIP: "
-                              r"MUSIC/THEME\.MID\)")
+        self.assertRegex(out, r"MISSING  GAME\\SOUND\\THEME\.MID +\(line 10, from DISK2 MUSIC\.ZIP: "
+                              r"THEME\.MID\)")
         self.assertIn("2 of 3 files the commands copy arrived", out)
         self.assertIn("DOSBox: NOT proved", out)
 

@@ -48,8 +48,8 @@ class DisksOnDosBoxX(unittest.TestCase):
         self.assertEqual(code, 0, out + err)
         # The image itself, not its files in a labelled folder as in DOSBox.
         self.assertIn('line   9  DISK2.IMG put into A: at "Insert disk DISK2 in drive"', out)
-        self.assertRegex(out, r"arrived  GAME\\SOUND\\MUSIC\\THEME\.MID +9000 bytes  \(line 10, from DISK2 MUSIC\.ZIP: "
-                              r"MUSIC/THEME\.MID\)")
+        self.assertRegex(out, r"arrived  GAME\\SOUND\\THEME\.MID +9000 bytes  \(line 10, from DISK2 MUSIC\.ZIP: "
+                              r"THEME\.MID\)")
         self.assertIn("3 of 3 files the commands copy arrived as on their disks", out)
         self.assertIn("DOSBox-X: proved", out)
 

@@ -60,8 +60,8 @@ class TwoDiskExampleOnFreeDos(unittest.TestCase):
         code, out, err = disks(pkg, "-o", folder / "OUT", "--prove-on", "freedos")
         self.assertEqual(code, 0, out + err)
         self.assertIn('line   9  DISK2.IMG put into B: at "Insert disk DISK2 in drive"', out)
-        self.assertRegex(out, r"arrived  GAME\\SOUND\\MUSIC\\THEME\.MID +9000 bytes  \(line 10, from DISK2 MUSIC\.ZIP: "
-                              r"MUSIC/THEME\.MID\)")
+        self.assertRegex(out, r"arrived  GAME\\SOUND\\THEME\.MID +9000 bytes  \(line 10, from DISK2 MUSIC\.ZIP: "
+                              r"THEME\.MID\)")
         self.assertIn("3 of 3 files the commands copy arrived as on their disks", out)
         self.assertIn("FreeDOS: proved", out)
 

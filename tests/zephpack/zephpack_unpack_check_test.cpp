@@ -19,13 +19,14 @@ std::string Zip(const std::vector<ZipMember>& members) {
 }
 
 // GAME.ZIP (1,000 + 500 bytes unpacked) on disk 1, MUSIC.ZIP (2,000) and BAD.ZIP (a member
-// that climbs out of the folder) on disk 2, as folders zephpack packs them.
+// that climbs out of the folder) on disk 2, as folders zephpack packs them; every member path
+// fits behind the longest destination a user can type.
 DiskSet Disks(const std::string& label = "DISK") {
     DiskEntry game{"GAME.ZIP", "h", 0, false, true,
                    Zip({{"GAME.EXE", std::string(1000, 'g')},
                         {"DATA/", ""},
-                        {"DATA/LEVELS.DAT", std::string(500, 'l')}})};
-    DiskEntry music{"MUSIC.ZIP", "h", 0, false, true, Zip({{"MUSIC/SONG.MID", std::string(2000, 'm')}})};
+                        {"DATA/LEVEL.DAT", std::string(500, 'l')}})};
+    DiskEntry music{"MUSIC.ZIP", "h", 0, false, true, Zip({{"SONG.MID", std::string(2000, 'm')}})};
     DiskEntry bad{"BAD.ZIP", "h", 0, false, true, Zip({{"README.TXT", "r"}, {"../AUTOEXEC.BAT", "x"}})};
     DiskSet set;
     set.folder = "PKG";
@@ -79,7 +80,7 @@ TEST(UnpackCheckTest, ArchivesAndLabelsAreCheckedOnTheDiskInTheDrive) {
           "UNPACK @SRC@MUSIC.ZIP"},
          "2000",
          "DISK",
-         {{7, 8, true, "the member DATA/LEVELS.DAT is too long (at most 13 characters behind the folder)"}}},
+         {{7, 8, true, "the member DATA/LEVEL.DAT is too long (at most 13 characters behind the folder)"}}},
         {"UNPACK on a folder",
          {"UNPACK @SRC@DATA", kInsert, "UNPACK @SRC@MUSIC.ZIP"},
          "2000",
@@ -211,8 +212,7 @@ TEST(UnpackCheckTest, EveryMemberArrivesAndInsertIsADiskStep) {
     CheckOptions options;
     options.disks = &set;
     options.analysis = &analysis;
-    CheckConfiguration(Package({"UNPACK @SRC@GAME.ZIP", "INSERT disk2", "UNPACK @SRC@MUSIC.ZIP @DEST@SOUND",
-                                "MD @DEST@SOUND\\MUSIC >NUL"}),
+    CheckConfiguration(Package({"UNPACK @SRC@GAME.ZIP", "INSERT disk2", "UNPACK @SRC@MUSIC.ZIP @DEST@SOUND"}),
                        options);
     const DiskWalk& walk = analysis.fixed;
     ASSERT_EQ(walk.steps.size(), 1u);
@@ -227,9 +227,9 @@ TEST(UnpackCheckTest, EveryMemberArrivesAndInsertIsADiskStep) {
         const char* member;
         size_t line;
     } kArrivals[] = {
-        {"GAME\\DATA\\LEVELS.DAT", 500, 1, "GAME.ZIP", "DATA/LEVELS.DAT", 7},
+        {"GAME\\DATA\\LEVEL.DAT", 500, 1, "GAME.ZIP", "DATA/LEVEL.DAT", 7},
         {"GAME\\GAME.EXE", 1000, 1, "GAME.ZIP", "GAME.EXE", 7},
-        {"GAME\\SOUND\\MUSIC\\SONG.MID", 2000, 2, "MUSIC.ZIP", "MUSIC/SONG.MID", 9},
+        {"GAME\\SOUND\\SONG.MID", 2000, 2, "MUSIC.ZIP", "SONG.MID", 9},
     };
     ASSERT_EQ(walk.arrivals.size(), std::size(kArrivals));
     for (const auto& a : kArrivals) {
@@ -255,7 +255,7 @@ class UnpackCheckCliTest : public ZephpackCliTest {};
 // check --disks reads a *.ZIP folder as the archive disks will make of it, and --label names the
 // labels INSERT asks for as disks --label writes them.
 TEST_F(UnpackCheckCliTest, TheFolderArchiveAndTheLabelsAsDisksMakesThem) {
-    Put("PKG/DISK1/GAME.ZIP/DATA/LEVELS.DAT", std::string(700, 'l'));
+    Put("PKG/DISK1/GAME.ZIP/DATA/LEVEL.DAT", std::string(700, 'l'));
     Put("PKG/DISK2/MUSIC.ZIP/THEME.MID", std::string(300, 'm'));
     std::string config =
         Put("GAME.CFG", Package({"UNPACK @SRC@GAME.ZIP", "INSERT ACME2", "UNPACK @SRC@MUSIC.ZIP"}, "1000"));
@@ -311,7 +311,8 @@ TEST_F(BrokenArchiveCliTest, EveryBrokenArchiveIsAnErrorThatSaysWhat) {
     for (uint32_t x = 7, i = 0; i < 300; ++i) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
     std::string text;
     for (int i = 0; i < 200; ++i) text += "Level " + std::to_string(i) + ": a room with " + std::to_string(i % 7) + " doors\r\n";
-    const std::string sound = Zip({{"GAME.EXE", noise}, {"DATA/", ""}, {"DATA/LEVELS.TXT", text}});
+    // Every member path fits behind a destination of 64 characters and a backslash.
+    const std::string sound = Zip({{"GAME.EXE", noise}, {"DATA/", ""}, {"DATA/LEVEL.TXT", text}});
     // Where a member's data begins: behind its local header and its name.
     auto dataOf = [&](const std::string& name) { return sound.find(name) + name.size(); };
     auto flipped = [&](size_t at) {
@@ -319,7 +320,7 @@ TEST_F(BrokenArchiveCliTest, EveryBrokenArchiveIsAnErrorThatSaysWhat) {
         bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
         return bytes;
     };
-    const size_t centralLevels = sound.rfind("DATA/LEVELS.TXT") - 46;  // its central directory entry
+    const size_t centralLevels = sound.rfind("DATA/LEVEL.TXT") - 46;  // its central directory entry
     const std::string member = ":7:8: error: the member ";
     std::string big;  // 400,000 bytes that deflate cannot make smaller: a stored archive
     for (uint32_t x = 11; big.size() < 400000;) big += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
@@ -329,11 +330,12 @@ TEST_F(BrokenArchiveCliTest, EveryBrokenArchiveIsAnErrorThatSaysWhat) {
         std::string archive;
         std::string says;
         std::string options = "";
+        std::string summary = "1 error, 0 warnings";
     } kCases[] = {
         {"a byte of a stored member flipped", flipped(dataOf("GAME.EXE") + 100),
          member + "GAME.EXE of @SRC@GAME.ZIP on DISK1 does not unpack: its CRC-32 does not agree: its bytes unpack to "},
-        {"a byte of a deflated member flipped", flipped(dataOf("DATA/LEVELS.TXT") + 40),
-         member + "DATA/LEVELS.TXT of @SRC@GAME.ZIP on DISK1 does not unpack: its "},
+        {"a byte of a deflated member flipped", flipped(dataOf("DATA/LEVEL.TXT") + 40),
+         member + "DATA/LEVEL.TXT of @SRC@GAME.ZIP on DISK1 does not unpack: its "},
         {"a central directory entry's signature flipped", flipped(centralLevels),
          ":7:8: error: the installer refuses to unpack @SRC@GAME.ZIP on DISK1: entry 3 of the central directory's 3 "
          "(the one after DATA/) is damaged; the whole archive is refused before anything is written"},
@@ -344,16 +346,24 @@ TEST_F(BrokenArchiveCliTest, EveryBrokenArchiveIsAnErrorThatSaysWhat) {
          "PKG/DISK1/GAME.ZIP: error: " + std::to_string(stored.size()) + " bytes do not fit DISK1 (360 KB): 361472 "
          "bytes are left on it when it comes to this file, which takes 400384 in whole clusters of 1024 bytes",
          "--size 360"},
+        // 39 characters behind "C:\GAME" fit; behind a folder of 64, the longest a user types, they do not.
+        {"a member path too long for the longest destination",
+         Zip({{"AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD.TXT", "x"}}),
+         ":7:8: warning: with a destination of 64 characters, the longest a user can type, the member "
+         "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD.TXT (39 characters) does not fit behind the folder in the 79 "
+         "characters of a DOS name: the longest destination it fits has 39 characters (the one offered has 8); "
+         "with a longer one typed, the installer refuses the whole archive before it writes anything [long-member]",
+         "", "0 errors, 1 warning"},
     };
-    std::string config = Put("GAME.CFG", Package({"UNPACK @SRC@GAME.ZIP"}, "20000"));
+    std::string config = Put("GAME.CFG", Package({"UNPACK @SRC@GAME.ZIP"}, "500000"));
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         Put("PKG/DISK1/GAME.ZIP", c.archive);
         ToolRun run = Tool("check --disks " + (root / "PKG").string() + " " + c.options + " " + config);
-        EXPECT_EQ(run.code, 1) << run.out << run.err;
+        EXPECT_EQ(run.code, c.summary[0] == '1' ? 1 : 0) << run.out << run.err;
         EXPECT_NE(run.out.find(c.options.empty() ? config + c.says : (root / c.says).string()), std::string::npos)
             << run.out;
-        EXPECT_NE(run.out.find(": 1 error, "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(config + ": " + c.summary + "\n"), std::string::npos) << run.out;
     }
     Put("PKG/DISK1/GAME.ZIP", sound);
     ToolRun run = Tool("check --disks " + (root / "PKG").string() + " " + config);

@@ -10,6 +10,7 @@
 #include "core/dos_names.h"
 #include "core/size_rule.h"
 #include "core/command_walk.h"
+#include "core/macro_expansion.h"
 #include "core/shell_command.h"
 #include "core/package_layout.h"
 #include "archive_members.h"
@@ -60,13 +61,15 @@ std::string DiskList(const DiskSet& set) {
 class Walker {
 public:
     Walker(const DiskSet& set, const std::vector<std::string>& trimmed, const std::vector<size_t>& leads,
-           const std::vector<size_t>& lineOf, const std::string& directory, bool removable, uint64_t room,
-           std::vector<Problem>& problems)
+           const std::vector<size_t>& lineOf, const std::string& directory, const PathText& source,
+           const PathText& target, bool removable, uint64_t room, std::vector<Problem>& problems)
         : set_(set),
           trimmed_(trimmed),
           leads_(leads),
           lineOf_(lineOf),
           directory_(directory),
+          source_(source),
+          target_(target),
           removable_(removable),
           room_(room),
           problems_(problems),
@@ -278,10 +281,7 @@ private:
             Report(line, column, true, named + " cannot be read: " + error);
             return;
         }
-        // Each member goes behind the folder and a backslash: DOS's name length is the room left.
-        size_t folderLength = folderWord.n ? folderWord.n : 3 + directory_.size() - (directory_.empty() ? 1 : 0);
-        uint16_t room =
-            static_cast<uint16_t>(kMaxDosNameLength > folderLength ? kMaxDosNameLength - folderLength - 1 : 0);
+        const uint16_t room = MemberRoom(UnpackFolder(folderWord, target_));
         ArchiveRead read = ReadZipMembers(bytes, room, false);
         if (read.refused) {
             // Every member refused by itself, each named as the installer names it.
@@ -296,6 +296,7 @@ private:
                        "; the whole archive is refused before anything is written, and the run ends there");
             return;
         }
+        LongMembers(read, line, column);
         for (const UnpackedMember& m : read.members)
             if (!m.damage.empty())
                 Report(line, column, true,
@@ -308,6 +309,36 @@ private:
         tally_.Unpacked(target, members, disk_, DosUpper(path), line);
         DestinationDisk& onto = walk.destinationDisks.back();
         if (removable_ && !onto.full && tally_.DiskBytes() > room_) onto.full = line;
+    }
+
+    // The longest member path fits behind the folder with the destination offered; a longer
+    // destination typed may leave it no room, and the installer then refuses the whole archive.
+    void LongMembers(const ArchiveRead& read, size_t line, size_t column) {
+        size_t longest = 0;
+        std::string name;
+        for (const UnpackedMember& m : read.members)
+            if (m.name.size() - m.folder > longest) longest = m.name.size() - m.folder, name = m.name;
+        auto fits = [&](uint16_t length) {
+            PathText destination = DestinationOfLength('C', length);
+            Text<kCommandTextCapacity> stored, expanded;
+            View words[2];
+            return Assign(stored.e(), AsView(trimmed_[line - 1])) &&
+                   ExpandCommandText(stored, source_, destination, 'C', expanded.e()) == ExpandResult::Ok &&
+                   UnpackWords(expanded, words) && longest <= MemberRoom(UnpackFolder(words[1], destination));
+        };
+        if (name.empty() || fits(kLongestTyped)) return;
+        uint16_t most = kLongestTyped;
+        while (most > kShortestDestination && !fits(most)) --most;
+        const std::string offered = std::to_string(FieldText(target_).size());
+        Report(line, column, false,
+               "with a destination of " + std::to_string(kLongestTyped) + " characters, the longest a user can type, "
+                   "the member " + name + " (" + std::to_string(longest) + " characters) does not fit behind the "
+                   "folder in the " + std::to_string(kMaxDosNameLength) + " characters of a DOS name: " +
+                   (fits(most) ? "the longest destination it fits has " + std::to_string(most) + " characters"
+                               : "it fits no destination longer than the one offered") +
+                   " (the one offered has " + offered + "); with a longer one typed, the installer refuses the "
+                   "whole archive before it writes anything",
+               warning::kLongMember);
     }
 
     void ChangeTo(int number, size_t line, size_t column) {
@@ -367,6 +398,8 @@ private:
     const std::vector<size_t>& leads_;
     const std::vector<size_t>& lineOf_;
     std::string directory_;
+    const PathText& source_;
+    const PathText& target_;  // the offered destination, as the walk expands the lines with it
     bool removable_;
     uint64_t room_;  // what an empty destination floppy holds
     std::vector<Problem>& problems_;
@@ -503,7 +536,8 @@ DiskAnalysis AnalyseDisks(const std::vector<std::string>& trimmed, const std::ve
 
     std::vector<Problem> found;
     for (bool removable : {false, true}) {
-        Walker walker(set, trimmed, leads, lineOf, directory, removable, EmptyFloppyBytes(floppyKb), found);
+        Walker walker(set, trimmed, leads, lineOf, directory, source, target, removable, EmptyFloppyBytes(floppyKb),
+                      found);
         // A line that would stop the installation is check's error already; the walk goes on
         // after it as if it were mended, so that the disks the later lines ask for are followed.
         std::vector<View> rest = slots;

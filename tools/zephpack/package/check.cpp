@@ -249,7 +249,7 @@ struct Checker {
         uint16_t longest = most;
         while (longest > kShortestDestination && !FitsWith(stored, source, destination.p[0], longest)) --longest;
         CommandText expanded;
-        bool whole = ExpandCommandText(stored, source, Destination(destination.p[0], most), destination.p[0],
+        bool whole = ExpandCommandText(stored, source, DestinationOfLength(destination.p[0], most), destination.p[0],
                                        expanded.e()) == ExpandResult::Ok;
         std::string text = "with a destination of " + std::to_string(most) +
                            " characters, the longest a user can type in the field, this command expands to " +
@@ -267,26 +267,10 @@ struct Checker {
         Report(line, lead + 1, false, text, warning::kLongDestination);
     }
 
-    static constexpr uint16_t kShortestDestination = 3;  // "C:\\"
-    // The field editor takes no key at the field's last place: a user types at most this much
-    // (a longer destination is only the one offered).
-    static constexpr uint16_t kLongestTyped = kPathFieldLength - 1;
-
-    // A destination of `length` characters as the user could type it, without the trailing
-    // backslash that the expansion rules may drop, so that nothing shortens it.
-    static PathText Destination(char drive, uint16_t length) {
-        std::string typed = std::string(1, drive) + ":\\";
-        typed.resize(length, 'D');
-        typed.resize(kPathFieldLength, ' ');
-        PathText field{};
-        (void)Assign(field.e(), AsView(typed));  // exactly the field's length
-        return field;
-    }
-
     // Whether the line reaches the interpreter whole, or is no command, with such a destination.
     static bool FitsWith(View stored, const PathText& source, char drive, uint16_t length) {
         CommandText expanded;
-        if (ExpandCommandText(stored, source, Destination(drive, length), drive, expanded.e()) != ExpandResult::Ok)
+        if (ExpandCommandText(stored, source, DestinationOfLength(drive, length), drive, expanded.e()) != ExpandResult::Ok)
             return false;
         return ClassifyCommand(expanded) != LineAction::Command || FitsShellCommand(expanded);
     }

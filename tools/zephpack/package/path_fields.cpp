@@ -50,4 +50,13 @@ bool TypedDestination(const std::string& typed, PathText& field, std::string& er
     return true;
 }
 
+PathText DestinationOfLength(char drive, uint16_t length) {
+    std::string typed = std::string(1, drive) + ":\\";
+    typed.resize(length, 'D');
+    typed.resize(kPathFieldLength, ' ');
+    PathText field{};
+    (void)Assign(field.e(), AsView(typed));  // exactly the field's length
+    return field;
+}
+
 std::string FieldText(const PathText& field) { return AsString(TrimTrailing(field, ' ')); }

@@ -10,5 +10,13 @@
 bool TypedSource(const std::string& typed, PathText& field, std::string& error);
 bool TypedDestination(const std::string& typed, PathText& field, std::string& error);
 
+// The field editor takes no key at the field's last place: a user types at most this much (a
+// longer destination is only the one offered).
+constexpr uint16_t kLongestTyped = kPathFieldLength - 1;
+constexpr uint16_t kShortestDestination = 3;  // "C:\"
+// A destination of `length` characters as a user could type it, without the trailing backslash
+// that the expansion rules may drop, so that nothing shortens it.
+PathText DestinationOfLength(char drive, uint16_t length);
+
 // Trailing spaces off, for printing.
 std::string FieldText(const PathText& field);

@@ -25,6 +25,7 @@ constexpr const char* kSizeShort = "size-short";          // @SIZE@ below what t
 constexpr const char* kSizeFloppy = "size-floppy";        // @SIZE@ above what the set's floppy holds
 constexpr const char* kDiskFull = "dest-disk-full";       // a destination floppy gets more than it holds
 constexpr const char* kReadmeUnseen = "readme-unseen";    // README.SIF that the notice never shows
+constexpr const char* kLongMember = "long-member";        // a member path too long for the longest destination
 // Of the acceptances themselves.
 constexpr const char* kAcceptUnused = "accept-unused";    // an acceptance that accepts no warning
 }  // namespace warning
@@ -40,5 +41,5 @@ constexpr WarningCode kWarningCodes[] = {
     {warning::kPromptChgdrv, true},    {warning::kPromptNoPause, true},   {warning::kPromptNoNumber, true},
     {warning::kRemNoNumber, true},     {warning::kRemNoPause, true},      {warning::kCopyJoins, true},
     {warning::kUnaskedDisk, true},     {warning::kSizeShort, true},       {warning::kSizeFloppy, true},
-    {warning::kDiskFull, true},        {warning::kReadmeUnseen, true},
+    {warning::kDiskFull, true},        {warning::kReadmeUnseen, true},    {warning::kLongMember, true},
 };
