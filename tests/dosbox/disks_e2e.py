@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+import zipfile
 from pathlib import Path
 
 from dostest import read_image
@@ -165,6 +166,33 @@ class CompressedTwoDisks(unittest.TestCase):
         self.assertRegex(out, r"MISSING  GAME\\SOUND\\THEME\.MID +\(line 10, from DISK2 MUSIC\.ZIP: "
                               r"THEME\.MID\)")
         self.assertIn("2 of 3 files the commands copy arrived", out)
+        self.assertIn("DOSBox: NOT proved", out)
+
+    def test_a_damaged_member_is_named_and_the_installation_stops_there(self):
+        # GAME.ZIP as another tool made it, one byte of GAME.EXE flipped: check names it, and with
+        # --force the proof installs up to it, ends the installation at the installer's reason and
+        # names the member and the check that failed; the members and the disk after it never come.
+        pkg = compressed_package(self.folder)
+        shutil.rmtree(pkg / "DISK1" / "GAME.ZIP")
+        with zipfile.ZipFile(pkg / "DISK1" / "GAME.ZIP", "w", zipfile.ZIP_STORED) as archive:
+            archive.writestr("DATA/LEVEL.DAT", b"Level 1: the cellar.\r\n" * 50)
+            archive.writestr("GAME.EXE", bytes(range(256)) * 4)
+        damaged = bytearray((pkg / "DISK1" / "GAME.ZIP").read_bytes())
+        damaged[damaged.index(bytes(range(256))) + 300] ^= 0x10
+        (pkg / "DISK1" / "GAME.ZIP").write_bytes(bytes(damaged))
+        code, out, err = disks(pkg, "-o", self.folder / "OUT", "--force", "--prove-on", "dosbox")
+        self.assertEqual(code, 1, out + err)
+        self.assertIn(":7:8: error: the member GAME.EXE of @SRC@GAME.ZIP on DISK1 does not unpack: its CRC-32 does "
+                      "not agree", err)
+        self.assertIn('line   7  Escape at "is damaged": UNPACK cannot get past GAME.EXE of GAME.ZIP on DISK1', out)
+        self.assertRegex(out, r"arrived  GAME\\DATA\\LEVEL\.DAT +1100 bytes  \(line 7, from DISK1 GAME\.ZIP: "
+                              r"DATA/LEVEL\.DAT\)")
+        self.assertRegex(out, r"DAMAGED  GAME\\GAME\.EXE +\(line 7, from DISK1 GAME\.ZIP: GAME\.EXE\): GAME\.ZIP on "
+                              r"DISK1\.IMG does not unpack it: its CRC-32 does not agree")
+        self.assertRegex(out, r"MISSING  GAME\\SOUND\\THEME\.MID +\(line 10, from DISK2 MUSIC\.ZIP: THEME\.MID\): "
+                              r"the installation stops at line 7 first")
+        self.assertIn("exit codes: [1]", out)  # Installation Aborted, at the Escape
+        self.assertNotIn("timed out", out)
         self.assertIn("DOSBox: NOT proved", out)
 
     def test_a_set_with_insert_is_proved_from_the_images_themselves(self):

@@ -297,12 +297,16 @@ private:
             return;
         }
         LongMembers(read, line, column);
-        for (const UnpackedMember& m : read.members)
-            if (!m.damage.empty())
-                Report(line, column, true,
+        for (const UnpackedMember& m : read.members) {
+            if (m.damage.empty()) continue;
+            if (!walk.stop.line)
+                walk.stop = {line, AsString(TrimBlanks(NameAt(kUnpackReasons, ArchiveDamaged))),
+                             m.name + " of " + DosUpper(path) + " on DISK" + std::to_string(disk_)};
+            Report(line, column, true,
                        "the member " + m.name + " of " + named + " does not unpack: " + m.damage +
                            "; the installer unpacks the members before it, then stops at this one, and no Enter "
                            "gets past it");
+        }
         if (folderWord.n && Locate(AsString(folderWord), directory_, target) != Place::Destination) return;
         std::vector<std::pair<std::string, uint64_t>> members;
         for (const UnpackedMember& m : read.members) members.push_back({m.name, m.size});

@@ -26,8 +26,17 @@ struct DestinationDisk {
     size_t full = 0;     // the line whose copy makes it pass what an empty floppy holds; 0: none
 };
 
+// Where an installation stops for good: an UNPACK that comes to a damaged member, which no Enter
+// gets past (the installer asks again each time, until Escape).
+struct WalkStop {
+    size_t line = 0;     // 0: the installation goes on to its end
+    std::string wait;    // what the screen shows by then: the installer's reason, "is damaged"
+    std::string member;  // "DATA/LEVEL.DAT of GAME.ZIP on DISK1"
+};
+
 struct DiskWalk {
     std::vector<DiskStep> steps;
+    WalkStop stop;  // the first; the walk goes on after it, as if it were mended
     std::vector<DestinationDisk> destinationDisks;  // in order; one at least
     std::map<std::string, Arrival> arrivals;  // by path, as the last copy there leaves it
     std::vector<Lost> lost;                   // sources the disk in the drive does not hold

@@ -33,9 +33,15 @@ std::string List(const std::vector<std::string>& items, const std::string& inden
 std::string ProofPlanJson(const ProofPlan& plan, const DiskWalk& walk) {
     std::vector<std::string> images, steps;
     for (const std::string& image : plan.images) images.push_back(Quoted(image));
-    for (const DiskStep& step : walk.steps)
+    for (const DiskStep& step : walk.steps) {
+        if (walk.stop.line && step.line > walk.stop.line) break;  // never reached
         steps.push_back("{\"line\": " + std::to_string(step.line) + ", \"disk\": " + std::to_string(step.disk) +
                         ", \"wait\": " + Quoted(step.wait) + "}");
+    }
+    // Where the installation stops: its reason on the screen, then Escape.
+    if (walk.stop.line)
+        steps.push_back("{\"line\": " + std::to_string(walk.stop.line) + ", \"disk\": 0, \"wait\": " +
+                        Quoted(walk.stop.wait) + ", \"stop\": " + Quoted(walk.stop.member) + "}");
     return "{\n  \"config\": " + Quoted(plan.config) + ",\n  \"images\": " + List(images, "  ") +
            ",\n  \"kb\": " + std::to_string(plan.kb) + ",\n  \"bypass\": " + (plan.bypass ? "true" : "false") +
            ",\n  \"directory\": " + Quoted(plan.directory) + ",\n  \"steps\": " + List(steps, "  ") + "\n}\n";

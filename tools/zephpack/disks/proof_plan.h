@@ -14,5 +14,6 @@ struct ProofPlan {
     int kb = 1440;
 };
 
-// The plan with the steps of the walk for a fixed-disk destination (the prover installs onto C:).
+// The plan with the steps of the walk for a fixed-disk destination (the prover installs onto C:),
+// up to where the installation stops for good, if it does: that step has "stop", the member at fault.
 std::string ProofPlanJson(const ProofPlan& plan, const DiskWalk& walk);

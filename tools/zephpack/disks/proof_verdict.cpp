@@ -155,9 +155,14 @@ private:
                            " on " + image + " does not unpack it: " + damage);
         if (!got) {
             bool noXcopy = arrival.xcopy && emulator_ == "DOSBox";
+            const WalkStop& end = walk_.stop;
             return Add(arrival.path, false, "MISSING",
                        std::string(12, ' ') + "  " + where + (noXcopy ? ": DOSBox has no XCOPY" : "") +
-                           (stop ? ": UNPACK stops before it, at the damaged member " + stop->name : ""));
+                           (stop ? ": UNPACK stops before it, at the damaged member " + stop->name : "") +
+                           (end.line && arrival.line > end.line
+                                ? ": the installation stops at line " + std::to_string(end.line) +
+                                      " first, where UNPACK cannot get past the damaged member " + end.member
+                                : ""));
         }
         const std::string size = Bytes(got->size()) + "  " + where;
         if (!whole)

@@ -7,7 +7,8 @@ Usage: prove_disks.py PLAN.json EMULATOR OUTCOME
 PLAN.json is written by `zephpack disks ... --prove`, which runs this once per emulator (dosbox,
 dosbox-x, freedos): the images, whether the notice is shown, the offered destination directory and the
 places where the installation waits (a PAUSE after which another disk goes in, an INSERT, which
-takes the disk by its label, or a CHGDRV).
+takes the disk by its label, or a CHGDRV), and last, where zephpack found a damaged member, the
+place where the installation stops ("stop": the member): its reason is awaited, then Escape.
 Texts are DOS bytes, each as the character of the same number.
 
 The installation: Enter at the notice (unless @BYPASS@TRUE), C typed over the offered drive and
@@ -51,6 +52,10 @@ def key_script(plan, keys, drive: str):
     # C over the offered drive, once the destination field is there: the destination C:\DIRECTORY\
     keys.wait(DESTINATION_TEXT).text("C").key("Enter")
     for step in plan["steps"]:
+        if step.get("stop"):
+            # The installer's reason for a member it cannot get past: Escape ends the installation.
+            keys.wait(dos_text(step["wait"])).key("Esc")
+            break
         if step["disk"] == 0:
             keys.wait(CHGDRV_TEXT).key("Enter")
             continue
@@ -132,7 +137,10 @@ def main():
     print(f"{name}: installing from {', '.join(Path(p).name for p in plan['images'])} onto "
           f"C:\\{directory + chr(92) if directory else ''}")
     for step in plan["steps"]:
-        if step["disk"]:
+        if step.get("stop"):
+            print(f"   line {step['line']:>3}  Escape at \"{dos_text(step['wait'])}\": UNPACK cannot get past "
+                  f"{dos_text(step['stop'])}", flush=True)
+        elif step["disk"]:
             print(f"   line {step['line']:>3}  DISK{step['disk']}.IMG put into {drive} at "
                   f"\"{dos_text(step['wait']) or PAUSE_TEXT}\"", flush=True)
     result, arrived = run(plan)
