@@ -127,3 +127,35 @@ TEST_F(ZephpackScreensTest, InsertIsAnsweredAndUnpackTakesTheArchiveBeside) {
     EXPECT_NE(run.out.find("|A:\\GAME.ZIP could not be read whole "), std::string::npos);
     EXPECT_NE(run.out.find("|Installation Aborted "), std::string::npos);
 }
+
+namespace {
+
+// --disks: A: holds the package's disks as disks makes them, *.ZIP folders as their archives.
+TEST_F(ZephpackScreensTest, TheDisksArchiveFoldersAreUnpacked) {
+    std::string shipped = Put("SHIPPED.EXE", Shipped());
+    std::string config = Put("GAME/ZEPHINST.CFG", Joined({"@AUTHOR@ Acme", "@TITLE@Game", "@TYPE@HD", "@SIZE@0",
+                                                          "@DEST@\\GAME\\", "@BYPASS@FALSE", "UNPACK @SRC@GAME.ZIP",
+                                                          "INSERT DISK2", "UNPACK @SRC@MUSIC.ZIP"}));
+    std::string packed = (root / "PACKED.EXE").string();
+    ASSERT_EQ(Tool("pack -o " + packed + " " + shipped + " " + config).code, 0);
+    Put("GAME/DISK1/GAME.ZIP/PLAY.EXE", "MZ the game");
+    Put("GAME/DISK1/ZEPHREAD", "The game's own notice\r\n");
+    Put("GAME/DISK2/MUSIC.ZIP/SONG.MID", "la la");
+    ToolRun run = Tool("screens " + packed + " --disks " + (root / "GAME").string());
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("% PLAY.EXE "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" 1 |The game's own notice "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("unpack failed"), std::string::npos) << run.out;  // MUSIC.ZIP was there too
+    EXPECT_NE(run.out.find("|Installation Complete "), std::string::npos);
+    EXPECT_NE(run.out.find("screens of " + packed + " "), std::string::npos) << run.out;
+    // A disk folder zephpack could not make into disks is named, and nothing runs.
+    Put("GAME/DISK2/Read me.txt", "x");
+    run = Tool("screens " + packed + " --disks " + (root / "GAME").string());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find((root / "GAME/DISK2/Read me.txt").string() + ": error: not a DOS file name: a blank"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(run.out.empty());
+}
+
+}  // namespace

@@ -25,7 +25,7 @@ enum : int { kOk = 0, kRefused = 1, kUsage = 2, kFileError = 3 };
 
 constexpr const char* kUsageText =
     "usage: zephscreens INSTALLER [--dest PATH] [--floppy] [--free BYTES] [--notice FILE]\n"
-    "                   [--date YYYY-MM-DD] [--png DIR]\n"
+    "                   [--date YYYY-MM-DD] [--png DIR] [--beside FOLDER]\n"
     "  the package's own screens, as one installation from A:\\ZEPHINST.EXE shows them: the notice,\n"
     "  the installation screen, every prompt the run waits at, and the screen it ends on\n"
     "  --dest PATH     typed over the destination the installer offers (which is taken unless given)\n"
@@ -36,13 +36,15 @@ constexpr const char* kUsageText =
     "                  beside INSTALLER go beside it on A:, as do the *.ZIP archives beside it\n"
     "  --date DATE     the date the installation screen shows (today unless given)\n"
     "  --png DIR       also each screen as DIR/NN-NAME.png (640x400, the VGA font)\n"
+    "  --beside FOLDER the files beside the installer on A: are FOLDER's, not those of INSTALLER's\n"
+    "                  own folder (zephpack screens --disks puts the disks' files there)\n"
     "exit codes: 0 the installation completes, 1 it ends otherwise or the run was stopped,\n"
     "            2 wrong command line, 3 a file could not be read or written\n";
 
 constexpr const char* kBesideNames[] = {"README.SIF", "ZEPHREAD", "L.COM", "L.EXE"};
 
 struct Arguments {
-    std::string installer, png, notice;
+    std::string installer, png, notice, beside;
     bool help = false;
 };
 
@@ -118,13 +120,15 @@ int Parse(const std::vector<std::string>& args, Arguments& a, ScreensRequest& re
             a.installer = arg;
             continue;
         }
-        if (arg != "--dest" && arg != "--free" && arg != "--notice" && arg != "--date" && arg != "--png")
+        if (arg != "--dest" && arg != "--free" && arg != "--notice" && arg != "--date" && arg != "--png" &&
+            arg != "--beside")
             return Usage("unknown option " + arg);
         if (i + 1 >= args.size()) return Usage(arg + " needs a value");
         const std::string& value = args[++i];
         if (arg == "--dest") request.destination = value;
         if (arg == "--notice") a.notice = value;
         if (arg == "--png") a.png = value;
+        if (arg == "--beside") a.beside = value;
         if (arg == "--free") {
             if (!Digits(value) || value.size() > 10 || std::stoull(value) > 0xFFFFFFFFull)
                 return Usage("--free " + value + ": the free bytes, in digits, at most 4294967295");
@@ -143,10 +147,10 @@ int Parse(const std::vector<std::string>& args, Arguments& a, ScreensRequest& re
     return -1;
 }
 
-// README.SIF, ZEPHREAD, L.COM, L.EXE and the *.ZIP archives beside the installer, whatever case the
-// host names have.
+// README.SIF, ZEPHREAD, L.COM, L.EXE and the *.ZIP archives beside the installer (or in --beside),
+// whatever case the host names have.
 int BesideFiles(const Arguments& a, ScreensRequest& request) {
-    fs::path folder = fs::path(a.installer).parent_path();
+    fs::path folder = a.beside.empty() ? fs::path(a.installer).parent_path() : fs::path(a.beside);
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.empty() ? "." : folder, error)) {
         std::string name = Upper(entry.path().filename().string());

@@ -75,8 +75,8 @@ const Subcommand kSubcommands[] = {
      "  --source PATH  the source as typed into the installer's field (A:\\ unless given)\n"
      "  --dest PATH    the destination (the source drive and the @DEST@ directory unless given)\n"
      "  --floppy       the destination is a removable disk: IF FLP blocks run, IF HD blocks are skipped\n"},
-    {"screens", "--dest --floppy --free --notice --date --png ", 1,
-     "screens INSTALLER [--dest PATH] [--floppy] [--png DIR] [options]",
+    {"screens", "--dest --floppy --free --notice --date --png --disks ", 1,
+     "screens INSTALLER [--dest PATH] [--floppy] [--png DIR] [--disks FOLDER] [options]",
      "the package's own screens, drawn by the installer itself on a simulated PC: no DOS needed",
      "  one installation from A:\\ZEPHINST.EXE, each screen as the user sees it at a key wait: the\n"
      "  notice, the installation screen, every prompt (\"Disk requires ...\", \"Change disk in drive\n"
@@ -84,7 +84,11 @@ const Subcommand kSubcommands[] = {
      "  rows as attribute letters with their legend, and the cursor. The keys: Enter at the notice\n"
      "  and in the field, Escape at a refusal. The install commands are not run (as for run):\n"
      "  only ECHO, CLS, COPY FILE CON and PAUSE show what they would. README.SIF, ZEPHREAD,\n"
-     "  L.COM and L.EXE beside INSTALLER go beside it on A: (a lister's own screens are not drawn).\n"
+     "  L.COM and L.EXE beside INSTALLER go beside it on A: (a lister's own screens are not drawn),\n"
+     "  and so do the *.ZIP archives beside it, which the UNPACK lines unpack.\n"
+     "  --disks FOLDER  A: holds the package's disks instead, FOLDER's DISK1, DISK2, ... as disks\n"
+     "                  takes them: disk 1's notice files and every disk's archives, a *.ZIP\n"
+     "                  folder made into its archive\n"
      "  --dest PATH     typed over the destination the installer offers (taken as offered unless given)\n"
      "  --floppy        the destination drive is removable: IF FLP blocks and CHGDRV prompts run\n"
      "  --free BYTES    free bytes on the destination drive (100000000 unless given); less than\n"

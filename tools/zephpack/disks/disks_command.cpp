@@ -32,24 +32,12 @@
 #include "proof_outcome.h"
 #include "proof_plan.h"
 #include "proof_verdict.h"
+#include "scratch_folder.h"
 #include "zephpack_cli.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder of zephpack's own beside `near`, removed when it goes out of scope.
-struct Scratch {
-    fs::path path;
-    explicit Scratch(const fs::path& near) {
-        std::string pattern = (near / ".zephpack-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-};
 
 std::string Getenv(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
@@ -135,7 +123,7 @@ int Prove(const ProofPlan& plan, const DiskWalk& walk, const std::vector<std::st
         err << "zephpack: --prove: the disk prover " << prover << " is not there (set ZEPHPACK_PROVER to it)\n";
         return kToolFileError;
     }
-    Scratch scratch(fs::temp_directory_path());
+    ScratchFolder scratch(fs::temp_directory_path());
     std::string planFile = (scratch.path / "plan.json").string(), error;
     if (scratch.path.empty() || !WriteHostFile(planFile, ProofPlanJson(plan, walk), error)) {
         err << "zephpack: --prove: cannot write the plan: " << error << "\n";
@@ -276,7 +264,7 @@ int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
     std::error_code error;
     fs::path target = fs::absolute(o.output, error);
     fs::create_directories(target.parent_path(), error);
-    Scratch scratch(target.parent_path());
+    ScratchFolder scratch(target.parent_path());
     if (scratch.path.empty()) {
         err << "zephpack: cannot make a folder beside " << o.output << " to build the images in\n";
         return kToolFileError;
