@@ -81,6 +81,10 @@ TEST_F(ZephpackTest, ShowNamesInvalidAndStaleInstallers) {
         {"last CR lost", corrupted, true, "(33 bytes after the last CR are not read)"},
         {"file cut short", first.substr(0, 3000), false, "the block begins inside the program (shipped length 6000)"},
         {"block longer than the file", tooLong, false, "block length 28672 does not fit a file of 6000 bytes"},
+        // Start-up refuses a record it cannot read whole: none of its fields are shown.
+        {"cut inside the record", Shipped().substr(0, 2890), false,
+         "not a valid installer: the file has 2890 bytes and ends before the end of the settings record (offsets "
+         "2882 to 2897)"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +92,7 @@ TEST_F(ZephpackTest, ShowNamesInvalidAndStaleInstallers) {
         EXPECT_EQ(image.usable, c.usable);
         std::string text = DescribeInstaller(image, "Z.EXE");
         EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find("required size") == std::string::npos, !image.hasRecord) << text;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/header_lines.h"
+#include "core/package_layout.h"
 #include "core_text.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::string DescribeInstaller(const InstallerImage& image, const std::string& na
     std::string out = name + ": " + std::to_string(image.bytes.size()) + " bytes\n";
     if (!image.hasRecord) return out + Padded("status") + "not a valid installer: " + image.problem + "\n";
     const RecordFields& f = image.fields;
-    out += Padded("record") + "signature QV at offset 2882\n";
+    out += Padded("record") + "signature QV at offset " + std::to_string(kRecordOffset) + "\n";
     out += Padded("bypass notice") + (f.bypassNotice ? "TRUE" : "FALSE") + "\n";
     out += Padded("drive type") + DriveTypeName(f.driveType) + "\n";
     out += Padded("required size") + std::to_string(f.requiredSize) + " bytes\n";

@@ -99,8 +99,9 @@ int FloppyKb(const std::string& given) {
 
 bool DiskLabel(const std::string& prefix, int number, std::string& label, std::string& why) {
     label = DosUpper(prefix) + std::to_string(number);
-    if (label.size() > 11) {
-        why = "the label " + label + " has " + std::to_string(label.size()) + " characters; a DOS label holds 11";
+    if (label.size() > kMaxLabelLength) {
+        why = "the label " + label + " has " + std::to_string(label.size()) + " characters; a DOS label holds " +
+              std::to_string(kMaxLabelLength);
         return false;
     }
     for (char c : label) {

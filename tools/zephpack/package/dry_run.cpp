@@ -1,6 +1,7 @@
 // The command loop walked with the installer's own decisions, recording instead of running.
 #include "dry_run.h"
 
+#include "core/archive_lines.h"
 #include "core/command_walk.h"
 #include "core/final_messages.h"
 #include "core/shell_command.h"
@@ -39,7 +40,8 @@ std::string RefusalText(CommandRefusal refusal) {
     case CommandRefusal::TooLong:
         return "the expanded line does not fit the installer's command text";
     case CommandRefusal::BadWords:
-        return "UNPACK takes an archive and a folder, INSERT a label of 1 to 11 characters";
+        return "UNPACK takes an archive and a folder, INSERT a label of 1 to " + std::to_string(kMaxLabelLength) +
+               " characters";
     case CommandRefusal::NoUnpacking:
         return "this installer was built without UNPACK and INSERT and refuses both lines before any command "
                "runs; pack the package into a ZEPHINST.EXE that runs them";

@@ -5,7 +5,6 @@
 #include "core_text.h"
 #include "squeeze/squeezed_image.h"
 
-#include <cstring>
 
 namespace {
 
@@ -73,14 +72,20 @@ bool ShippedProgram(const std::string& bytes, std::string& shipped, std::string&
 void ReadInstallerImage(const std::string& bytes, InstallerImage& image) {
     image.bytes = bytes;
     image.unpacks = RunsUnpack(bytes);
-    // Start-up reads the 16 record bytes into spaces; bytes the file lacks stay spaces.
+    // Start-up reads the record whole or refuses the file: a record read in part would give
+    // fields of the blanks it starts as.
+    if (bytes.size() < kRecordOffset + kRecordSize) {
+        image.problem = "the file has " + std::to_string(bytes.size()) + " bytes and ends before the end of the " +
+                        "settings record (offsets " + std::to_string(kRecordOffset) + " to " +
+                        std::to_string(kRecordOffset + kRecordSize - 1) + ")";
+        return;
+    }
     SettingsBytes record;
-    std::memset(record.bytes, ' ', sizeof record.bytes);
-    if (bytes.size() > kRecordOffset)
-        bytes.copy(record.bytes, sizeof record.bytes, kRecordOffset);
+    static_assert(sizeof record.bytes == kRecordSize, "the record as start-up reads it");
+    bytes.copy(record.bytes, sizeof record.bytes, kRecordOffset);
     image.hasRecord = DecodeRecord(record, image.fields);
     if (!image.hasRecord) {
-        image.problem = "no installer signature \"QV\" at offset 2882";
+        image.problem = "no installer signature \"QV\" at offset " + std::to_string(kRecordOffset);
         return;
     }
     image.knowsShippedLength = ShippedLength(bytes, image.shippedLength);

@@ -10,7 +10,7 @@
 
 struct InstallerImage {
     std::string bytes;
-    bool hasRecord = false;  // the file is long enough for the record and holds "QV"
+    bool hasRecord = false;  // the file holds the whole record, and "QV" at its start
     RecordFields fields{};
     // Install mode's verdict on the block: the FinalMessage "Invalid Installation File"
     // unless `usable`, with the reason in words.
