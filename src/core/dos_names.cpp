@@ -33,7 +33,7 @@ __attribute__((noinline)) bool IsDosName(View component) {
     int16_t dot = FindChar(component, '.', 0);
     uint16_t name = dot < 0 ? component.n : static_cast<uint16_t>(dot);
     uint16_t extension = static_cast<uint16_t>(component.n - name);  // with its dot
-    if (name < 1 || name > 8 || extension == 1 || extension > 4) return false;
+    if (name < 1 || name > kMaxBaseLength || extension == 1 || extension > kMaxExtensionLength + 1) return false;
     for (uint16_t i = 0; i < component.n; ++i)
         if (i != name && !IsDosNameCharacter(component[i])) return false;
     return true;

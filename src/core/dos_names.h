@@ -9,6 +9,10 @@
 // The longest name DOS is handed: 79 characters and its NUL (the platform's name buffers hold it).
 constexpr uint16_t kMaxDosNameLength = 79;
 
+// The parts of an 8.3 name: the name before the dot, the extension after it.
+constexpr uint16_t kMaxBaseLength = 8;
+constexpr uint16_t kMaxExtensionLength = 3;
+
 // One component: 1 to 8 name characters, then optionally a dot and 1 to 3 extension characters,
 // each a character DOS takes in a name (letters of either case, which DOS upper-cases, digits,
 // ! # $ % & ' ( ) - @ ^ _ ` { } ~ and the bytes 128 to 255).

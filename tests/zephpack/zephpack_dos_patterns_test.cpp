@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(DosNamesTest, PatternsMatchAsDosReadsThem) {
+TEST(DosPatternsTest, PatternsMatchAsDosReadsThem) {
     const struct {
         const char* pattern;
         const char* name;
@@ -39,7 +39,7 @@ TEST(DosNamesTest, PatternsMatchAsDosReadsThem) {
     }
 }
 
-TEST(DosNamesTest, CopyRenamesAndDosCutsLongNames) {
+TEST(DosPatternsTest, CopyRenamesAndDosCutsLongNames) {
     EXPECT_EQ(DosRename("*.BAK", "NOTES.TXT"), "NOTES.BAK");
     EXPECT_EQ(DosRename("NEW?.*", "OLD1.DAT"), "NEW1.DAT");
     EXPECT_EQ(DosRename("*.", "NOTES.TXT"), "NOTES");
@@ -48,7 +48,7 @@ TEST(DosNamesTest, CopyRenamesAndDosCutsLongNames) {
     EXPECT_EQ(DosCut("AUTOEXEC.BAT"), "AUTOEXEC.BAT");
 }
 
-TEST(DosNamesTest, OnlyNamesDosCanHoldGoOntoADisk) {
+TEST(DosPatternsTest, OnlyNamesDosCanHoldGoOntoADisk) {
     const struct {
         const char* name;
         const char* why;  // empty: valid
@@ -74,7 +74,7 @@ TEST(DosNamesTest, OnlyNamesDosCanHoldGoOntoADisk) {
     }
 }
 
-TEST(DosNamesTest, APromptNamesItsDisk) {
+TEST(DosPatternsTest, APromptNamesItsDisk) {
     const struct {
         const char* text;
         int disk;  // 0: no disk mentioned, -1: "disk" without a number

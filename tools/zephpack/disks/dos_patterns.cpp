@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr size_t kBase = 8, kExtension = 3;
+// The 8.3 form's widths are core's.
+constexpr size_t kBase = kMaxBaseLength, kExtension = kMaxExtensionLength;
 
 // One part of a pattern (base or extension) in its fixed width.
 std::string Part(const std::string& text, size_t width) {
