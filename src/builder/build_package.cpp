@@ -24,31 +24,41 @@ static View SaveMessage(SaveResult result) {
                                           : NameAt(kSaveFailures, static_cast<uint16_t>(result));
 }
 
-static void Progress(AuthorProgress line) { PrintLine(AuthorProgressText(line)); }
+namespace {
+
+// The machine's part of author mode: the console, the configuration file, the arena, the save.
+// Every refusal ends the run; the installer file's limit is weighed by the save, which knows the
+// file's length.
+struct Builder {
+    static void Progress(AuthorProgress line) { PrintLine(AuthorProgressText(line)); }
+    static ConfigRead Read(View (&lines)[kMaxConfigLines + 1], uint16_t& count) {
+        return ReadConfiguration(lines, count);
+    }
+    // The block is built at the front of the arena, over the lines it is taken from.
+    static Edit Ending(uint16_t& length) {
+        uint16_t capacity = ArenaCapacity();
+        return Edit{ArenaBase(), &length, capacity < kMaxInstallerLength ? capacity : kMaxInstallerLength};
+    }
+    static bool Fits(uint16_t) { return true; }
+    [[noreturn]] static void Refuse(ConfigRead read) { EndRunWith(ConfigReadMessage(read), ExitCode::Failed); }
+    [[noreturn]] static void Refuse(PackageVerdict verdict, const PackageDraft& draft) {
+        if (verdict == PackageVerdict::TooFewLines) EndRun(Final::InvalidInstallationFile);
+        if (verdict == PackageVerdict::MissingDirective) EndRunMissing(draft.missing);
+        EndRunWith(kTooLargeMessage, ExitCode::Failed);
+    }
+    static bool Save(View ending, const char (&fields)[kSavedFieldsSize]) {
+        SaveResult result = SavePackage(ending, fields);
+        if (result != SaveResult::Saved) EndRunWith(SaveMessage(result), ExitCode::Failed);
+        return true;
+    }
+};
+
+}  // namespace
 
 // Author mode runs once per package, after start-up: its code waits in the header until then.
 KEPT_IN_HEADER Step BuildPackage() {
-    Progress(AuthorProgress::Getting);
-    uint16_t count;
-    ConfigRead read = ReadConfiguration(configLines, count);
-    if (read != ConfigRead::Ok) EndRunWith(ConfigReadMessage(read), ExitCode::Failed);
-    Progress(AuthorProgress::Retrieved);
-
-    // The block is built at the front of the arena, over the lines it is taken from.
-    uint16_t length = 0;
-    uint16_t capacity = ArenaCapacity();
-    Edit ending{ArenaBase(), &length, capacity < kMaxInstallerLength ? capacity : kMaxInstallerLength};
-    PackageDraft draft;
-    PackageVerdict verdict = DraftPackage(configLines, count, ending, draft);
-    if (PrintsSaving(verdict)) Progress(AuthorProgress::Saving);
-    if (verdict == PackageVerdict::TooFewLines) EndRun(Final::InvalidInstallationFile);
-    if (verdict == PackageVerdict::MissingDirective) EndRunMissing(draft.missing);
-    if (verdict == PackageVerdict::TooLarge) EndRunWith(kTooLargeMessage, ExitCode::Failed);
-
-    SaveResult result = SavePackage(ending.v(), draft.fields);
-    if (result != SaveResult::Saved) EndRunWith(SaveMessage(result), ExitCode::Failed);
-
-    Progress(AuthorProgress::Saved);
+    Builder builder;
+    RunAuthorMode(builder, configLines);
     PauseTicks(36);
     EndRunQuiet();
 }

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr uint8_t kFile = 1;
-constexpr uint32_t kFieldsPosition = kRecordPosition + kBlockLengthAt;
 
 // The ending goes over the old last byte (the file grows behind it), then the record
 // fields. The old last byte and the old fields are the only bytes overwritten, so a failure
@@ -15,23 +14,24 @@ constexpr uint32_t kFieldsPosition = kRecordPosition + kBlockLengthAt;
 // A write that transferred nothing changed nothing (a write-protected disk) and is not undone.
 SaveResult WritePackage(View ending, const char (&fields)[kSavedFieldsSize]) {
     uint32_t length = FileLength(kFile);
-    if (length <= kRecordOffset + kRecordSize) return SaveResult::ReadFailed;
+    if (!SavesInto(length)) return SaveResult::ReadFailed;
+    uint32_t last = EndingPosition(length);
     if (!PackageFits(length, ending.n)) return SaveResult::TooLarge;
     char oldFields[kSavedFieldsSize];
     char oldLast;
-    if (ReadAt(kFile, kFieldsPosition, oldFields, kSavedFieldsSize) != kSavedFieldsSize ||
-        ReadAt(kFile, length, &oldLast, 1) != 1)
+    if (ReadAt(kFile, kSavedFieldsPosition, oldFields, kSavedFieldsSize) != kSavedFieldsSize ||
+        ReadAt(kFile, last, &oldLast, 1) != 1)
         return SaveResult::ReadFailed;
 
     bool restored = true;
-    uint16_t written = WriteAt(kFile, length, ending.p, ending.n);
+    uint16_t written = WriteAt(kFile, last, ending.p, ending.n);
     if (written == ending.n) {
-        written = WriteAt(kFile, kFieldsPosition, fields, kSavedFieldsSize);
+        written = WriteAt(kFile, kSavedFieldsPosition, fields, kSavedFieldsSize);
         if (written == kSavedFieldsSize) return SaveResult::Saved;
-        if (written) restored = WriteAt(kFile, kFieldsPosition, oldFields, kSavedFieldsSize) == kSavedFieldsSize;
+        if (written) restored = WriteAt(kFile, kSavedFieldsPosition, oldFields, kSavedFieldsSize) == kSavedFieldsSize;
         written = ending.n;  // the old last byte goes back too
     }
-    if (written) restored = WriteAt(kFile, length, &oldLast, 1) == 1 && restored;
+    if (written) restored = WriteAt(kFile, last, &oldLast, 1) == 1 && restored;
     if (FileLength(kFile) != length) restored = TruncateAt(kFile, length + 1) && restored;
     restored = restored && FileLength(kFile) == length;
     return restored ? SaveResult::WriteFailed : SaveResult::Damaged;

@@ -47,6 +47,13 @@ constexpr uint16_t kLargestFittingBlock =
     (kMaxConfigLines - kFirstCommandLine + 1) * (kMaxInstallCommandLength + 1);
 static_assert(kLargestFittingBlock == 11280, "the figure tools/dev/bench/size_and_memory.sh packs");
 
+// Where a save puts the package: the ending (the CommandBlock and its TailByte) over the file's
+// last byte, which must lie behind the record, and the saved fields behind the signature.
+// Positions count from 1, as the file operations count.
+constexpr bool SavesInto(uint32_t fileLength) { return fileLength > kRecordOffset + kRecordSize; }
+constexpr uint32_t EndingPosition(uint32_t fileLength) { return fileLength; }
+constexpr uint16_t kSavedFieldsPosition = kRecordPosition + kBlockLengthAt;
+
 // Block lines 1 to 3.
 constexpr uint16_t kAuthorSlot = 1;
 constexpr uint16_t kTitleSlot = 2;

@@ -9,10 +9,34 @@
 
 namespace {
 
-PackResult Refused(PackResult result, View message) {
-    result.message = AsString(message);
-    return result;
-}
+// The host's part of author mode: the progress lines and the refusal kept as text, the
+// configuration from memory, the ending in a string, the save onto a copy of the installer's bytes.
+struct HostAuthor {
+    const std::string& installer;
+    const std::string& config;
+    PackResult& result;
+    std::string arena, ending = std::string(kMaxInstallerLength, '\0');
+
+    void Progress(AuthorProgress line) { result.progress.push_back(AsString(AuthorProgressText(line))); }
+    ConfigRead Read(View (&lines)[kMaxConfigLines + 1], uint16_t& count) {
+        return ReadConfigAsInstaller(config, arena, lines, count);
+    }
+    Edit Ending(uint16_t& length) { return Edit{ending.data(), &length, kMaxInstallerLength}; }
+    bool Fits(uint16_t length) { return PackageFits(static_cast<uint32_t>(installer.size()), length); }
+    void Refuse(ConfigRead read) { result.message = AsString(ConfigReadMessage(read)); }
+    void Refuse(PackageVerdict verdict, const PackageDraft& draft) {
+        Text<kMissingMessageSize> message;
+        (void)PackageRefusal(verdict, draft, message.e());  // its room is kMissingMessageSize
+        result.message = AsString(message);
+    }
+    // The block and the TailByte over the last byte; the fields behind the signature.
+    bool Save(View block, const char (&fields)[kSavedFieldsSize]) {
+        result.installer = installer.substr(0, EndingPosition(static_cast<uint32_t>(installer.size())) - 1) +
+                           AsString(block);
+        result.installer.replace(kSavedFieldsPosition - 1, kSavedFieldsSize, fields, kSavedFieldsSize);
+        return result.saved = true;
+    }
+};
 
 }  // namespace
 
@@ -21,35 +45,12 @@ PackResult PackInstaller(const std::string& installer, const std::string& config
     // Start-up decodes the record before it looks at "/C": no signature, no save.
     InstallerImage image;
     ReadInstallerImage(installer, image);
-    if (!image.hasRecord || installer.size() <= kRecordOffset + kRecordSize)
-        return Refused(result, FinalText(Final::InvalidInstallationFile));
-
-    result.progress.push_back(AsString(AuthorProgressText(AuthorProgress::Getting)));
-    std::string arena;
-    View lines[kMaxConfigLines + 1];
-    uint16_t count = 0;
-    ConfigRead read = ReadConfigAsInstaller(config, arena, lines, count);
-    if (read != ConfigRead::Ok) return Refused(result, ConfigReadMessage(read));
-    result.progress.push_back(AsString(AuthorProgressText(AuthorProgress::Retrieved)));
-
-    std::string ending(kMaxInstallerLength, '\0');
-    uint16_t endingLength = 0;
-    PackageDraft draft;
-    PackageVerdict verdict = DraftPackage(lines, count, Edit{ending.data(), &endingLength, kMaxInstallerLength}, draft);
-    if (PrintsSaving(verdict)) result.progress.push_back(AsString(AuthorProgressText(AuthorProgress::Saving)));
-    if (verdict == PackageVerdict::Ready && !PackageFits(static_cast<uint32_t>(installer.size()), endingLength))
-        verdict = PackageVerdict::TooLarge;
-    if (verdict != PackageVerdict::Ready) {
-        Text<kMissingMessageSize> message;
-        (void)PackageRefusal(verdict, draft, message.e());  // its room is kMissingMessageSize
-        return Refused(result, message);
+    if (!image.hasRecord || !SavesInto(static_cast<uint32_t>(installer.size()))) {
+        result.message = AsString(FinalText(Final::InvalidInstallationFile));
+        return result;
     }
-    ending.resize(endingLength);
-
-    // The block and the TailByte over the last byte; the fields behind the signature.
-    result.installer = installer.substr(0, installer.size() - 1) + ending;
-    result.installer.replace(kRecordOffset + kBlockLengthAt, kSavedFieldsSize, draft.fields, kSavedFieldsSize);
-    result.progress.push_back(AsString(AuthorProgressText(AuthorProgress::Saved)));
-    result.saved = true;
+    HostAuthor author{installer, config, result};
+    View lines[kMaxConfigLines + 1];
+    RunAuthorMode(author, lines);
     return result;
 }
