@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <system_error>
 
@@ -99,235 +100,320 @@ void NameCopyingLines(std::vector<Problem>& fit, const DiskSet& set, const DiskA
             }
 }
 
-// Runs the prover once per emulator, each run judged here against the walk.
-int Prove(const ProofPlan& plan, const DiskWalk& walk, const std::vector<std::string>& emulators,
-          const std::vector<std::string>& changed, const std::string& lister, std::ostream& out, std::ostream& err) {
+// Why the set cannot be proved before an emulator runs (a lister's keys, a disk no PAUSE asks
+// for), said on `out`; false when it can be.
+bool CannotProve(const DiskWalk& walk, const std::string& lister, std::ostream& out) {
     if (!lister.empty()) {
         out << "zephpack: cannot prove: the notice shows README.SIF through " << lister
             << " on disk 1, whose keys the proof does not know\n";
-        return kToolRefused;
+        return true;
     }
     for (const DiskStep& step : walk.steps)
         if (step.disk && !step.prompted) {
             out << "zephpack: cannot prove: line " << step.line << ": no PAUSE asks the user for disk " << step.disk
                 << ", so the proof cannot tell when to put it in\n";
+            return true;
+        }
+    return false;
+}
+
+// The prover, its plan written, run once per emulator; each run judged here against the walk.
+class Prover {
+public:
+    Prover(const DiskWalk& walk, const std::vector<std::string>& changed, std::ostream& out, std::ostream& err)
+        : walk_(walk), changed_(changed), out_(out), err_(err) {}
+
+    int Prove(const ProofPlan& plan, const std::vector<std::string>& emulators) {
+        python_ = FindProgram("python3");
+        if (python_.empty()) {
+            err_ << "zephpack: --prove needs python3 (apt-get install python3)\n";
+            return kToolFileError;
+        }
+        prover_ = Getenv("ZEPHPACK_PROVER", ZEPHPACK_PROVER_DEFAULT);
+        if (!fs::is_regular_file(prover_)) {
+            err_ << "zephpack: --prove: the disk prover " << prover_ << " is not there (set ZEPHPACK_PROVER to it)\n";
+            return kToolFileError;
+        }
+        planFile_ = (scratch_.path / "plan.json").string();
+        std::string error;
+        if (scratch_.path.empty() || !WriteHostFile(planFile_, ProofPlanJson(plan, walk_), error)) {
+            err_ << "zephpack: --prove: cannot write the plan: " << error << "\n";
+            return kToolFileError;
+        }
+        for (const std::string& emulator : emulators)
+            if (!On(emulator)) return kToolFileError;
+        // A proof that no emulator could run has proved nothing.
+        if (!ran_ && !failed_) {
+            err_ << "zephpack: --prove: the set is not proved: no emulator asked for could install it\n";
             return kToolRefused;
         }
-    std::string python = FindProgram("python3");
-    if (python.empty()) {
-        err << "zephpack: --prove needs python3 (apt-get install python3)\n";
-        return kToolFileError;
+        return failed_ ? kToolRefused : kToolOk;
     }
-    std::string prover = Getenv("ZEPHPACK_PROVER", ZEPHPACK_PROVER_DEFAULT);
-    if (!fs::is_regular_file(prover)) {
-        err << "zephpack: --prove: the disk prover " << prover << " is not there (set ZEPHPACK_PROVER to it)\n";
-        return kToolFileError;
-    }
-    ScratchFolder scratch(fs::temp_directory_path());
-    std::string planFile = (scratch.path / "plan.json").string(), error;
-    if (scratch.path.empty() || !WriteHostFile(planFile, ProofPlanJson(plan, walk), error)) {
-        err << "zephpack: --prove: cannot write the plan: " << error << "\n";
-        return kToolFileError;
-    }
-    std::vector<std::string> environment = {"PYTHONDONTWRITEBYTECODE=1",
-                                            "TESTKIT_BIN=" + Getenv("TESTKIT_BIN", ZEPHPACK_TESTKIT_DEFAULT)};
-    bool failed = false;
-    size_t ran = 0;
-    for (const std::string& emulator : emulators) {
-        std::string outcomeFile = (scratch.path / (emulator + ".outcome")).string(), bytes, problem;
-        out.flush();  // the prover writes to the same standard output
-        ProcessResult proved = RunProgram({python, prover, planFile, emulator, outcomeFile}, environment, false);
+
+private:
+    // One emulator's installation and its verdict; false when the prover could not be started.
+    bool On(const std::string& emulator) {
+        const std::vector<std::string> environment = {
+            "PYTHONDONTWRITEBYTECODE=1", "TESTKIT_BIN=" + Getenv("TESTKIT_BIN", ZEPHPACK_TESTKIT_DEFAULT)};
+        std::string outcomeFile = (scratch_.path / (emulator + ".outcome")).string(), bytes, problem, error;
+        out_.flush();  // the prover writes to the same standard output
+        ProcessResult proved = RunProgram({python_, prover_, planFile_, emulator, outcomeFile}, environment, false);
         if (!proved.started) {
-            err << "zephpack: --prove: " << python << " could not be started\n";
-            return kToolFileError;
+            err_ << "zephpack: --prove: " << python_ << " could not be started\n";
+            return false;
         }
         ProofOutcome outcome;
         if (proved.code != 0 || !ReadHostFile(outcomeFile, bytes, error) ||
             !ReadProofOutcome(bytes, outcome, problem)) {
-            err << "zephpack: --prove: the disk prover on " << emulator << " ended with exit code " << proved.code
-                << (problem.empty() ? " and left no outcome" : ": its outcome is unreadable: " + problem) << "\n";
-            failed = true;
-            continue;
+            err_ << "zephpack: --prove: the disk prover on " << emulator << " ended with exit code " << proved.code
+                 << (problem.empty() ? " and left no outcome" : ": its outcome is unreadable: " + problem) << "\n";
+            failed_ = true;
+        } else if (outcome.status == ProofOutcome::Status::Skipped) {
+            out_ << outcome.name << ": skipped: " << outcome.why << "\n";
+        } else {
+            ++ran_;
+            ProofVerdict verdict = JudgeProof(walk_, changed_, outcome);
+            out_ << verdict.report;
+            failed_ |= !verdict.proved;
         }
-        if (outcome.status == ProofOutcome::Status::Skipped) {
-            out << outcome.name << ": skipped: " << outcome.why << "\n";
-            continue;
-        }
-        ++ran;
-        ProofVerdict verdict = JudgeProof(walk, changed, outcome);
-        out << verdict.report;
-        failed |= !verdict.proved;
+        return true;
     }
-    // A proof that no emulator could run has proved nothing.
-    if (!ran && !failed) {
-        err << "zephpack: --prove: the set is not proved: no emulator asked for could install it\n";
-        return kToolRefused;
-    }
-    return failed ? kToolRefused : kToolOk;
-}
+
+    const DiskWalk& walk_;
+    const std::vector<std::string>& changed_;
+    std::ostream& out_;
+    std::ostream& err_;
+    ScratchFolder scratch_{fs::temp_directory_path()};
+    std::string python_, prover_, planFile_;
+    bool failed_ = false;
+    size_t ran_ = 0;
+};
 
 }  // namespace
 
-int RunDisks(const Options& o, std::ostream& out, std::ostream& err) {
-    const std::string folder = o.operands[0];
-    auto usage = [&](const std::string& problem) {
-        err << "zephpack: " << problem << "\n" << UsageOf(*FindSubcommand("disks"));
+namespace {
+
+// One run of zephpack disks, step by step: each step gives kGoOn, or the exit code to end with.
+class DisksRun {
+public:
+    DisksRun(const Options& o, std::ostream& out, std::ostream& err)
+        : o_(o), out_(out), err_(err), folder_(o.operands[0]) {}
+
+    int Run() {
+        using Step = int (DisksRun::*)();
+        for (Step step : {&DisksRun::TakeOptions, &DisksRun::ReadInputs, &DisksRun::ReadFolder, &DisksRun::CheckAll,
+                          &DisksRun::MakeImages, &DisksRun::MoveImages})
+            if (int code = (this->*step)(); code != kGoOn) return code;
+        return o_.prove ? ProveSet() : kToolOk;
+    }
+
+private:
+    static constexpr int kGoOn = -1;
+
+    int Usage(const std::string& problem) {
+        err_ << "zephpack: " << problem << "\n" << UsageOf(*FindSubcommand("disks"));
         return kToolUsage;
-    };
-    if (o.output.empty()) return usage("disks needs -o OUTDIR, the folder for the images");
-    int kb = FloppyKb(o.size);
-    if (!kb) return usage("--size " + o.size + ": a DOS floppy holds 360, 720, 1200 or 1440 KB");
-    std::string label, why, problem;
-    if (!DiskLabel(o.label, 1, label, why)) return usage("--label " + o.label + ": " + why);
-    std::vector<std::string> emulators = Emulators(o.proveOn, problem);
-    if (o.prove && emulators.empty()) return usage(problem);
-    if (!o.changes.empty() && !o.prove) return usage("--changes tells the proof which files change: it needs --prove");
-    for (const std::string& given : o.changes) {
-        std::string path;
-        if (!ChangedPath(given, "", path, why)) return usage("--changes " + given + ": " + why);
     }
 
-    const std::string configName = (fs::path(folder) / "ZEPHINST.CFG").string();
-    const std::string installerName = o.installer.empty() ? (fs::path(folder) / kInstallerName).string() : o.installer;
-    std::string config, installer, shipped;
-    if (!ReadInput(configName, config, err) || !ReadInput(installerName, installer, err)) return kToolFileError;
-    if (o.crlf) config = WithCrLf(config);
-    if (!ShippedProgram(installer, shipped, why)) {
-        err << "zephpack: " << installerName << ": " << why << "\n";
-        return kToolRefused;
-    }
-
-    DiskSet set;
-    std::vector<Problem> folderProblems;
-    ReadDiskSet(folder, set, folderProblems);
-    set.label = o.label;  // INSERT asks for the disks by these labels
-    if (!set.disks.empty()) {
-        if (const DiskEntry* own = set.Find(1, kInstallerName))
-            folderProblems.push_back(
-                {0, 0, true,
-                 "disk 1 gets the packed installer as ZEPHINST.EXE: take this one out of the folder "
-                 "(the installer as shipped goes beside ZEPHINST.CFG, or is named with --installer)",
-                 own->host});
-        for (const Disk& disk : set.disks) {
-            if (!DiskLabel(o.label, disk.number, label, why)) return usage("--label " + o.label + ": " + why);
-            if (const DiskEntry* own = set.Find(disk.number, AsString(kLabelFileName)))
-                folderProblems.push_back({0, 0, true,
-                                          "every disk gets a " + AsString(kLabelFileName) +
-                                              " of zephpack's, holding its label: take this one out of the folder",
-                                          own->host});
+    // The options that need no file: -o, --size, --label, --prove-on and --changes.
+    int TakeOptions() {
+        if (o_.output.empty()) return Usage("disks needs -o OUTDIR, the folder for the images");
+        kb_ = FloppyKb(o_.size);
+        if (!kb_) return Usage("--size " + o_.size + ": a DOS floppy holds 360, 720, 1200 or 1440 KB");
+        std::string label, why, problem;
+        if (!DiskLabel(o_.label, 1, label, why)) return Usage("--label " + o_.label + ": " + why);
+        emulators_ = Emulators(o_.proveOn, problem);
+        if (o_.prove && emulators_.empty()) return Usage(problem);
+        if (!o_.changes.empty() && !o_.prove)
+            return Usage("--changes tells the proof which files change: it needs --prove");
+        for (const std::string& given : o_.changes) {
+            std::string path;
+            if (!ChangedPath(given, "", path, why)) return Usage("--changes " + given + ": " + why);
         }
-        // Images made inside a disk folder would be that disk's files the next time.
+        return kGoOn;
+    }
+
+    // ZEPHINST.CFG and the installer as shipped.
+    int ReadInputs() {
+        configName_ = (fs::path(folder_) / "ZEPHINST.CFG").string();
+        const std::string installerName =
+            o_.installer.empty() ? (fs::path(folder_) / kInstallerName).string() : o_.installer;
+        std::string installer, why;
+        if (!ReadInput(configName_, config_, err_) || !ReadInput(installerName, installer, err_))
+            return kToolFileError;
+        if (o_.crlf) config_ = WithCrLf(config_);
+        if (!ShippedProgram(installer, shipped_, why)) {
+            err_ << "zephpack: " << installerName << ": " << why << "\n";
+            return kToolRefused;
+        }
+        return kGoOn;
+    }
+
+    // The disk folders, with what only disks refuses: an installer of the author's on disk 1, a
+    // label file of the author's, a label DOS would not take, images made inside a disk folder
+    // (they would be its files the next time).
+    int ReadFolder() {
+        ReadDiskSet(folder_, set_, folderProblems_);
+        set_.label = o_.label;  // INSERT asks for the disks by these labels
+        std::string label, why;
+        if (const DiskEntry* own = set_.Find(1, kInstallerName))
+            folderProblems_.push_back({0, 0, true,
+                                       "disk 1 gets the packed installer as ZEPHINST.EXE: take this one out of the "
+                                       "folder (the installer as shipped goes beside ZEPHINST.CFG, or is named "
+                                       "with --installer)",
+                                       own->host});
+        for (const Disk& disk : set_.disks) {
+            if (!DiskLabel(o_.label, disk.number, label, why)) return Usage("--label " + o_.label + ": " + why);
+            if (const DiskEntry* own = set_.Find(disk.number, AsString(kLabelFileName)))
+                folderProblems_.push_back({0, 0, true,
+                                           "every disk gets a " + AsString(kLabelFileName) +
+                                               " of zephpack's, holding its label: take this one out of the folder",
+                                           own->host});
+        }
         std::error_code ignored;
-        fs::path into = fs::weakly_canonical(fs::absolute(o.output, ignored), ignored);
-        for (const Disk& disk : set.disks) {
+        fs::path into = fs::weakly_canonical(fs::absolute(o_.output, ignored), ignored);
+        for (const Disk& disk : set_.disks) {
             fs::path folderPath = fs::weakly_canonical(fs::absolute(disk.folder, ignored), ignored);
-            auto mismatch = std::mismatch(folderPath.begin(), folderPath.end(), into.begin(), into.end());
-            if (mismatch.first == folderPath.end())
-                return usage("-o " + o.output + " lies in " + disk.folder +
+            if (std::mismatch(folderPath.begin(), folderPath.end(), into.begin(), into.end()).first ==
+                folderPath.end())
+                return Usage("-o " + o_.output + " lies in " + disk.folder +
                              ": the images would be files of that disk the next time");
         }
-    }
-    // Packed first (nothing is written), so that disk 1 is checked with the installer's real size.
-    // Every problem is reported, the folder's and check's, before anything refuses.
-    PackResult packed = PackInstaller(shipped, config);
-    AddInstaller(set, packed.saved ? packed.installer.size() : shipped.size());
-    std::vector<Problem> problems;
-    DiskAnalysis analysis;
-    CheckOptions base;
-    InstallerImage shippedImage;
-    ReadInstallerImage(shipped, shippedImage);
-    base.unpacks = shippedImage.unpacks;  // checked for the installer the set is made with
-    base.disks = set.disks.empty() ? nullptr : &set;
-    base.analysis = &analysis;
-    if (!Checked(o, configName, config, problems, err, base)) return kToolUsage;
-    problems.insert(problems.end(), folderProblems.begin(), folderProblems.end());
-    Counts counts = Report(configName, problems, err);
-    size_t folderErrors = static_cast<size_t>(std::count_if(folderProblems.begin(), folderProblems.end(),
-                                                            [](const Problem& p) { return p.error; }));
-    size_t configErrors = counts.errors - folderErrors;
-    if (!folderProblems.empty()) {
-        err << "zephpack: no disk images made: " << Plural(folderProblems.size(), "problem") << " in " << folder
-            << (configErrors ? " and " + Plural(configErrors, "error") + " in " + configName : "") << "; "
-            << o.output << " is unchanged\n";
-        return kToolRefused;
-    }
-    if (Fails(counts, o) && !o.force) {
-        err << "zephpack: no disk images made: " << Failures(counts, o) << " in " << configName
-            << " (--force makes them anyway); " << o.output << " is unchanged\n";
-        return kToolRefused;
-    }
-    if (!packed.saved) {
-        err << "zephpack: " << packed.message << "\n";
-        return kToolRefused;
+        return kGoOn;
     }
 
-    std::error_code error;
-    fs::path target = fs::absolute(o.output, error);
-    fs::create_directories(target.parent_path(), error);
-    ScratchFolder scratch(target.parent_path());
-    if (scratch.path.empty()) {
-        err << "zephpack: cannot make a folder beside " << o.output << " to build the images in\n";
-        return kToolFileError;
-    }
-    // Weighed first, so that what does not fit is named whatever mtools says; then the images
-    // measure it again as they take each file.
-    std::vector<BuiltImage> built;
-    std::vector<Problem> fit = WeighDisks(set, kb).problems;
-    std::string failure;
-    bool whole = fit.empty() && BuildImages(set, packed.installer, kb, o.label, scratch.path.string(), built, fit,
-                                            failure);
-    if (!failure.empty()) {
-        err << "zephpack: " << failure << "\n";
-        return kToolFileError;
-    }
-    if (!whole) {
-        NameCopyingLines(fit, set, analysis, configName);
-        Report(configName, fit, err);
-        err << "zephpack: no disk images made: " << Plural(fit.size(), "file") << " that the disks cannot take; "
-            << o.output << " is unchanged\n";
-        return kToolRefused;
+    // Packed first (nothing is written), so that disk 1 is checked with the installer's real size;
+    // every problem is reported, the folder's and check's, before anything refuses.
+    int CheckAll() {
+        packed_ = PackInstaller(shipped_, config_);
+        AddInstaller(set_, packed_.saved ? packed_.installer.size() : shipped_.size());
+        std::vector<Problem> problems;
+        CheckOptions base;
+        InstallerImage shippedImage;
+        ReadInstallerImage(shipped_, shippedImage);
+        base.unpacks = shippedImage.unpacks;  // checked for the installer the set is made with
+        base.disks = set_.disks.empty() ? nullptr : &set_;
+        base.analysis = &analysis_;
+        if (!Checked(o_, configName_, config_, problems, err_, base)) return kToolUsage;
+        problems.insert(problems.end(), folderProblems_.begin(), folderProblems_.end());
+        Counts counts = Report(configName_, problems, err_);
+        if (!folderProblems_.empty()) {
+            size_t folderErrors = static_cast<size_t>(std::count_if(
+                folderProblems_.begin(), folderProblems_.end(), [](const Problem& p) { return p.error; }));
+            size_t configErrors = counts.errors - folderErrors;
+            err_ << "zephpack: no disk images made: " << Plural(folderProblems_.size(), "problem") << " in "
+                 << folder_ << (configErrors ? " and " + Plural(configErrors, "error") + " in " + configName_ : "")
+                 << "; " << o_.output << " is unchanged\n";
+            return kToolRefused;
+        }
+        if (Fails(counts, o_) && !o_.force) {
+            err_ << "zephpack: no disk images made: " << Failures(counts, o_) << " in " << configName_
+                 << " (--force makes them anyway); " << o_.output << " is unchanged\n";
+            return kToolRefused;
+        }
+        if (!packed_.saved) {
+            err_ << "zephpack: " << packed_.message << "\n";
+            return kToolRefused;
+        }
+        return kGoOn;
     }
 
-    fs::create_directories(target, error);
-    if (!fs::is_directory(target)) {
-        err << "zephpack: cannot make the folder " << o.output << "\n";
-        return kToolFileError;
-    }
-    ProofPlan plan;
-    for (const BuiltImage& image : built) {
-        fs::path into = target / fs::path(image.path).filename();
-        fs::rename(image.path, into, error);
-        if (error) {
-            err << "zephpack: cannot move " << image.path << " to " << into.string() << ": " << error.message() << "\n";
+    // The images in a scratch folder beside OUTDIR: the disks weighed first, so that what does not
+    // fit is named whatever mtools says; then the images measure it again as they take each file.
+    int MakeImages() {
+        std::error_code error;
+        target_ = fs::absolute(o_.output, error);
+        fs::create_directories(target_.parent_path(), error);
+        scratch_ = std::make_unique<ScratchFolder>(target_.parent_path());
+        if (scratch_->path.empty()) {
+            err_ << "zephpack: cannot make a folder beside " << o_.output << " to build the images in\n";
             return kToolFileError;
         }
-        plan.images.push_back(into.string());
-        out << (fs::path(o.output) / into.filename()).string() << ": " << kb << " KB, label " << image.label << ", "
-            << Plural(image.files, "file") << " (" << image.bytes << " bytes), " << image.free << " bytes free\n";
+        std::vector<Problem> fit = WeighDisks(set_, kb_).problems;
+        std::string failure;
+        bool whole = fit.empty() && BuildImages(set_, packed_.installer, kb_, o_.label, scratch_->path.string(),
+                                                built_, fit, failure);
+        if (!failure.empty()) {
+            err_ << "zephpack: " << failure << "\n";
+            return kToolFileError;
+        }
+        if (whole) return kGoOn;
+        NameCopyingLines(fit, set_, analysis_, configName_);
+        Report(configName_, fit, err_);
+        err_ << "zephpack: no disk images made: " << Plural(fit.size(), "file") << " that the disks cannot take; "
+             << o_.output << " is unchanged\n";
+        return kToolRefused;
     }
-    // An image left from a build with more disks would pass for a part of this set.
-    for (size_t n = built.size() + 1; fs::exists(target / ("DISK" + std::to_string(n) + ".IMG")); ++n) {
-        fs::remove(target / ("DISK" + std::to_string(n) + ".IMG"), error);
-        out << "removed " << (fs::path(o.output) / ("DISK" + std::to_string(n) + ".IMG")).string()
-            << ", left from a build with more disks\n";
-    }
-    if (!o.prove) return kToolOk;
 
-    InstallerImage image;
-    ReadInstallerImage(packed.installer, image);
-    PathText offered{};
-    if (image.usable && DefaultDestination(image.slots[kDestinationSlot], 'C', offered.e())) {
-        std::string directory = AsString(DestinationDirectory(offered));
-        plan.directory = directory.size() > 3 ? DosUpper(directory.substr(3)) : "";
+    // Every image whole: into OUTDIR, and an image left there from a set with more disks removed
+    // (it would pass for a part of this set).
+    int MoveImages() {
+        std::error_code error;
+        fs::create_directories(target_, error);
+        if (!fs::is_directory(target_)) {
+            err_ << "zephpack: cannot make the folder " << o_.output << "\n";
+            return kToolFileError;
+        }
+        for (const BuiltImage& image : built_) {
+            fs::path into = target_ / fs::path(image.path).filename();
+            fs::rename(image.path, into, error);
+            if (error) {
+                err_ << "zephpack: cannot move " << image.path << " to " << into.string() << ": " << error.message()
+                     << "\n";
+                return kToolFileError;
+            }
+            plan_.images.push_back(into.string());
+            out_ << (fs::path(o_.output) / into.filename()).string() << ": " << kb_ << " KB, label " << image.label
+                 << ", " << Plural(image.files, "file") << " (" << image.bytes << " bytes), " << image.free
+                 << " bytes free\n";
+        }
+        for (size_t n = built_.size() + 1; fs::exists(target_ / ("DISK" + std::to_string(n) + ".IMG")); ++n) {
+            fs::remove(target_ / ("DISK" + std::to_string(n) + ".IMG"), error);
+            out_ << "removed " << (fs::path(o_.output) / ("DISK" + std::to_string(n) + ".IMG")).string()
+                 << ", left from a build with more disks\n";
+        }
+        return kGoOn;
     }
-    plan.config = configName;
-    plan.bypass = image.fields.bypassNotice;
-    plan.kb = kb;
-    std::vector<std::string> changed;
-    for (const std::string& given : o.changes) {
-        std::string path;
-        ChangedPath(given, plan.directory, path, why);  // its names were checked above
-        changed.push_back(path);
+
+    // The plan from the packed installer (the offered directory, the notice) and the walk.
+    int ProveSet() {
+        InstallerImage image;
+        ReadInstallerImage(packed_.installer, image);
+        PathText offered{};
+        if (image.usable && DefaultDestination(image.slots[kDestinationSlot], 'C', offered.e())) {
+            std::string directory = AsString(DestinationDirectory(offered));
+            plan_.directory = directory.size() > 3 ? DosUpper(directory.substr(3)) : "";
+        }
+        plan_.config = configName_;
+        plan_.bypass = image.fields.bypassNotice;
+        plan_.kb = kb_;
+        std::vector<std::string> changed;
+        for (const std::string& given : o_.changes) {
+            std::string path, why;
+            ChangedPath(given, plan_.directory, path, why);  // its names were checked first
+            changed.push_back(path);
+        }
+        if (CannotProve(analysis_.fixed, plan_.bypass ? "" : NoticeLister(set_), out_)) return kToolRefused;
+        return Prover(analysis_.fixed, changed, out_, err_).Prove(plan_, emulators_);
     }
-    return Prove(plan, analysis.fixed, emulators, changed, plan.bypass ? "" : NoticeLister(set), out, err);
-}
+
+    const Options& o_;
+    std::ostream& out_;
+    std::ostream& err_;
+    const std::string folder_;
+    int kb_ = 0;
+    std::vector<std::string> emulators_;
+    std::string configName_, config_, shipped_;
+    DiskSet set_;
+    std::vector<Problem> folderProblems_;
+    PackResult packed_;
+    DiskAnalysis analysis_;
+    fs::path target_;
+    std::unique_ptr<ScratchFolder> scratch_;  // the images until they are moved
+    std::vector<BuiltImage> built_;
+    ProofPlan plan_;
+};
+
+}  // namespace
+
+int RunDisks(const Options& o, std::ostream& out, std::ostream& err) { return DisksRun(o, out, err).Run(); }
