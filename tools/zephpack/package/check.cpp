@@ -278,11 +278,23 @@ struct Checker {
 
 }  // namespace
 
-std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOptions& options) {
-    Checker checker;
-    checker.unpacks = options.unpacks;
-    // What editors write and DOS reads otherwise is named first; the lines are then checked as
-    // the author sees them: without the byte order mark, with the LF line ends as line ends.
+namespace {
+
+constexpr uint16_t kSizeLine = static_cast<uint8_t>(HeaderLine::Size);
+constexpr uint16_t kDestinationLine = static_cast<uint8_t>(HeaderLine::Destination);
+constexpr uint16_t kBypassLine = static_cast<uint8_t>(HeaderLine::Bypass);
+
+// The file's lines as the checks read them: trimmed, with the blanks trimmed off the front of each.
+struct ReadLines {
+    std::vector<std::string> trimmed;
+    std::vector<size_t> leads;
+    size_t count = 0;  // every line read
+    size_t last = 0;   // the lines author mode takes, kMaxConfigLines at most
+};
+
+// What editors write and DOS reads otherwise is named first; the lines are then checked as the
+// author sees them: without the byte order mark, with the LF line ends as line ends.
+std::string AsTheAuthorSeesIt(const std::string& file, Checker& checker) {
     std::string config = file;
     if (StartsWithUtf8Bom(config)) {
         checker.Report(1, 1, true,
@@ -300,24 +312,32 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
                        "checked here as they read once converted");
         config = WithCrLf(config);
     }
-    // The installer's own limit on the file in memory (its arena), not a limit of the tool's.
-    if (ConfigFitsMemory(config) == ConfigRead::TooLarge) {
-        checker.Report(1, 1, true,
-                       AsString(ConfigReadMessage(ConfigRead::TooLarge)) + ": ZEPHINST /C holds the file up to its "
-                       "^Z in " + std::to_string(kDosArenaCapacity) + " bytes, with one byte more for each line, "
-                       "its blanks included");
-        return checker.problems;
-    }
+    return config;
+}
+
+// The installer's own limit on the file in memory (its arena), not a limit of the tool's.
+bool FitsTheArena(const std::string& config, Checker& checker) {
+    if (ConfigFitsMemory(config) != ConfigRead::TooLarge) return true;
+    checker.Report(1, 1, true,
+                   AsString(ConfigReadMessage(ConfigRead::TooLarge)) + ": ZEPHINST /C holds the file up to its "
+                   "^Z in " + std::to_string(kDosArenaCapacity) + " bytes, with one byte more for each line, "
+                   "its blanks included");
+    return false;
+}
+
+// The lines as author mode reads them, with what ends them otherwise than meant: a line feed
+// inside a line, a ^Z, too many lines or too few.
+ReadLines SplitLines(const std::string& config, Checker& checker) {
     ConfigText text = SplitConfigLines(config);
-    std::vector<std::string> trimmed;
-    std::vector<size_t> leads;  // blanks trimmed off the front of each line
+    ReadLines lines;
     for (const ConfigLine& line : text.lines) {
         View all = AsView(line.text);
         View kept = TrimBlanks(all);
-        trimmed.push_back(AsString(kept));
-        leads.push_back(static_cast<size_t>(kept.p - all.p));
+        lines.trimmed.push_back(AsString(kept));
+        lines.leads.push_back(static_cast<size_t>(kept.p - all.p));
     }
-    size_t count = text.lines.size();
+    const size_t count = lines.count = text.lines.size();
+    lines.last = std::min(count, static_cast<size_t>(kMaxConfigLines));
     for (size_t i = 0; i < count; ++i) {
         size_t lf = text.lines[i].text.find('\n');
         if (lf != std::string::npos)
@@ -341,69 +361,82 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
                        AsString(FinalText(Final::InvalidInstallationFile)) +
                            ": a ConfigurationFile needs six directive lines and a line 7 (which may be empty); "
                            "this one has " + std::to_string(count));
+    return lines;
+}
 
-    for (uint16_t i = 0; i < kHeaderLines && i < count; ++i)
-        checker.CheckHeader(i, AsView(trimmed[i]), leads[i]);
-    constexpr uint16_t kSizeLine = static_cast<uint8_t>(HeaderLine::Size);
-    constexpr uint16_t kDestinationLine = static_cast<uint8_t>(HeaderLine::Destination);
-    if (count > kSizeLine && HeaderLineAccepted(kSizeLine, AsView(trimmed[kSizeLine])))
-        CheckSizeMeaning(trimmed[kSizeLine], leads[kSizeLine], checker.problems);
-
-    // The paths the macros expand to: as given, or the dialogue's defaults.
-    PathText source{}, destination{};
+// The paths the macros expand to: as given, or the dialogue's defaults; false (after the
+// problem, line 0) for a --source or --dest the dialogue would not take.
+bool ThePaths(const CheckOptions& options, const ReadLines& lines, Checker& checker, PathText& source,
+              PathText& destination) {
     std::string error;
     if (!TypedSource(options.source, source, error)) {
         checker.Report(0, 0, true, "--source: " + error);
-        return checker.problems;
+        return false;
     }
     if (!options.destination.empty()) {
-        if (!TypedDestination(options.destination, destination, error)) {
-            checker.Report(0, 0, true, "--dest: " + error);
-            return checker.problems;
+        if (TypedDestination(options.destination, destination, error)) return true;
+        checker.Report(0, 0, true, "--dest: " + error);
+        return false;
+    }
+    if (lines.count > kDestinationLine) {
+        View destinationLine = AsView(lines.trimmed[kDestinationLine]);
+        size_t lead = lines.leads[kDestinationLine];
+        if (!HeaderLineAccepted(kDestinationLine, destinationLine)) {
+            // refused: the header's error
+        } else if (!DefaultDestination(destinationLine, source.p[0], destination.e())) {
+            checker.Report(HeaderLineNumber(HeaderLine::Destination), lead + 1, true,
+                           AsString(FinalText(Final::InvalidInstallationFile)) +
+                               ": the installation screen finds no directory after @DEST@ to offer as the "
+                               "destination");
+        } else {
+            CheckDestination(lines.trimmed[kDestinationLine], lead, source.p[0], checker.problems);
         }
-    } else if (count > kDestinationLine) {
-        View destinationLine = AsView(trimmed[kDestinationLine]);
-        if (HeaderLineAccepted(kDestinationLine, destinationLine)) {
-            if (!DefaultDestination(destinationLine, source.p[0], destination.e()))
-                checker.Report(HeaderLineNumber(HeaderLine::Destination), leads[kDestinationLine] + 1, true,
-                               AsString(FinalText(Final::InvalidInstallationFile)) +
-                                   ": the installation screen finds no directory after @DEST@ to offer as the "
-                                   "destination");
-            else
-                CheckDestination(trimmed[kDestinationLine], leads[kDestinationLine], source.p[0],
-                                 checker.problems);
-        }
     }
-    if (destination.n == 0) {
-        std::string fallback = std::string(1, source.p[0]) + ":\\";
-        TypedDestination(fallback, destination, error);
+    if (destination.n == 0) TypedDestination(std::string(1, source.p[0]) + ":\\", destination, error);
+    return true;
+}
+
+// The disks walked with the directory the installation screen offers and @SIZE@ as stored.
+void CheckWithDisks(const CheckOptions& options, const ReadLines& lines, Checker& checker) {
+    const std::vector<std::string>& trimmed = lines.trimmed;
+    PathText offered{};
+    std::string directory;
+    if (DefaultDestination(AsView(trimmed[kDestinationLine]), 'A', offered.e()))
+        directory = AsString(DestinationDirectory(offered));
+    directory = directory.size() > 2 ? Upper(directory.substr(3)) : "";
+    int32_t size = -1;
+    if (!HeaderLineAccepted(kSizeLine, AsView(trimmed[kSizeLine])) ||
+        !ReadRequiredSize(AsView(trimmed[kSizeLine].substr(HeaderKeywordLength(HeaderLine::Size))), size))
+        size = -1;
+    DiskAnalysis analysis =
+        AnalyseDisks(trimmed, lines.leads, lines.last, directory, size, *options.disks, options.floppyKb);
+    checker.problems.insert(checker.problems.end(), analysis.problems.begin(), analysis.problems.end());
+    PackageSettings settings;
+    if (lines.count > kBypassLine && HeaderLineAccepted(kBypassLine, AsView(trimmed[kBypassLine]), &settings))
+        CheckNoticeFiles(*options.disks, settings.bypass, lines.leads[kBypassLine], checker.problems);
+    if (options.analysis) *options.analysis = std::move(analysis);
+}
+
+}  // namespace
+
+std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOptions& options) {
+    Checker checker;
+    checker.unpacks = options.unpacks;
+    std::string config = AsTheAuthorSeesIt(file, checker);
+    if (!FitsTheArena(config, checker)) return checker.problems;
+    ReadLines lines = SplitLines(config, checker);
+    for (uint16_t i = 0; i < kHeaderLines && i < lines.count; ++i)
+        checker.CheckHeader(i, AsView(lines.trimmed[i]), lines.leads[i]);
+    if (lines.count > kSizeLine && HeaderLineAccepted(kSizeLine, AsView(lines.trimmed[kSizeLine])))
+        CheckSizeMeaning(lines.trimmed[kSizeLine], lines.leads[kSizeLine], checker.problems);
+    PathText source{}, destination{};
+    if (!ThePaths(options, lines, checker, source, destination)) return checker.problems;
+    for (size_t i = kHeaderLines; i < lines.last; ++i) {
+        View stored = AsView(lines.trimmed[i]);
+        if (stored.n) checker.CheckCommand(i + 1, stored, lines.leads[i], source, destination);
     }
-    size_t last = std::min(count, static_cast<size_t>(kMaxConfigLines));
-    for (size_t i = kHeaderLines; i < last; ++i) {
-        View stored = AsView(trimmed[i]);
-        if (stored.n) checker.CheckCommand(i + 1, stored, leads[i], source, destination);
-    }
-    CheckBlocksToTheEnd(trimmed, leads, last, checker.problems);
-    if (options.disks && count > kDestinationLine) {
-        // The disks are walked with the directory the installation screen offers.
-        PathText offered{};
-        std::string directory;
-        if (DefaultDestination(AsView(trimmed[kDestinationLine]), 'A', offered.e()))
-            directory = AsString(DestinationDirectory(offered));
-        directory = directory.size() > 2 ? Upper(directory.substr(3)) : "";
-        int32_t size = -1;
-        if (!HeaderLineAccepted(kSizeLine, AsView(trimmed[kSizeLine])) ||
-            !ReadRequiredSize(AsView(trimmed[kSizeLine].substr(HeaderKeywordLength(HeaderLine::Size))), size))
-            size = -1;
-        DiskAnalysis analysis =
-            AnalyseDisks(trimmed, leads, last, directory, size, *options.disks, options.floppyKb);
-        checker.problems.insert(checker.problems.end(), analysis.problems.begin(), analysis.problems.end());
-        constexpr uint16_t kBypassLine = 5;
-        PackageSettings settings;
-        if (count > kBypassLine && HeaderLineAccepted(kBypassLine, AsView(trimmed[kBypassLine]), &settings))
-            CheckNoticeFiles(*options.disks, settings.bypass, leads[kBypassLine], checker.problems);
-        if (options.analysis) *options.analysis = std::move(analysis);
-    }
+    CheckBlocksToTheEnd(lines.trimmed, lines.leads, lines.last, checker.problems);
+    if (options.disks && lines.count > kDestinationLine) CheckWithDisks(options, lines, checker);
     // In line order; a disk folder's problems after every line's.
     auto order = [](const Problem& p) { return p.file.empty() ? p.line : SIZE_MAX; };
     std::stable_sort(checker.problems.begin(), checker.problems.end(),
