@@ -18,7 +18,7 @@
 #include "generated/dos_arena.h"
 #include "disk_walk.h"
 #include "dry_run.h"
-#include "host_files.h"
+#include "config_text.h"
 #include "intent_checks.h"
 #include "line_ends.h"
 #include "notice_check.h"

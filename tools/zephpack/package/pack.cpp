@@ -4,7 +4,7 @@
 #include "core/author_sequence.h"
 #include "core/config_lines.h"
 #include "core_text.h"
-#include "host_files.h"
+#include "config_text.h"
 #include "installer_image.h"
 
 namespace {
