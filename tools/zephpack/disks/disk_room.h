@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "problem.h"
 #include "disk_set.h"
 
 struct DiskRoom {

@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "check.h"
+#include "problem.h"
 #include "dos_patterns.h"
 #include "host_files.h"
 #include "zip_archive.h"

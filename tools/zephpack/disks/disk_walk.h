@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "problem.h"
 #include "copy_tally.h"
 #include "disk_set.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "problem.h"
 #include "disk_set.h"
 
 // The floppy sizes DOS formats, in KB.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "problem.h"
 
 struct Acceptance {
     std::string place;  // a line number, or the name of the disk file or folder the warning is about

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "problem.h"
 
 // The @SIZE@ line (trimmed, accepted by the installer): a warning when the size stored is not
 // the number written (a suffix, separators, no digits, the cap, a 32-bit wrap), saying what is.

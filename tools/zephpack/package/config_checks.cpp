@@ -1,5 +1,5 @@
 // The ConfigurationFile checked line by line with the installer's own rules, every fault reported.
-#include "check.h"
+#include "config_checks.h"
 
 #include <algorithm>
 
@@ -16,12 +16,10 @@
 #include "core/size_rule.h"
 #include "core_text.h"
 #include "generated/dos_arena.h"
-#include "disk_walk.h"
 #include "dry_run.h"
 #include "config_text.h"
 #include "intent_checks.h"
 #include "line_ends.h"
-#include "notice_check.h"
 #include "path_fields.h"
 #include "warning_codes.h"
 
@@ -366,7 +364,7 @@ ReadLines SplitLines(const std::string& config, Checker& checker) {
 
 // The paths the macros expand to: as given, or the dialogue's defaults; false (after the
 // problem, line 0) for a --source or --dest the dialogue would not take.
-bool ThePaths(const CheckOptions& options, const ReadLines& lines, Checker& checker, PathText& source,
+bool ThePaths(const ConfigCheckOptions& options, const ReadLines& lines, Checker& checker, PathText& source,
               PathText& destination) {
     std::string error;
     if (!TypedSource(options.source, source, error)) {
@@ -396,30 +394,36 @@ bool ThePaths(const CheckOptions& options, const ReadLines& lines, Checker& chec
     return true;
 }
 
-// The disks walked with the directory the installation screen offers and @SIZE@ as stored.
-void CheckWithDisks(const CheckOptions& options, const ReadLines& lines, Checker& checker) {
-    const std::vector<std::string>& trimmed = lines.trimmed;
-    PathText offered{};
-    std::string directory;
-    if (DefaultDestination(AsView(trimmed[kDestinationLine]), 'A', offered.e()))
-        directory = AsString(DestinationDirectory(offered));
-    directory = directory.size() > 2 ? Upper(directory.substr(3)) : "";
-    int32_t size = -1;
-    if (!HeaderLineAccepted(kSizeLine, AsView(trimmed[kSizeLine])) ||
-        !ReadRequiredSize(AsView(trimmed[kSizeLine].substr(HeaderKeywordLength(HeaderLine::Size))), size))
-        size = -1;
-    DiskAnalysis analysis =
-        AnalyseDisks(trimmed, lines.leads, lines.last, directory, size, *options.disks, options.floppyKb);
-    checker.problems.insert(checker.problems.end(), analysis.problems.begin(), analysis.problems.end());
+// What the checks of the disks need of the lines: the directory the installation screen offers,
+// @SIZE@ and @BYPASS@ as stored.
+void KeepForTheDisks(ReadLines& read, CheckedLines& lines) {
+    const std::vector<std::string>& trimmed = read.trimmed;
+    lines.complete = read.count > kDestinationLine;
+    if (lines.complete) {
+        PathText offered{};
+        std::string directory;
+        if (DefaultDestination(AsView(trimmed[kDestinationLine]), 'A', offered.e()))
+            directory = AsString(DestinationDirectory(offered));
+        lines.directory = directory.size() > 2 ? Upper(directory.substr(3)) : "";
+        int32_t size = -1;
+        if (!HeaderLineAccepted(kSizeLine, AsView(trimmed[kSizeLine])) ||
+            !ReadRequiredSize(AsView(trimmed[kSizeLine].substr(HeaderKeywordLength(HeaderLine::Size))), size))
+            size = -1;
+        lines.requiredSize = size;
+    }
     PackageSettings settings;
-    if (lines.count > kBypassLine && HeaderLineAccepted(kBypassLine, AsView(trimmed[kBypassLine]), &settings))
-        CheckNoticeFiles(*options.disks, settings.bypass, lines.leads[kBypassLine], checker.problems);
-    if (options.analysis) *options.analysis = std::move(analysis);
+    if (read.count > kBypassLine && HeaderLineAccepted(kBypassLine, AsView(trimmed[kBypassLine]), &settings))
+        lines.bypass = settings.bypass ? 1 : 0;
+    lines.count = read.count;
+    lines.last = read.last;
+    lines.trimmed = std::move(read.trimmed);
+    lines.leads = std::move(read.leads);
 }
 
 }  // namespace
 
-std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOptions& options) {
+std::vector<Problem> CheckConfigurationLines(const std::string& file, const ConfigCheckOptions& options,
+                                             CheckedLines* kept) {
     Checker checker;
     checker.unpacks = options.unpacks;
     std::string config = AsTheAuthorSeesIt(file, checker);
@@ -436,10 +440,13 @@ std::vector<Problem> CheckConfiguration(const std::string& file, const CheckOpti
         if (stored.n) checker.CheckCommand(i + 1, stored, lines.leads[i], source, destination);
     }
     CheckBlocksToTheEnd(lines.trimmed, lines.leads, lines.last, checker.problems);
-    if (options.disks && lines.count > kDestinationLine) CheckWithDisks(options, lines, checker);
-    // In line order; a disk folder's problems after every line's.
-    auto order = [](const Problem& p) { return p.file.empty() ? p.line : SIZE_MAX; };
-    std::stable_sort(checker.problems.begin(), checker.problems.end(),
-                     [&](const Problem& a, const Problem& b) { return order(a) < order(b); });
+    if (kept) KeepForTheDisks(lines, *kept);
+    SortProblems(checker.problems);
     return checker.problems;
+}
+
+void SortProblems(std::vector<Problem>& problems) {
+    auto order = [](const Problem& p) { return p.file.empty() ? p.line : SIZE_MAX; };
+    std::stable_sort(problems.begin(), problems.end(),
+                     [&](const Problem& a, const Problem& b) { return order(a) < order(b); });
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "problem.h"
 #include "disk_set.h"
 
 // The lister the notice starts for README.SIF on disk 1 (COMMAND.COM takes L.COM before L.EXE),
