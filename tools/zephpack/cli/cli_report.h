@@ -1,25 +1,18 @@
-// What the subcommands share on the command line: reading an input, running the checks, printing problems.
+// What the subcommands share on the command line: reading an input, printing problems, counting them.
 #pragma once
 #include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-#include "check.h"
 #include "cli_options.h"
+#include "problem.h"
 
 // How a file is named in FILE:LINE:COLUMN messages ("<stdin>" for "-").
 std::string Shown(const std::string& name);
 
 // The whole file (standard input for "-"); false after a message on `err`.
 bool ReadInput(const std::string& name, std::string& bytes, std::ostream& err);
-
-// The checks of zephpack check on `config` (read from `configName`), with the paths, floppy size
-// and acceptances of `o` and of the side file beside `configName`, and the rest of `base` (the
-// disks); false (after a message) for an option the checks cannot take: a --source or --dest
-// the dialogue would not accept, a --size no floppy has, an --accept that names no warning.
-bool Checked(const Options& o, const std::string& configName, const std::string& config,
-             std::vector<Problem>& problems, std::ostream& err, CheckOptions base = CheckOptions{});
 
 struct Counts {
     size_t errors = 0, warnings = 0, accepted = 0;

@@ -6,6 +6,7 @@
 
 #include "check.h"
 #include "cli_options.h"
+#include "cli_checks.h"
 #include "cli_report.h"
 #include "disks_command.h"
 #include "disk_room.h"
