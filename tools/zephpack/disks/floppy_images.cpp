@@ -118,95 +118,140 @@ bool DiskLabel(const std::string& prefix, int number, std::string& label, std::s
     return true;
 }
 
+namespace {
+
+// The images of one set, made one after the other in zephpack's own folder.
+class ImageBuilder {
+public:
+    ImageBuilder(const Tools& tools, const std::string& folder, int kb, std::vector<Problem>& problems,
+                 std::string& failure)
+        : tools_(tools), folder_(folder), kb_(kb), problems_(problems), failure_(failure) {}
+
+    // The packed installer as a host file, for mcopy.
+    bool WriteInstaller(const std::string& installer) {
+        installerFile_ = (fs::path(folder_) / "installer.bin").string();
+        std::ofstream out(installerFile_, std::ios::binary);
+        out.write(installer.data(), static_cast<std::streamsize>(installer.size()));
+        if (!out) failure_ = "cannot write " + installerFile_;
+        return static_cast<bool>(out);
+    }
+    ~ImageBuilder() {
+        if (!installerFile_.empty()) fs::remove(installerFile_);
+    }
+
+    // The disk's image, formatted, labelled, its label file first and then every entry; false
+    // when nothing more can be made (`failure` says why).
+    bool Build(const Disk& disk, const std::string& labelPrefix, BuiltImage& image) {
+        image.path = (fs::path(folder_) / ("DISK" + std::to_string(disk.number) + ".IMG")).string();
+        std::string why;
+        DiskLabel(labelPrefix, disk.number, image.label, why);
+        if (!Format(disk, image) || !WriteLabelFile(image)) return false;
+        for (const DiskEntry& entry : disk.entries)
+            if (!Copy(entry, disk.number, image)) return false;
+        NumberOn(Mtools(tools_.mdir, {"-i", image.path, "::/"}).output, "bytes free", image.free);
+        ProcessResult sound = RunProgram({tools_.fsck, "-n", image.path}, {}, true);
+        if (sound.code != 0)
+            problems_.push_back({0, 0, true, "dosfsck finds the image unsound: " + FirstLine(sound.output), image.path});
+        return true;
+    }
+
+private:
+    bool Format(const Disk& disk, const BuiltImage& image) {
+        ProcessResult made = Mtools(tools_.mformat, {"-C", "-i", image.path, "-f", std::to_string(kb_), "-v",
+                                                     image.label, "-N", Serial(disk, image.label), "::"});
+        ProcessResult info = Mtools(tools_.minfo, {"-i", image.path, "::"});
+        uint64_t sector = 0, perCluster = 0;
+        if (made.code != 0 || !NumberOn(info.output, "sector size", sector) ||
+            !NumberOn(info.output, "cluster size", perCluster)) {
+            failure_ = "mformat could not make " + image.path + ": " + FirstLine(made.output + info.output);
+            return false;
+        }
+        cluster_ = sector * perCluster;
+        return true;
+    }
+
+    // The label file INSERT reads where DOS reports no label (DOSBox for a floppy image),
+    // written first, so that the room each file finds counts it.
+    bool WriteLabelFile(const BuiltImage& image) {
+        std::string labelFile = (fs::path(folder_) / "label.bin").string();
+        std::ofstream(labelFile, std::ios::binary) << image.label << "\r\n";
+        ProcessResult labelled =
+            Mtools(tools_.mcopy, {"-i", image.path, labelFile, DosTarget(AsString(kLabelFileName))});
+        fs::remove(labelFile);
+        if (labelled.code == 0) return true;
+        failure_ = "mcopy could not write " + AsString(kLabelFileName) + " onto " + image.path + ": " +
+                   FirstLine(labelled.output);
+        return false;
+    }
+
+    // One folder or file onto the image, measured first; what does not fit or cannot be copied is
+    // a problem of its own, and the next entry is tried.
+    bool Copy(const DiskEntry& entry, int number, BuiltImage& image) {
+        const std::string shown = ShownEntry(entry), where = "DISK" + std::to_string(number);
+        if (entry.folder) {
+            ProcessResult done = Mtools(tools_.mmd, {"-i", image.path, DosTarget(entry.path)});
+            if (done.code != 0)
+                problems_.push_back(
+                    {0, 0, true, "the folder cannot be made on " + where + ": " + FirstLine(done.output), shown});
+            return true;
+        }
+        uint64_t free = 0;
+        NumberOn(Mtools(tools_.mdir, {"-i", image.path, "::/"}).output, "bytes free", free);
+        uint64_t needs = (entry.size + cluster_ - 1) / cluster_ * cluster_;
+        if (needs > free) {
+            problems_.push_back({0, 0, true, NoRoomText(entry.size, number, kb_, free, needs, cluster_), shown});
+            return true;
+        }
+        std::string from = entry.host.empty() ? installerFile_ : entry.host;
+        if (entry.archive && !WriteArchive(entry, from)) return false;
+        ProcessResult done = Mtools(tools_.mcopy, {"-m", "-i", image.path, from, DosTarget(entry.path)});
+        if (entry.archive) fs::remove(from);
+        if (done.code != 0) {
+            problems_.push_back({0, 0, true, "cannot be copied onto " + where + ": " + FirstLine(done.output), shown});
+            return true;
+        }
+        ++image.files;
+        image.bytes += entry.size;
+        return true;
+    }
+
+    // The archive made of the folder as a host file `from`, with the folder's time.
+    bool WriteArchive(const DiskEntry& entry, std::string& from) {
+        from = (fs::path(folder_) / "archive.bin").string();
+        std::ofstream out(from, std::ios::binary);
+        out.write(entry.content.data(), static_cast<std::streamsize>(entry.content.size()));
+        if (!out.flush()) {
+            failure_ = "cannot write " + from;
+            return false;
+        }
+        std::error_code ignored;
+        fs::last_write_time(from, fs::last_write_time(entry.host, ignored), ignored);
+        return true;
+    }
+
+    const Tools& tools_;
+    const std::string folder_;
+    const int kb_;
+    std::vector<Problem>& problems_;
+    std::string& failure_;
+    std::string installerFile_;
+    uint64_t cluster_ = 0;
+};
+
+}  // namespace
+
 bool BuildImages(const DiskSet& set, const std::string& installer, int kb, const std::string& labelPrefix,
                  const std::string& folder, std::vector<BuiltImage>& built, std::vector<Problem>& problems,
                  std::string& failure) {
     Tools tools;
     if (!tools.Find(failure)) return false;
     size_t before = problems.size();
-    std::string installerFile = (fs::path(folder) / "installer.bin").string();
-    {
-        std::ofstream out(installerFile, std::ios::binary);
-        out.write(installer.data(), static_cast<std::streamsize>(installer.size()));
-        if (!out) {
-            failure = "cannot write " + installerFile;
-            return false;
-        }
-    }
+    ImageBuilder builder(tools, folder, kb, problems, failure);
+    if (!builder.WriteInstaller(installer)) return false;
     for (const Disk& disk : set.disks) {
         BuiltImage image;
-        image.path = (fs::path(folder) / ("DISK" + std::to_string(disk.number) + ".IMG")).string();
-        std::string why;
-        DiskLabel(labelPrefix, disk.number, image.label, why);
-        ProcessResult made = Mtools(tools.mformat, {"-C", "-i", image.path, "-f", std::to_string(kb), "-v", image.label,
-                                                    "-N", Serial(disk, image.label), "::"});
-        ProcessResult info = Mtools(tools.minfo, {"-i", image.path, "::"});
-        uint64_t sector = 0, perCluster = 0;
-        if (made.code != 0 || !NumberOn(info.output, "sector size", sector) ||
-            !NumberOn(info.output, "cluster size", perCluster)) {
-            failure = "mformat could not make " + image.path + ": " + FirstLine(made.output + info.output);
-            return false;
-        }
-        const uint64_t cluster = sector * perCluster;
-        // The label file INSERT reads where DOS reports no label (DOSBox for a floppy image),
-        // written first, so that the room each file finds counts it.
-        std::string labelFile = (fs::path(folder) / "label.bin").string();
-        std::ofstream(labelFile, std::ios::binary) << image.label << "\r\n";
-        ProcessResult labelled =
-            Mtools(tools.mcopy, {"-i", image.path, labelFile, DosTarget(AsString(kLabelFileName))});
-        fs::remove(labelFile);
-        if (labelled.code != 0) {
-            failure = "mcopy could not write " + AsString(kLabelFileName) + " onto " + image.path + ": " +
-                      FirstLine(labelled.output);
-            return false;
-        }
-        for (const DiskEntry& entry : disk.entries) {
-            std::string shown = ShownEntry(entry);
-            std::string where = "DISK" + std::to_string(disk.number);
-            if (entry.folder) {
-                ProcessResult done = Mtools(tools.mmd, {"-i", image.path, DosTarget(entry.path)});
-                if (done.code != 0)
-                    problems.push_back(
-                        {0, 0, true, "the folder cannot be made on " + where + ": " + FirstLine(done.output), shown});
-                continue;
-            }
-            uint64_t free = 0;
-            NumberOn(Mtools(tools.mdir, {"-i", image.path, "::/"}).output, "bytes free", free);
-            uint64_t needs = (entry.size + cluster - 1) / cluster * cluster;
-            if (needs > free) {
-                problems.push_back(
-                    {0, 0, true, NoRoomText(entry.size, disk.number, kb, free, needs, cluster), shown});
-                continue;
-            }
-            std::string from = entry.host.empty() ? installerFile : entry.host;
-            if (entry.archive) {
-                // The archive made of the folder, with the folder's time.
-                from = (fs::path(folder) / "archive.bin").string();
-                std::ofstream out(from, std::ios::binary);
-                out.write(entry.content.data(), static_cast<std::streamsize>(entry.content.size()));
-                if (!out.flush()) {
-                    failure = "cannot write " + from;
-                    return false;
-                }
-                std::error_code ignored;
-                fs::last_write_time(from, fs::last_write_time(entry.host, ignored), ignored);
-            }
-            ProcessResult done = Mtools(tools.mcopy, {"-m", "-i", image.path, from, DosTarget(entry.path)});
-            if (entry.archive) fs::remove(from);
-            if (done.code != 0) {
-                problems.push_back(
-                    {0, 0, true, "cannot be copied onto " + where + ": " + FirstLine(done.output), shown});
-                continue;
-            }
-            ++image.files;
-            image.bytes += entry.size;
-        }
-        NumberOn(Mtools(tools.mdir, {"-i", image.path, "::/"}).output, "bytes free", image.free);
-        ProcessResult sound = RunProgram({tools.fsck, "-n", image.path}, {}, true);
-        if (sound.code != 0)
-            problems.push_back({0, 0, true, "dosfsck finds the image unsound: " + FirstLine(sound.output), image.path});
+        if (!builder.Build(disk, labelPrefix, image)) return false;
         built.push_back(image);
     }
-    fs::remove(installerFile);
     return problems.size() == before;
 }

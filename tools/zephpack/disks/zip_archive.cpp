@@ -72,68 +72,85 @@ void DosTimeOf(int64_t seconds, uint16_t& time, uint16_t& date) {
     date = static_cast<uint16_t>((year << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
 }
 
+namespace {
+
+constexpr uint64_t kMost32 = std::numeric_limits<uint32_t>::max();
+const char* const kPast4Gb = "the archive passes the 4 GB that a ZIP archive without its 64-bit records holds";
+
+// A member's local header and data, deflated or stored where deflate is not smaller; false with
+// the reason when it cannot be.
+bool PutLocal(std::string& archive, const ZipMember& member, Written& w, std::string& why) {
+    if (member.name.size() > 0xFFFF || member.bytes.size() >= kMost32 || archive.size() >= kMost32) {
+        why = member.name + ": too large for the fields of a ZIP archive without its 64-bit records";
+        return false;
+    }
+    w = Written{kStored, 0, 0, 0, static_cast<uint32_t>(member.bytes.size()), static_cast<uint32_t>(archive.size())};
+    w.crc = libdeflate_crc32(0, member.bytes.data(), member.bytes.size());
+    std::string deflated;
+    const std::string* data = &member.bytes;
+    if (!member.bytes.empty()) {
+        if (!Deflated(member.bytes, deflated)) {
+            why = member.name + ": libdeflate could not deflate it";
+            return false;
+        }
+        if (deflated.size() < member.bytes.size()) w.method = kDeflated, w.flags = kMaximumCompression, data = &deflated;
+    }
+    w.compressed = static_cast<uint32_t>(data->size());
+    Put32(archive, kLocalHeader);
+    PutSharedFields(archive, member, w);
+    archive += member.name;
+    archive += *data;
+    return true;
+}
+
+// A member's entry in the central directory.
+void PutCentral(std::string& archive, const ZipMember& member, const Written& w) {
+    bool folder = !member.name.empty() && member.name.back() == '/';
+    Put32(archive, kCentralHeader);
+    Put16(archive, kMadeByDos);
+    PutSharedFields(archive, member, w);
+    Put16(archive, 0);  // comment
+    Put16(archive, 0);  // the disk it starts on
+    Put16(archive, 0);  // internal attributes
+    Put32(archive, folder ? kFolderAttribute : kArchiveAttribute);
+    Put32(archive, w.offset);
+    archive += member.name;
+}
+
+// The end record of a central directory of `entries` from `central` on to the archive's end.
+void PutEnd(std::string& archive, size_t entries, uint32_t central) {
+    const uint32_t centralSize = static_cast<uint32_t>(archive.size() - central);
+    Put32(archive, kEndOfCentral);
+    Put16(archive, 0);  // this disk
+    Put16(archive, 0);  // the disk the central directory starts on
+    Put16(archive, static_cast<uint32_t>(entries));
+    Put16(archive, static_cast<uint32_t>(entries));
+    Put32(archive, centralSize);
+    Put32(archive, central);
+    Put16(archive, 0);  // no comment
+}
+
+}  // namespace
+
 bool MakeZipArchive(const std::vector<ZipMember>& members, std::string& archive, std::string& why) {
-    constexpr uint64_t kMost32 = std::numeric_limits<uint32_t>::max();
     archive.clear();
     if (members.size() > 0xFFFF) {
         why = std::to_string(members.size()) + " members; a ZIP archive without its 64-bit records holds 65535";
         return false;
     }
-    std::vector<Written> written;
-    for (const ZipMember& member : members) {
-        if (member.name.size() > 0xFFFF || member.bytes.size() >= kMost32 || archive.size() >= kMost32) {
-            why = member.name + ": too large for the fields of a ZIP archive without its 64-bit records";
-            return false;
-        }
-        Written w{kStored, 0, 0, 0, static_cast<uint32_t>(member.bytes.size()), static_cast<uint32_t>(archive.size())};
-        w.crc = libdeflate_crc32(0, member.bytes.data(), member.bytes.size());
-        std::string deflated;
-        const std::string* data = &member.bytes;
-        if (!member.bytes.empty()) {
-            if (!Deflated(member.bytes, deflated)) {
-                why = member.name + ": libdeflate could not deflate it";
-                return false;
-            }
-            if (deflated.size() < member.bytes.size()) w.method = kDeflated, w.flags = kMaximumCompression, data = &deflated;
-        }
-        w.compressed = static_cast<uint32_t>(data->size());
-        Put32(archive, kLocalHeader);
-        PutSharedFields(archive, member, w);
-        archive += member.name;
-        archive += *data;
-        written.push_back(w);
-    }
+    std::vector<Written> written(members.size());
+    for (size_t i = 0; i < members.size(); ++i)
+        if (!PutLocal(archive, members[i], written[i], why)) return false;
     if (archive.size() >= kMost32) {
-        why = "the archive passes the 4 GB that a ZIP archive without its 64-bit records holds";
+        why = kPast4Gb;
         return false;
     }
     const uint32_t central = static_cast<uint32_t>(archive.size());
-    for (size_t i = 0; i < members.size(); ++i) {
-        const ZipMember& member = members[i];
-        const Written& w = written[i];
-        bool folder = !member.name.empty() && member.name.back() == '/';
-        Put32(archive, kCentralHeader);
-        Put16(archive, kMadeByDos);
-        PutSharedFields(archive, member, w);
-        Put16(archive, 0);  // comment
-        Put16(archive, 0);  // the disk it starts on
-        Put16(archive, 0);  // internal attributes
-        Put32(archive, folder ? kFolderAttribute : kArchiveAttribute);
-        Put32(archive, w.offset);
-        archive += member.name;
-    }
+    for (size_t i = 0; i < members.size(); ++i) PutCentral(archive, members[i], written[i]);
     if (archive.size() >= kMost32) {
-        why = "the archive passes the 4 GB that a ZIP archive without its 64-bit records holds";
+        why = kPast4Gb;
         return false;
     }
-    const uint32_t centralSize = static_cast<uint32_t>(archive.size() - central);
-    Put32(archive, kEndOfCentral);
-    Put16(archive, 0);  // this disk
-    Put16(archive, 0);  // the disk the central directory starts on
-    Put16(archive, static_cast<uint32_t>(members.size()));
-    Put16(archive, static_cast<uint32_t>(members.size()));
-    Put32(archive, centralSize);
-    Put32(archive, central);
-    Put16(archive, 0);  // no comment
+    PutEnd(archive, members.size(), central);
     return true;
 }

@@ -121,7 +121,9 @@ struct Checker {
         return best;
     }
 
-    void CheckCommand(size_t line, View stored, size_t lead, const PathText& source, const PathText& destination) {
+    // The line as the runner expands it; false after the error of a line it cannot hold or expand.
+    bool Expanded(size_t line, View stored, size_t lead, const PathText& source, const PathText& destination,
+                  CommandText& expanded) {
         const std::string invalid = AsString(FinalText(Final::InvalidInstallationCommand)) + ": ";
         CommandText command;
         command.n = 0;
@@ -129,9 +131,8 @@ struct Checker {
             Report(line, lead + command.capacity + 1, true,
                    invalid + "the line has " + std::to_string(stored.n) + " characters; the installer holds " +
                        std::to_string(command.capacity));
-            return;
+            return false;
         }
-        CommandText expanded;
         ExpandResult result = ExpandCommandText(command, source, destination, destination.p[0], expanded.e());
         if (result == ExpandResult::BadMacro) {
             size_t at = FailingAt(stored);
@@ -143,14 +144,26 @@ struct Checker {
                    invalid + (unclosed ? "the macro has no closing \"@\""
                                        : "\"@\" begins no macro (@SRC@, @DEST@ or @DRV@, in capitals); "
                                          "a literal \"@\" cannot be used"));
-            return;
+            return false;
         }
-        std::string paths = " with source " + FieldText(source) + " and destination " + FieldText(destination);
         if (result == ExpandResult::TooLong) {
             Report(line, lead + 1, true,
-                   invalid + "it expands to more than " + std::to_string(expanded.capacity) + " characters" + paths);
-            return;
+                   invalid + "it expands to more than " + std::to_string(expanded.capacity) + " characters" +
+                       Paths(source, destination));
+            return false;
         }
+        return true;
+    }
+
+    static std::string Paths(const PathText& source, const PathText& destination) {
+        return " with source " + FieldText(source) + " and destination " + FieldText(destination);
+    }
+
+    void CheckCommand(size_t line, View stored, size_t lead, const PathText& source, const PathText& destination) {
+        const std::string invalid = AsString(FinalText(Final::InvalidInstallationCommand)) + ": ";
+        CommandText expanded;
+        if (!Expanded(line, stored, lead, source, destination, expanded)) return;
+        const std::string paths = Paths(source, destination);
         LineAction action = ClassifyCommand(expanded);
         if (action == LineAction::Command && !FitsShellCommand(expanded)) {
             Report(line, lead + 1, true,
@@ -169,7 +182,12 @@ struct Checker {
             return;
         }
         if (action != LineAction::Command) return;
-        // Look-alikes of the special lines go to DOS as commands.
+        CheckLookAlikes(line, stored, lead, expanded);
+        CheckHeadroom(line, stored, lead, source, destination);
+    }
+
+    // Look-alikes of the special lines go to DOS as commands.
+    void CheckLookAlikes(size_t line, View stored, size_t lead, const CommandText& expanded) {
         std::string upper = Upper(AsString(expanded));
         bool endsSkip = StartsWith(stored, Lit("IF "));  // how a skipped block finds its end
         if (upper == "CHGDRV") {
@@ -202,7 +220,6 @@ struct Checker {
                    "the lines for every disk come before the first)",
                    warning::kBlockEnd);
         }
-        CheckHeadroom(line, stored, lead, source, destination);
     }
 
     // Why the installer refuses an UNPACK or INSERT line's words (core's rule); "" when it takes them.

@@ -72,97 +72,136 @@ void CheckSizeMeaning(const std::string& line, size_t lead, std::vector<Problem>
                             "", warning::kSizeStored});
 }
 
-void CheckDestination(const std::string& line, size_t lead, char sourceDrive, std::vector<Problem>& problems) {
-    const std::string directory = line.substr(kDestKeyword);
-    const std::string offered = std::string(1, sourceDrive) + ":" + directory;
-    const size_t column = lead + kDestKeyword + 1;  // of the directory's first character
-    auto report = [&](size_t at, const std::string& text) { problems.push_back({kDestinationLine, column + at, true, text}); };
-    // The directory as meant, for the fix: backslashes, no drive, no blanks, each name cut to 8.3.
-    std::string meant = directory;
-    for (char& c : meant)
-        if (c == '/') c = '\\';
-    if (meant.size() > 1 && meant[1] == ':') meant = meant.substr(2);
-    if (meant.size() > 1 && IsLetter(meant[0]) && meant[1] == '\\') meant = meant.substr(1);
-    std::string fixed = "\\";
-    for (size_t start = meant.find_first_not_of('\\'); start != std::string::npos;) {
-        size_t end = meant.find('\\', start);
-        std::string name = meant.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-        if (!name.empty()) fixed += DosCut(name) + "\\";
-        start = end == std::string::npos ? end : meant.find_first_not_of('\\', end);
-    }
-    const std::string write = "; write @DEST@" + fixed;
+namespace {
 
-    size_t colon = directory.find(':');
-    if (colon != std::string::npos) {
-        char first = static_cast<char>(directory[0] | 0x20);
-        bool drive = colon == 1 && first >= 'a' && first <= 'z';
-        std::string text = drive ? "@DEST@ names a drive: " : "@DEST@ holds a colon: ";
-        text += "the installation screen offers the source drive followed by this directory, " + offered +
-                ", which DOS cannot make or enter; ";
-        text += drive ? "leave the drive to the user and write @DEST@" + directory.substr(2)
-                      : "a colon belongs only after a drive letter";
-        report(drive ? 0 : colon, text);
-        return;
+// The @DEST@ directory as the installation screen offers it and the commands read it.
+class DestinationCheck {
+public:
+    DestinationCheck(const std::string& line, size_t lead, char sourceDrive, std::vector<Problem>& problems)
+        : directory_(line.substr(kDestKeyword)),
+          offered_(std::string(1, sourceDrive) + ":" + directory_),
+          column_(lead + kDestKeyword + 1),
+          drive_(sourceDrive),
+          problems_(problems) {
+        fixed_ = Meant();
+        write_ = "; write @DEST@" + fixed_;
     }
-    size_t slash = directory.find('/');
-    if (slash != std::string::npos) {
-        report(slash, "@DEST@ separates its names with \"/\": the installation screen offers " + offered +
-                          ", and COMMAND.COM reads a \"/\" as the start of a switch, so that MD and COPY never "
-                          "reach that directory (nor can the user type a \"/\" in the field); DOS paths take "
-                          "backslashes" + write);
-        return;
+
+    void Run() {
+        if (!Misread()) Names();
     }
-    size_t blank = directory.find(' ');
-    if (blank != std::string::npos) {
-        std::string path = offered.substr(0, offered.find_last_not_of('\\') + 1);
-        size_t cut = path.find(' ');
-        report(blank, "@DEST@ holds a blank: the installation screen offers " + offered +
-                          ", and every command reads the blank as the end of the path: COPY @SRC@*.* @DEST@ "
-                          "runs COPY " + std::string(1, sourceDrive) + ":\\*.* " + path + ", which COPY reads as " +
-                          path.substr(0, cut) + " and one more argument, " + path.substr(cut + 1) + write);
-        return;
-    }
-    if (directory.size() > 1 && IsLetter(directory[0]) && directory[1] == '\\') {
-        report(0, "@DEST@ names a drive without its colon: the installation screen offers " + offered +
-                      ", a folder " + directory.substr(0, 1) + " in whatever directory is current on drive " +
-                      std::string(1, sourceDrive) + ", not drive " + directory.substr(0, 1) +
-                      "; leave the drive to the user and write @DEST@" + fixed);
-        return;
-    }
-    if (directory[0] != '\\') {
-        std::string text = "@DEST@ lacks its leading backslash: the installation screen offers " + offered +
-                           ", a folder in whatever directory is current on drive " + std::string(1, sourceDrive) +
-                           ", not one from the root";
-        if (directory.back() != '\\')
-            text += ", and with no backslash at its end either, @DEST@DATA becomes " + offered + "DATA";
-        report(0, text + write);
-    }
-    // Each name between the backslashes, as DOS reads it.
-    for (size_t start = directory[0] == '\\' ? 1 : 0; start < directory.size();) {
-        size_t end = std::min(directory.find('\\', start), directory.size());
-        std::string name = directory.substr(start, end - start), why;
-        if (name.empty()) {
-            report(start, "@DEST@ holds two backslashes in a row: DOS takes no empty name in a path, so that MD "
-                          "makes no directory " + offered + write);
-        } else if (!ValidDosName(name, why)) {
-            std::string cut = DosCut(name);
-            if (cut != name) {
-                size_t differs = 0;
-                while (differs < cut.size() && cut[differs] == name[differs]) ++differs;
-                report(start + differs,
-                       "@DEST@'s name " + name + " is longer than DOS's 8.3 names (8 characters, a dot, 3 "
-                       "more): DOS cuts it to " + cut + ", so the package goes into " +
-                           std::string(1, sourceDrive) + ":" + directory.substr(0, start) + cut +
-                           (end < directory.size() ? "\\" : "") + " while the installation screen offers " +
-                           offered + write);
-            } else {
-                report(start, "@DEST@'s name " + name + " is no DOS name (" + why + "): MD cannot make " + offered +
-                                  " and the commands do not reach it; use letters, digits and _");
-            }
+
+private:
+    void Report(size_t at, const std::string& text) { problems_.push_back({kDestinationLine, column_ + at, true, text}); }
+
+    // The directory as meant, for the fix: backslashes, no drive, no blanks, each name cut to 8.3.
+    std::string Meant() const {
+        std::string meant = directory_;
+        for (char& c : meant)
+            if (c == '/') c = '\\';
+        if (meant.size() > 1 && meant[1] == ':') meant = meant.substr(2);
+        if (meant.size() > 1 && IsLetter(meant[0]) && meant[1] == '\\') meant = meant.substr(1);
+        std::string fixed = "\\";
+        for (size_t start = meant.find_first_not_of('\\'); start != std::string::npos;) {
+            size_t end = meant.find('\\', start);
+            std::string name = meant.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+            if (!name.empty()) fixed += DosCut(name) + "\\";
+            start = end == std::string::npos ? end : meant.find_first_not_of('\\', end);
         }
-        start = end + 1;
+        return fixed;
     }
+
+    // A directory DOS reads otherwise than written: a drive or a colon, slashes, a blank, a drive
+    // without its colon (each the one error), or no leading backslash (the names still checked).
+    bool Misread() {
+        size_t colon = directory_.find(':');
+        if (colon != std::string::npos) {
+            char first = static_cast<char>(directory_[0] | 0x20);
+            bool drive = colon == 1 && first >= 'a' && first <= 'z';
+            std::string text = drive ? "@DEST@ names a drive: " : "@DEST@ holds a colon: ";
+            text += "the installation screen offers the source drive followed by this directory, " + offered_ +
+                    ", which DOS cannot make or enter; ";
+            text += drive ? "leave the drive to the user and write @DEST@" + directory_.substr(2)
+                          : "a colon belongs only after a drive letter";
+            Report(drive ? 0 : colon, text);
+            return true;
+        }
+        size_t slash = directory_.find('/');
+        if (slash != std::string::npos) {
+            Report(slash, "@DEST@ separates its names with \"/\": the installation screen offers " + offered_ +
+                              ", and COMMAND.COM reads a \"/\" as the start of a switch, so that MD and COPY never "
+                              "reach that directory (nor can the user type a \"/\" in the field); DOS paths take "
+                              "backslashes" + write_);
+            return true;
+        }
+        size_t blank = directory_.find(' ');
+        if (blank != std::string::npos) {
+            std::string path = offered_.substr(0, offered_.find_last_not_of('\\') + 1);
+            size_t cut = path.find(' ');
+            Report(blank, "@DEST@ holds a blank: the installation screen offers " + offered_ +
+                              ", and every command reads the blank as the end of the path: COPY @SRC@*.* @DEST@ "
+                              "runs COPY " + std::string(1, drive_) + ":\\*.* " + path + ", which COPY reads as " +
+                              path.substr(0, cut) + " and one more argument, " + path.substr(cut + 1) + write_);
+            return true;
+        }
+        if (directory_.size() > 1 && IsLetter(directory_[0]) && directory_[1] == '\\') {
+            Report(0, "@DEST@ names a drive without its colon: the installation screen offers " + offered_ +
+                          ", a folder " + directory_.substr(0, 1) + " in whatever directory is current on drive " +
+                          std::string(1, drive_) + ", not drive " + directory_.substr(0, 1) +
+                          "; leave the drive to the user and write @DEST@" + fixed_);
+            return true;
+        }
+        if (directory_[0] != '\\') {
+            std::string text = "@DEST@ lacks its leading backslash: the installation screen offers " + offered_ +
+                               ", a folder in whatever directory is current on drive " + std::string(1, drive_) +
+                               ", not one from the root";
+            if (directory_.back() != '\\')
+                text += ", and with no backslash at its end either, @DEST@DATA becomes " + offered_ + "DATA";
+            Report(0, text + write_);
+        }
+        return false;
+    }
+
+    // Each name between the backslashes, as DOS reads it.
+    void Names() {
+        for (size_t start = directory_[0] == '\\' ? 1 : 0; start < directory_.size();) {
+            size_t end = std::min(directory_.find('\\', start), directory_.size());
+            std::string name = directory_.substr(start, end - start), why;
+            if (name.empty()) {
+                Report(start, "@DEST@ holds two backslashes in a row: DOS takes no empty name in a path, so that MD "
+                              "makes no directory " + offered_ + write_);
+            } else if (!ValidDosName(name, why)) {
+                std::string cut = DosCut(name);
+                if (cut != name) {
+                    size_t differs = 0;
+                    while (differs < cut.size() && cut[differs] == name[differs]) ++differs;
+                    Report(start + differs,
+                           "@DEST@'s name " + name + " is longer than DOS's 8.3 names (8 characters, a dot, 3 "
+                           "more): DOS cuts it to " + cut + ", so the package goes into " +
+                               std::string(1, drive_) + ":" + directory_.substr(0, start) + cut +
+                               (end < directory_.size() ? "\\" : "") + " while the installation screen offers " +
+                               offered_ + write_);
+                } else {
+                    Report(start, "@DEST@'s name " + name + " is no DOS name (" + why + "): MD cannot make " + offered_ +
+                                      " and the commands do not reach it; use letters, digits and _");
+                }
+            }
+            start = end + 1;
+        }
+    }
+
+    const std::string directory_, offered_;
+    const size_t column_;  // of the directory's first character
+    const char drive_;
+    std::vector<Problem>& problems_;
+    std::string fixed_, write_;
+};
+
+}  // namespace
+
+void CheckDestination(const std::string& line, size_t lead, char sourceDrive, std::vector<Problem>& problems) {
+    DestinationCheck(line, lead, sourceDrive, problems).Run();
 }
 
 void CheckBlocksToTheEnd(const std::vector<std::string>& trimmed, const std::vector<size_t>& leads, size_t last,
