@@ -10,9 +10,10 @@ target_compile_options(zeph_pure PRIVATE -Wall -Wextra -O2)
 
 # The tool's own code without main(): linked with zeph_pure into zephpack, and with the
 # simulated PC's host library (which holds the same core sources) into its tests. Its folders,
-# by what they serve: cli/ the command line and its subcommands' output, package/ the package
-# read, checked, packed and walked as the installer would, disks/ the disk folders, images and
-# their proof, host/ the host's files and processes (prove/ is the prover, in Python).
+# top to bottom, each including only those below it (tests/tools/include_layers.py holds it):
+# cli/ the command line and every subcommand, disks/ the package with its disks (the walk, the
+# images, the proof's verdict), package/ the package alone as the installer's core reads, checks
+# and packs it, host/ the host's files and processes on core alone (prove/ is the prover, in Python).
 set(ZEPHPACK_FOLDERS cli package disks host)
 set(ZEPHPACK_SOURCES "")
 set(ZEPHPACK_INCLUDES "")
