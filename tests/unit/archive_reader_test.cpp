@@ -346,23 +346,14 @@ SplitRead ReadSplit(const std::vector<std::string>& parts) {
     for (const std::string& part : parts) archive.bytes += part;
     reader.input = archive.Input();
     reader.input.length = ~0u;
-    static uint8_t wide[kPartsWindowBytes];
-    struct Wide {
-        static void Write(uint16_t at, const uint8_t* from, uint16_t count) { std::copy(from, from + count, wide + at); }
-        static void Read(uint16_t at, uint8_t* to, uint16_t count) { std::copy(wide + at, wide + at + count, to); }
-        static bool Flush(uint16_t) { return true; }
-    };
-    reader.window = WindowOps{Wide::Write, Wide::Read, Wide::Flush};
+    reader.window = MemoryWindow::Fresh();  // the names' table behind the deflate's 32 KB
     SplitRead result;
     ArchiveEntry entry{};
     if (StartParts(reader)) {
         while (NextPartMember(reader, entry, kMaxMemberName)) {
             std::string name(entry.name.p, entry.name.n);
-            // The deflate's window at 0, the names' table behind it: only the member's bytes here.
-            MemoryWindow::Fresh();
-            WindowOps ops{MemoryWindow::Write, MemoryWindow::Read, MemoryWindow::Flush};
+            WindowOps ops = MemoryWindow::Fresh();
             if (!entry.folder && !UnpackEntry(reader, entry, ops)) break;
-            reader.window = WindowOps{Wide::Write, Wide::Read, Wide::Flush};
             result.files[name] = MemoryWindow::Now().out;
             PartMemberDone(reader, entry);
         }
@@ -370,6 +361,7 @@ SplitRead ReadSplit(const std::vector<std::string>& parts) {
     }
     result.error = reader.error;
     if (reader.error) result.failedAt.assign(entry.name.p, entry.name.n);
+    EXPECT_FALSE(hostWindow.fault);
     return result;
 }
 
