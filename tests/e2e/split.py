@@ -18,6 +18,7 @@ from pathlib import Path
 from archive_package import READY, floppy_image, installed, installer, text_like
 from dostest import Drive, Keys, run_dos
 from dostest.dosboxx import run_dosboxx
+from dostest import OnScreen
 from dostest.freedos import Floppy, run_freedos, skip_without_freedos
 from dostest.freedos import Keys as FreeDosKeys
 from freedos_package import rows
@@ -126,12 +127,14 @@ class SplitArchiveOnFreeDos(SplitArchive, unittest.TestCase):
         prompt = f"Insert disk 2 of {cls.SOURCE}:\\GAME.ZIP"
         keys = (FreeDosKeys().wait(ACCEPT).text("c\\ACME\\").key("Enter").wait(prompt).key("Esc")
                 .wait(ACCEPT).text("c").key("Enter").wait(prompt).key("Enter")
-                .wait(prompt, times=2).swap("disk2").key("Enter").wait(COMPLETE))
-        cls.result = run_freedos(["ZEPHINST", "ZEPHINST"], keys=keys, cwd="B:\\", timeout=240,
+                .wait(prompt, times=2).snap().swap("disk2").key("Enter").wait(COMPLETE))
+        cls.result = run_freedos([OnScreen("ZEPHINST")] * 2, keys=keys, cwd="B:\\", timeout=240,
                                  floppies={name: Floppy(image=str(path)) for name, path in images.items()},
                                  in_b="disk1")
         cls.result.require_finished()
-        cls.shown = [shown_lines(output or "") for output in cls.result.outputs]
+        # The screens: the second run's prompts as they stood before disk 2 went in, and its end.
+        cls.shown = [[line.strip() for line in rows(cls.result.end_screens[0])],
+                     [line.strip() for line in rows(cls.result.snapshots[0]) + rows(cls.result.end_screens[1])]]
 
     @classmethod
     def tearDownClass(cls):
