@@ -26,11 +26,45 @@ LabelFilePath labelFile = LabelFileInRoot();
 }  // namespace
 
 void AwaitReadyOrAbort() {
+    if (!AwaitReady()) EndRun(Final::InstallationAborted);
+}
+
+bool AwaitReady() {
     PrintLine(kReadyOrAbort);
-    if (!EnterOrEscape()) EndRun(Final::InstallationAborted);
+    if (!EnterOrEscape()) return false;
     // The user may have changed a disk.
     PauseTicks(kDiskSettleTicks);
     ResetDisks();
+    return true;
+}
+
+View DiskInSourceDrive(Text<kMaxLabelLength + 1>& name) {
+    char& drive = labelFile.text[0];
+    drive = run.sourcePath.p[0];
+    // What the drive holds, as the user is told it; the words in small letters never equal
+    // a label, which is compared in capitals.
+    View found = Lit("none");
+    if (VolumeLabel(static_cast<uint16_t>(drive - 'A' + 1), name.e())) {
+        found = Lit("no label");
+        // Where DOS reports no label, the label file's first line stands for it.
+        if (!name.n && OpenFile(Lit(labelFile.text), kLabelFile, FileMode::Checked)) {
+            name.n = ReadAt(kLabelFile, 1, name.p, name.capacity);
+            // Only this file: UNPACK may be writing a member while it asks for a disk.
+            CloseFile(kLabelFile);
+            uint16_t end = 0;
+            while (end < name.n && static_cast<uint8_t>(name.p[end]) >= ' ') ++end;
+            name.n = end;
+        }
+        UpperCase(name.p, name.n);
+        if (name.n) found = name;
+    }
+    return found;
+}
+
+void SayDiskFound(View found) {
+    Beep();
+    PrintText(Lit("Disk found: "));
+    PrintLine(found);
 }
 
 void PromptInsertDisk(View line) {
@@ -40,37 +74,18 @@ void PromptInsertDisk(View line) {
     UpperCase(const_cast<char*>(label.p), label.n);
     // In capitals already: the program's own path is upper-cased at start, and so is every key
     // typed into a path field.
-    char& drive = labelFile.text[0];
-    drive = run.sourcePath.p[0];
     // What DOS still holds of the old disk goes onto it before it leaves the drive.
     ResetDisks();
     for (;;) {
         PrintText(Lit("Insert disk "));
         PrintText(label);
         PrintText(Lit(" in drive "));
-        PrintLine(View{&drive, 1});
+        PrintLine(View{run.sourcePath.p, 1});
         AwaitReadyOrAbort();
-        // What the drive holds, as the user is told it; the words in small letters never equal
-        // a label, which is compared in capitals.
-        View found = Lit("none");
         Text<kMaxLabelLength + 1> name;  // a line longer than a label fills it, and never equals one
-        if (VolumeLabel(static_cast<uint16_t>(drive - 'A' + 1), name.e())) {
-            found = Lit("no label");
-            // Where DOS reports no label, the label file's first line stands for it.
-            if (!name.n && OpenFile(Lit(labelFile.text), kLabelFile, FileMode::Checked)) {
-                name.n = ReadAt(kLabelFile, 1, name.p, name.capacity);
-                CloseAllFiles();
-                uint16_t end = 0;
-                while (end < name.n && static_cast<uint8_t>(name.p[end]) >= ' ') ++end;
-                name.n = end;
-            }
-            UpperCase(name.p, name.n);
-            if (name.n) found = name;
-        }
+        View found = DiskInSourceDrive(name);
         if (Equals(found, label)) return;
         // The wrong disk, or none: said, and asked for again.
-        Beep();
-        PrintText(Lit("Disk found: "));
-        PrintLine(found);
+        SayDiskFound(found);
     }
 }

@@ -27,40 +27,40 @@ struct PathSlot {
     uint32_t first, second;
 };
 
-// Every folder on the entry's path, then the path itself, into the table: refused when a member
-// before named the same file, or one file and one folder.
-void EnterPaths(ArchiveReader& reader, const ArchiveEntry& entry) {
+}  // namespace
+
+uint32_t EnterPaths(ArchiveReader& reader, const ArchiveEntry& entry, PathWalk walk) {
     // (What is left of "./" is no path: the folder unpacked into.)
     uint16_t length = static_cast<uint16_t>(entry.name.n - (entry.name.n && entry.folder));
     PathSlot path{0x811C9DC5, 0};  // FNV-1a, and a multiple of 31 for the second half
     for (uint16_t i = 0; length; ++i) {
         bool end = i == length;
-        if (end || IsSeparator(entry.name.p[i])) {
+        if (walk && (end || IsSeparator(entry.name.p[i]))) {
             PathSlot key{path.first | 1, path.second << 1 | (end && !entry.folder)};
             for (uint16_t slot = static_cast<uint16_t>(path.first >> 1);; ++slot) {
-                uint16_t place = static_cast<uint16_t>((slot & (kArchivePathSlots - 1)) * sizeof(PathSlot));
+                uint16_t place = static_cast<uint16_t>(reader.tableAt + (slot & (kArchivePathSlots - 1)) * sizeof(PathSlot));
                 PathSlot held;
                 reader.window.read(place, reinterpret_cast<uint8_t*>(&held), sizeof held);
                 if (!held.first) {
-                    if (reader.pathsHeld++ == kMaxArchivePaths) return Fail(reader, ArchiveTooMany);
+                    if (walk != PathEnter) break;
+                    if (reader.pathsHeld++ == kMaxArchivePaths) return Fail(reader, ArchiveTooMany), 0;
                     reader.window.write(place, reinterpret_cast<const uint8_t*>(&key), sizeof key);
                     break;
                 }
                 if (held.first != key.first || (held.second ^ key.second) > 1) continue;
                 // The same path: a folder twice is one folder.
                 if ((held.second | key.second) & 1)
-                    return Fail(reader, held.second & key.second & 1 ? ArchiveTwice : ArchiveFileAndFolder);
+                    return Fail(reader, held.second & key.second & 1 ? ArchiveTwice : ArchiveFileAndFolder), 0;
                 break;
             }
-            if (end) return;
         }
+        if (end) break;
         uint8_t c = static_cast<uint8_t>(DosFold(entry.name.p[i]));
         path.first = (path.first ^ c) * 0x01000193;
         path.second = path.second * 31 + c;
     }
+    return path.first;
 }
-
-}  // namespace
 
 bool OpenArchive(ArchiveReader& reader) {
     reader.error = ArchiveOk;
@@ -97,13 +97,18 @@ void RewindEntries(ArchiveReader& reader) {
 
 bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
     if (reader.error || !reader.entriesLeft) return false;
-    Text<kMaxMemberName>& name = entry.name;
     ZipEntryRecord& record = entry.record;
     Load(reader, reader.nextEntry, &record, sizeof record);
     uint32_t at = reader.nextEntry + kEntryBytes;
     reader.nextEntry = at + record.nameLength + record.extraLength + record.commentLength;
     --reader.entriesLeft;
     if (record.signature != kEntrySignature || reader.nextEntry > reader.directoryEnd) Damaged(reader);
+    return TakeEntry(reader, entry, at, maxName);
+}
+
+bool TakeEntry(ArchiveReader& reader, ArchiveEntry& entry, uint32_t at, uint16_t maxName) {
+    Text<kMaxMemberName>& name = entry.name;
+    ZipEntryRecord& record = entry.record;
     // As much of the name as DOS could take: enough to name the member when it is refused.
     name.n = record.nameLength < kMaxMemberName ? record.nameLength : kMaxMemberName;
     Load(reader, at, name.p, name.n);
@@ -132,7 +137,7 @@ bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
 
 bool CheckNextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
     if (!NextEntry(reader, entry, maxName)) return false;
-    EnterPaths(reader, entry);
+    EnterPaths(reader, entry, PathEnter);
     return !reader.error;
 }
 
@@ -143,7 +148,7 @@ void StartCheck(ArchiveReader& reader) {
     for (uint16_t left = kWindowMask + 1; left;) {
         uint16_t count = left < kRunBytes ? left : kRunBytes;
         left = static_cast<uint16_t>(left - count);
-        reader.window.write(left, reader.run, count);
+        reader.window.write(static_cast<uint16_t>(reader.tableAt + left), reader.run, count);
     }
     reader.pathsHeld = 0;
     RewindEntries(reader);

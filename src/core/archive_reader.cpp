@@ -111,25 +111,29 @@ void FlushRun(ArchiveReader& reader) {
 
 void CopyStored(ArchiveReader& reader, uint32_t count) {
     Settle(reader);
-    // The whole bytes the bits still hold (a stored block's first ones, read with its header) go
-    // back to the packed bytes with the buffer's: read again from there, in runs straight from
-    // the buffer.
-    uint16_t back = static_cast<uint16_t>(reader.bitCount / 8 + reader.bufferFill - reader.bufferAt);
-    reader.inAt -= back;
-    reader.inLeft += back;
-    reader.bufferAt = reader.bufferFill = 0;
-    reader.bits = reader.bitCount = 0;
+    // The whole bytes the bits still hold (a stored block's first ones, read with its header) come
+    // first, then the buffer's, then runs straight from the buffer: nothing is read twice, so the
+    // input only ever goes on (a split archive's parts come one after the other).
     while (count && !reader.error) {
-        if (reader.bufferAt == reader.bufferFill) Refill(reader);
-        uint16_t run = static_cast<uint16_t>(kRunBytes - reader.runCount);
-        uint16_t held = static_cast<uint16_t>(reader.bufferFill - reader.bufferAt);
-        if (run > held) run = held;
-        if (run > count) run = static_cast<uint16_t>(count);
-        if (!run) return Damaged(reader);  // the stored bytes run on past the packed size
-        MoveBytes(reader.run + reader.runCount, reader.buffer + reader.bufferAt, run);
-        reader.bufferAt = static_cast<uint16_t>(reader.bufferAt + run);
-        reader.runCount = static_cast<uint16_t>(reader.runCount + run);
-        count -= run;
+        if (reader.bitCount) {
+            reader.run[reader.runCount++] = static_cast<uint8_t>(reader.bits);
+            reader.bits >>= 8;
+            reader.bitCount = static_cast<uint8_t>(reader.bitCount - 8);
+            // The bits above the count repeat the buffer's next bytes, which are taken from there.
+            if (!reader.bitCount) reader.bits = 0;
+            --count;
+        } else {
+            if (reader.bufferAt == reader.bufferFill) Refill(reader);
+            uint16_t run = static_cast<uint16_t>(kRunBytes - reader.runCount);
+            uint16_t held = static_cast<uint16_t>(reader.bufferFill - reader.bufferAt);
+            if (run > held) run = held;
+            if (run > count) run = static_cast<uint16_t>(count);
+            if (!run) return Damaged(reader);  // the stored bytes run on past the packed size
+            MoveBytes(reader.run + reader.runCount, reader.buffer + reader.bufferAt, run);
+            reader.bufferAt = static_cast<uint16_t>(reader.bufferAt + run);
+            reader.runCount = static_cast<uint16_t>(reader.runCount + run);
+            count -= run;
+        }
         if (reader.runCount == kRunBytes) FlushRun(reader);
     }
 }

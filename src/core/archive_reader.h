@@ -125,6 +125,11 @@ struct ArchiveReader {
     uint32_t directoryAt, directoryEnd, nextEntry;
     uint16_t entryCount, entriesLeft;
     uint16_t pathsHeld;  // how many paths the check of the names holds in the window
+    uint16_t tableAt;    // where in the window that table lies: 0, or kPartsTableAt for a split archive
+    // A split archive's walk (archive_parts.cpp): the members unpacked whole so far, and what the
+    // central directory must agree with, folded over them in order.
+    uint16_t membersDone;
+    uint32_t digest;
     // The end record or a member's local header as read: beside the rest of the reader, where it
     // is reached as cheaply.
     union {
@@ -178,6 +183,41 @@ bool CheckEntries(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
 // The member's bytes through the window and out; true when all of them came out and their
 // count and CRC-32 agree with the central directory.
 bool UnpackEntry(ArchiveReader& reader, const ArchiveEntry& entry, const WindowOps& window);
+
+// A split archive (parts NAME.Z01, NAME.Z02, ..., the last NAME.ZIP) read in disk order, as one
+// stream: `input` runs on from each part's end into the next part's start, and offsets count
+// from the first part's start. Its members are read from their local headers, each name checked
+// against those before it as it comes, and the central directory at the end must agree with the
+// members unpacked. The window holds the deflate's 32 KB and, behind them, the table of the names.
+constexpr uint16_t kPartsTableAt = kWindowMask + 1;
+constexpr uint32_t kPartsWindowBytes = 2 * kPartsTableAt;
+// The split signature in front of the first part's first member; the walk set before it, with
+// no path in the table. Set `input` and `window` first.
+bool StartParts(ArchiveReader& reader);
+// The member whose local header comes next, checked as NextEntry checks a central one, and its
+// path weighed against the members unpacked before it (nothing entered yet); false at the central
+// directory (error ArchiveOk) or on a refusal. Its record holds the local header's fields, its
+// offset the stream's.
+bool NextPartMember(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
+// The member came out whole: its path entered, its fields folded, the walk past its data. Until
+// then a failed member is read again from the same place (NextPartMember) with nothing changed.
+void PartMemberDone(ArchiveReader& reader, const ArchiveEntry& entry);
+// After the last member: every central directory entry, in order, agrees with the member
+// unpacked in its place (its path, CRC-32 and sizes), the end record behind them counts them all
+// and is the last part's (`lastDisk`: the parts less one). On a disagreement the entry's name is
+// left empty: the central directory as a whole is at fault.
+bool CheckPartDirectory(ArchiveReader& reader, ArchiveEntry& entry, uint16_t lastDisk);
+
+// How EnterPaths treats the table: the path's hash alone, each folder and the path looked up
+// (a clash refused, nothing written), or looked up and entered.
+enum PathWalk : uint8_t { PathHashOnly, PathLookUp, PathEnter };
+// Every folder on the entry's path, then the path itself, against the table: refused when a
+// member before named the same file, or one file and one folder. The path's hash, as DOS
+// compares names.
+uint32_t EnterPaths(ArchiveReader& reader, const ArchiveEntry& entry, PathWalk walk);
+// The central or local record in `entry.record` taken: the name read from `nameAt`, and every
+// rule of NextEntry applied to it; false on a refusal.
+bool TakeEntry(ArchiveReader& reader, ArchiveEntry& entry, uint32_t nameAt, uint16_t maxName);
 
 // The first refusal of the reader; later ones are dropped.
 [[gnu::noinline]] void Fail(ArchiveReader& reader, ArchiveError why);

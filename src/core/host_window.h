@@ -7,21 +7,23 @@
 
 #include "core/archive_reader.h"
 
+// As large as a split archive's window: the deflate's 32 KB, then the table of the names.
 struct HostWindow {
-    uint8_t bytes[kWindowMask + 1];
-    bool written[kWindowMask + 1];  // by the member being unpacked
+    uint8_t bytes[kPartsWindowBytes];
+    bool written[kPartsWindowBytes];  // by the member being unpacked, or (behind its 32 KB) by the check
     bool fault;  // a run past the window's end, an empty or oversized flush, a byte read unwritten
     // Takes each flush's bytes (window bytes 0 to count - 1); false when they could not be taken.
     bool (*take)(void* context, const uint8_t* bytes, uint16_t count);
     void* context;
 };
 
-inline HostWindow hostWindow;  // 96 KB: kept out of every stack
+inline HostWindow hostWindow;  // 192 KB: kept out of every stack
 
 namespace host_window {
 
+// A run of the deflate's 32 KB ends there; one of the table's, at the window's end.
 inline bool Inside(uint16_t at, uint16_t count) {
-    bool inside = at + count <= kWindowMask + 1;
+    bool inside = at + count <= (at < kPartsTableAt ? kPartsTableAt : kPartsWindowBytes);
     hostWindow.fault |= !inside;
     return inside;
 }
@@ -46,10 +48,11 @@ inline bool Flush(uint16_t count) {
 
 }  // namespace host_window
 
-// The window emptied for the next member, and its operations; `take` gets the member's bytes.
+// The window's 32 KB emptied for the next member (a split archive's table behind them kept), and
+// its operations; `take` gets the member's bytes.
 inline WindowOps FreshHostWindow(bool (*take)(void* context, const uint8_t* bytes, uint16_t count),
                                    void* context) {
-    for (bool& written : hostWindow.written) written = false;
+    for (uint32_t i = 0; i < kPartsTableAt; ++i) hostWindow.written[i] = false;
     hostWindow.fault = false;
     hostWindow.take = take;
     hostWindow.context = context;

@@ -29,10 +29,11 @@ extern char unpackArea[kUnpackAreaBytes];
 // into the unpack area.
 bool GrowArena();
 
-// The unpack window: 32 KB of DOS memory outside the program's segment (INT 21h AH=48h), held
-// only while an archive is unpacked and given back (AH=49h) before the next shell command, so
-// the install commands get the memory. False when DOS has not got 32 KB free.
-bool TakeWindow();
+// The unpack window: 32 KB of DOS memory outside the program's segment (INT 21h AH=48h), 64 KB
+// for a split archive (`parts`: the table of its names behind the deflate's 32 KB), held only
+// while an archive is unpacked and given back (AH=49h) before the next shell command, so the
+// install commands get the memory. False when DOS has not got that much free.
+bool TakeWindow(bool parts);
 void GiveBackWindow();
 // `count` bytes of the program's memory into the window from `at` on.
 void WriteToWindow(uint16_t at, const uint8_t* from, uint16_t count);

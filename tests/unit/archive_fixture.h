@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -89,6 +90,64 @@ inline std::string StoredZip(const std::vector<std::pair<std::string, std::strin
     std::vector<ZipMember> all;
     for (const auto& [name, data] : members) all.push_back({name, data, flags, method});
     return StoredZipOf(all);
+}
+
+inline uint32_t Get16(const std::string& in, size_t at) {
+    return static_cast<uint8_t>(in[at]) | static_cast<uint8_t>(in[at + 1]) << 8;
+}
+inline uint32_t Get32(const std::string& in, size_t at) { return Get16(in, at) | Get16(in, at + 2) << 16; }
+inline void Set16(std::string& out, size_t at, uint32_t v) { out[at] = static_cast<char>(v), out[at + 1] = static_cast<char>(v >> 8); }
+inline void Set32(std::string& out, size_t at, uint32_t v) { Set16(out, at, v & 0xFFFF), Set16(out, at + 2, v >> 16); }
+
+// An archive on one disk (no comment) laid out again as a split archive, parts NAME.Z01 ...
+// NAME.ZIP of `partBytes` each (the last shorter): the split signature, every member's local
+// header and data in the central directory's order, no header across a part's end (a member's
+// data runs on into the next part), the central directory's disks and offsets the parts'.
+inline std::vector<std::string> SplitZip(const std::string& zip, size_t partBytes) {
+    std::vector<std::string> parts(1);
+    auto put = [&](std::string bytes, bool header) {
+        if (header && parts.back().size() + bytes.size() > partBytes) parts.emplace_back();
+        while (!bytes.empty()) {
+            if (parts.back().size() == partBytes) parts.emplace_back();
+            size_t room = std::min(bytes.size(), partBytes - parts.back().size());
+            parts.back() += bytes.substr(0, room);
+            bytes.erase(0, room);
+        }
+    };
+    size_t end = zip.size() - 22;
+    uint32_t entries = Get16(zip, end + 10), at = Get32(zip, end + 16);
+    std::string central;
+    put(std::string("PK\x07\x08", 4), true);
+    std::vector<std::string> records;
+    for (uint32_t i = 0; i < entries; ++i) {
+        std::string record = zip.substr(at, 46 + Get16(zip, at + 28) + Get16(zip, at + 30) + Get16(zip, at + 32));
+        at += static_cast<uint32_t>(record.size());
+        uint32_t local = Get32(record, 42);
+        std::string header = zip.substr(local, 30 + Get16(zip, local + 26) + Get16(zip, local + 28));
+        put(header, true);
+        Set16(record, 34, static_cast<uint32_t>(parts.size() - 1));
+        Set32(record, 42, static_cast<uint32_t>(parts.back().size() - header.size()));
+        put(zip.substr(local + header.size(), Get32(record, 20)), false);
+        records.push_back(record);
+    }
+    size_t directoryDisk = 0, directoryAt = 0, size = 0;
+    std::vector<size_t> disks;
+    for (size_t i = 0; i < records.size(); ++i) {
+        put(records[i], true);
+        disks.push_back(parts.size() - 1);
+        if (!i) directoryDisk = parts.size() - 1, directoryAt = parts.back().size() - records[i].size();
+        size += records[i].size();
+    }
+    std::string record = zip.substr(end, 22);
+    if (parts.back().size() + 22 > partBytes) parts.emplace_back();
+    size_t last = parts.size() - 1;
+    Set16(record, 4, static_cast<uint32_t>(last));
+    Set16(record, 6, static_cast<uint32_t>(directoryDisk));
+    Set16(record, 8, static_cast<uint32_t>(std::count(disks.begin(), disks.end(), last)));
+    Set32(record, 12, static_cast<uint32_t>(size));
+    Set32(record, 16, static_cast<uint32_t>(directoryAt));
+    put(record, true);
+    return parts;
 }
 
 // The archive in memory, read through the reader's operations, optionally failing from one offset on.

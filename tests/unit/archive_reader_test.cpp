@@ -7,6 +7,7 @@
 #include "archive_fixture.h"
 
 using namespace archive_test;
+using archive_test::SplitZip;
 
 namespace {
 
@@ -328,3 +329,86 @@ TEST(ArchiveReader, FindsTheEndRecordBehindItsComment) {
 }
 
 }  // namespace
+
+namespace {
+
+// A split archive's parts as the one stream the reader takes: every member from its local
+// header, then the central directory held against them.
+struct SplitRead {
+    std::map<std::string, std::string> files;
+    ArchiveError error = ArchiveOk;
+    std::string failedAt;  // the member the reader failed on ("" for the directory as a whole)
+};
+SplitRead ReadSplit(const std::vector<std::string>& parts) {
+    static ArchiveReader reader;
+    reader = ArchiveReader{};
+    MemoryArchive archive;
+    for (const std::string& part : parts) archive.bytes += part;
+    reader.input = archive.Input();
+    reader.input.length = ~0u;
+    reader.window = MemoryWindow::Fresh();  // the names' table behind the deflate's 32 KB
+    SplitRead result;
+    ArchiveEntry entry{};
+    if (StartParts(reader)) {
+        while (NextPartMember(reader, entry, kMaxMemberName)) {
+            std::string name(entry.name.p, entry.name.n);
+            WindowOps ops = MemoryWindow::Fresh();
+            if (!entry.folder && !UnpackEntry(reader, entry, ops)) break;
+            result.files[name] = MemoryWindow::Now().out;
+            PartMemberDone(reader, entry);
+        }
+        if (!reader.error) CheckPartDirectory(reader, entry, static_cast<uint16_t>(parts.size() - 1));
+    }
+    result.error = reader.error;
+    if (reader.error) result.failedAt.assign(entry.name.p, entry.name.n);
+    EXPECT_FALSE(hostWindow.fault);
+    return result;
+}
+
+}  // namespace
+
+// Split archives, deflated and stored, their members across parts: whole, and every way the
+// parts and the central directory can disagree refused.
+TEST(ArchiveReader, ReadsASplitArchiveInDiskOrder) {
+    for (const char* name : {"PYDEFL.ZIP", "PYSTORE.ZIP", "FLUSHED.ZIP"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> parts = SplitZip(Fixture(name), 9000);
+        ASSERT_GE(parts.size(), 2u);
+        SplitRead whole = ReadSplit(parts);
+        EXPECT_EQ(whole.error, ArchiveOk);
+        if (std::string(name) == "FLUSHED.ZIP") EXPECT_TRUE(whole.files["MIXED.BIN"] == Fixture("MIXED.BIN"));
+        else
+            for (const auto& [member, bytes] : FixtureFiles()) EXPECT_TRUE(whole.files[member] == bytes) << member;
+    }
+    std::vector<std::string> sound = SplitZip(Fixture("PYSTORE.ZIP"), 30000);
+    static const struct {
+        const char* what;
+        size_t part, at;  // the byte changed; `at` from the part's end when `fromEnd`
+        bool fromEnd;
+        const char* failedAt;
+    } kDamage[] = {
+        {"a byte of a member's data in the second part", 1, 100, false, "DATA/MUSIC.DAT"},
+        {"the split signature", 0, 0, false, ""},
+        {"the end record's disk", 2, 22 - 4, true, ""},
+        {"the end record's count", 2, 22 - 10, true, ""},
+    };
+    for (const auto& d : kDamage) {
+        SCOPED_TRACE(d.what);
+        std::vector<std::string> parts = sound;
+        std::string& part = parts[d.part];
+        part[d.fromEnd ? part.size() - d.at : d.at] ^= 1;
+        SplitRead read = ReadSplit(parts);
+        EXPECT_EQ(read.error, ArchiveDamaged);
+        EXPECT_EQ(read.failedAt, d.failedAt);
+    }
+    // A central entry's CRC-32 or name that is not the member's: the directory as a whole refused.
+    std::string directory = sound.back();
+    size_t first = directory.find(std::string("PK\x01\x02", 4));
+    for (size_t field : {16u, 46u}) {
+        std::vector<std::string> parts = sound;
+        parts.back()[first + field] ^= 1;
+        SplitRead read = ReadSplit(parts);
+        EXPECT_EQ(read.error, ArchiveDamaged) << field;
+        EXPECT_EQ(read.failedAt, "") << field;
+    }
+}

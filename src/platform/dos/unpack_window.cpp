@@ -1,5 +1,6 @@
-// The unpack window: 32 KB of DOS memory of its own, held only while UNPACK runs (the check of the
-// member names keeps its table there, then the deflate its window), reached by copies that borrow DS and ES.
+// The unpack window: 32 KB of DOS memory of its own (64 KB for a split archive), held only while
+// UNPACK runs (the check of the member names keeps its table there, then the deflate its window;
+// a split archive's table lies behind the window), reached by copies that borrow DS and ES.
 #include "platform/dos/dos_call.h"
 #include "platform/memory.h"
 
@@ -9,8 +10,8 @@ constexpr uint16_t kWindowParagraphs = 0x800;  // 32 KB
 
 uint16_t windowSegment;
 
-bool TakeWindow() {
-    if (!windowSegment && Dos(0x4800, kWindowParagraphs)) windowSegment = regs.ax;
+bool TakeWindow(bool parts) {
+    if (!windowSegment && Dos(0x4800, static_cast<uint16_t>(kWindowParagraphs << parts))) windowSegment = regs.ax;
     return windowSegment != 0;
 }
 

@@ -55,13 +55,14 @@ static char headerCode[16];
 HeaderCode HeaderCodePlace() { return HeaderCode{headerCode, 33, sizeof headerCode, sim.headerCodeSum}; }
 
 // The window is DOS memory: it holds whatever was there before, never zeros to rely on.
-static uint8_t window[32768];
+static uint8_t window[65536];
 
-bool TakeWindow() {
+bool TakeWindow(bool parts) {
     if (sim.windowHeld) return true;
     if (SimFault(sim.failWindowAfter)) return false;
     for (uint8_t& byte : window) byte = 0xA5;
     sim.windowHeld = true;
+    sim.windowBytes = parts ? 65536u : 32768u;
     ++sim.windowTakes;
     return true;
 }
@@ -70,7 +71,7 @@ void GiveBackWindow() { sim.windowHeld = false; }
 
 // Each access checks the window is held, as the DOS build would reach memory DOS has given away.
 static uint8_t* WindowAt(uint16_t at) {
-    if (!sim.windowHeld || at >= sizeof window) throw SimHang{};
+    if (!sim.windowHeld || at >= sim.windowBytes) throw SimHang{};
     return window + at;
 }
 void WriteToWindow(uint16_t at, const uint8_t* from, uint16_t count) {

@@ -92,6 +92,7 @@ struct SimPc {
     // The unpack window: held between TakeWindow and GiveBackWindow; a shell started while it
     // is held is counted here (the install commands would run without its 32 KB).
     bool windowHeld = false;
+    uint32_t windowBytes = 0;  // 32 KB, or 64 KB for a split archive
     uint32_t windowTakes = 0;
     uint32_t shellsWithWindowHeld = 0;
     // The arena grown back to its whole length for UNPACK (GrowArena, until the next ReserveArena);
