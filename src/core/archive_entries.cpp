@@ -127,7 +127,8 @@ bool TakeEntry(ArchiveReader& reader, ArchiveEntry& entry, uint32_t at, uint16_t
             if (name.p[i] & 0x80) Fail(reader, ArchiveNotDosPath);
     // "./" in front is no part of the path; left alone, it stands for the folder unpacked into.
     if (name.n >= 2 && name.p[0] == '.' && IsSeparator(name.p[1])) MoveBytes(name.p, name.p + 2, name.n = static_cast<uint16_t>(name.n - 2));
-    PathFault fault = MemberPathFault(name, maxName < kMaxMemberName ? maxName : kMaxMemberName, entry.folder);
+    // The room whole: its folders' limit lies below it, and no name taken is longer than kMaxMemberName.
+    PathFault fault = MemberPathFault(name, maxName, entry.folder);
     if (!name.n && record.nameLength) entry.folder = true;
     else if (fault != PathFault::None) Fail(reader, static_cast<ArchiveError>(ArchiveNotDosPath - 1 + static_cast<uint8_t>(fault)));
     if ((entry.folder && record.size) || (record.method == kStored && record.packedSize != record.size))

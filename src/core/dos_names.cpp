@@ -77,13 +77,19 @@ PathFault MemberPathFault(View path, uint16_t maxLength, bool& folder) {
     folder = path.n && IsSeparator(path[path.n - 1]);
     path.n = static_cast<uint16_t>(path.n - folder);
     if (path.n > maxLength) return PathFault::TooLong;
-    uint16_t start = 0;
+    uint16_t start = 0, last = 0;
     for (uint16_t i = 0; i <= path.n; ++i) {
         if (i < path.n && !IsSeparator(path[i])) continue;
         View component{path.p + start, static_cast<uint16_t>(i - start)};
         if (!IsDosName(component)) return PathFault::NotDosPath;
         if (IsDeviceName(component)) return PathFault::Device;
+        last = start;
         start = static_cast<uint16_t>(i + 1);
     }
+    // `last`: where the last component begins, behind the folders and their backslash; a folder
+    // entry is all folder. A folder too deep for DOS fails at its MKDIR, after the members before
+    // it are written: refused here, before the first.
+    uint16_t folders = folder ? start : last;
+    if (folders + (kMaxDosNameLength - kMaxDosFolderLength - 1) > maxLength) return PathFault::TooLong;
     return PathFault::None;
 }

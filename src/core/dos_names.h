@@ -8,10 +8,15 @@
 
 // The longest name DOS is handed: 79 characters and its NUL (the platform's name buffers hold it).
 constexpr uint16_t kMaxDosNameLength = 79;
+// The longest folder DOS makes or finds a file in (MS-DOS and FreeDOS: 64 characters behind the
+// drive; DOSBox takes more): a file's 79 less a backslash and an 8.3 name.
+constexpr uint16_t kMaxDosFolderLength = 66;
 
 // The parts of an 8.3 name: the name before the dot, the extension after it.
 constexpr uint16_t kMaxBaseLength = 8;
 constexpr uint16_t kMaxExtensionLength = 3;
+static_assert(kMaxDosNameLength - kMaxDosFolderLength == 1 + kMaxBaseLength + 1 + kMaxExtensionLength,
+              "a folder DOS takes holds every 8.3 name in the longest name DOS is handed");
 
 // One component: 1 to 8 name characters, then optionally a dot and 1 to 3 extension characters,
 // each a character DOS takes in a name (letters of either case, which DOS upper-cases, digits,
@@ -30,6 +35,8 @@ char DosFold(char c);
 // Why a member path is refused; the values follow ArchiveError's from ArchiveNotDosPath on.
 enum class PathFault : uint8_t { None, NotDosPath, TooLong, Device };
 // A member path: relative (no drive, no leading separator), components separated by '/' or '\',
-// each one IsDosName (so no "." or "..") and none a device; at most `maxLength` characters. One
-// trailing separator marks a folder entry and sets `folder`.
+// each one IsDosName (so no "." or "..") and none a device; at most `maxLength` characters, the
+// folders it lies in (all of a folder entry) at most `maxLength` less a backslash and an 8.3 name,
+// so that behind a folder that leaves it `maxLength`, DOS can make each of them. One trailing
+// separator marks a folder entry and sets `folder`.
 PathFault MemberPathFault(View path, uint16_t maxLength, bool& folder);

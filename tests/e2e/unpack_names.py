@@ -73,14 +73,18 @@ CASES = [
     (stored("GOOD.TXT", method=9), ": GOOD.TXT has another method"),  # Deflate64's number
     (info_zip("-P", "secret"), " is encrypted"),  # the first file in Info-ZIP's order
     (info_zip("-fz"), " needs ZIP64"),
+    # Behind a destination of 45 characters its folder would have 67: DOS makes none over 66, and
+    # would refuse it at its MKDIR after GOOD.TXT was written.
+    (stored("GOOD.TXT", "ABCDEFGH/ABCDEFGH/ABC/X.TXT"), ": ABCDEFGH/ABCDEFGH/ABC/X.TXT is too long",
+     "ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\"),
 ]
 TEXT = b"".join(b"Line %d of a text file that is no archive.\r\n" % i for i in range(3000))
 
 
-def package(folder: str, archive: bytes) -> dict:
-    """An installer in folder with the archive beside it, unpacking into \\OUT\\folder."""
+def package(folder: str, archive: bytes, deeper: str = "") -> dict:
+    """An installer in folder with the archive beside it, unpacking into \\OUT\\folder\\deeper."""
     exe = packed_installer(config("@AUTHOR@ Acme Software", "@TITLE@Acme Game 1.0", "@TYPE@HD", "@SIZE@0",
-                                  f"@DEST@\\OUT\\{folder}\\", "@BYPASS@TRUE", "ECHO before>@DEST@BEFORE.TXT",
+                                  f"@DEST@\\OUT\\{folder}\\{deeper}", "@BYPASS@TRUE", "ECHO before>@DEST@BEFORE.TXT",
                                   "UNPACK @SRC@GAME.ZIP", "ECHO after>@DEST@AFTER.TXT"))
     return {f"{folder}\\ZEPHINST.EXE": exe, f"{folder}\\GAME.ZIP": archive}
 
@@ -88,11 +92,12 @@ def package(folder: str, archive: bytes) -> dict:
 class RefusedArchives:
     """Each archive of CASES refused: the reason, exit code 2, nothing of it written; the text file:
     damaged, the prompt, Escape."""
-    FILES = {name: data for i, (archive, _) in enumerate(CASES) for name, data in package(f"R{i}", archive).items()}
+    FILES = {name: data for i, (archive, _, *deeper) in enumerate(CASES)
+             for name, data in package(f"R{i}", archive, *deeper).items()}
     FILES.update(package("TEXT", TEXT))
 
     def test_each_refusal_ends_the_run_with_its_reason_and_nothing_written(self):
-        for i, (_, says) in enumerate(CASES):
+        for i, (_, says, *deeper) in enumerate(CASES):
             with self.subTest(says):
                 self.assertEqual(self.result.exit_codes[i], 2, self.result.describe())
                 shown = [text.strip() for text in self.shown[i]]
@@ -102,7 +107,7 @@ class RefusedArchives:
                 self.assertEqual(shown[line[0] + 1], REFUSED, shown)
                 self.assertNotIn(READY, shown)
                 self.assertEqual({name for name in self.files if name.startswith(f"OUT\\R{i}\\")},
-                                 {f"OUT\\R{i}\\BEFORE.TXT"})
+                                 {f"OUT\\R{i}\\{''.join(deeper)}BEFORE.TXT"})
 
     def test_a_text_file_named_zip_is_damaged_and_escape_aborts(self):
         shown = self.shown[len(CASES)]

@@ -48,9 +48,25 @@ TEST(DosNames, MemberPaths) {
             EXPECT_EQ(folder, c.folder) << c.path;
         }
     }
-    bool folder;
-    EXPECT_EQ(MemberPathFault(V("ABCDEFGH/A.TXT"), 14, folder), PathFault::None);
-    EXPECT_EQ(MemberPathFault(V("ABCDEFGH/AB.TXT"), 14, folder), PathFault::TooLong);
+    // The room behind the folder, and the folders' own limit 13 below it: DOS makes no folder
+    // longer than 66 characters, though it takes a file of 79 in one of 66.
+    struct Room {
+        const char* path;
+        uint16_t room;
+        PathFault fault;
+    };
+    const Room kRooms[] = {
+        {"ABCDEFGH/A.TXT", 21, PathFault::None},       {"ABCDEFGH/A.TXT", 20, PathFault::TooLong},
+        {"ABCDEFGH/ABCDEFGH.TXT", 21, PathFault::None}, {"ABCDEFGH/ABCDEFGH.TXT", 20, PathFault::TooLong},
+        {"ABCDEFGH.TXT", 12, PathFault::None},          {"A", 11, PathFault::TooLong},
+        {"AB/CD/", 18, PathFault::None},                {"AB/CD/", 17, PathFault::TooLong},
+        {"ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/A.B", 66, PathFault::None},
+        {"ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/A.B", 65, PathFault::TooLong},
+    };
+    for (const Room& c : kRooms) {
+        bool folder;
+        EXPECT_EQ(MemberPathFault(V(c.path), c.room, folder), c.fault) << c.path << " in " << c.room;
+    }
 }
 
 }  // namespace
