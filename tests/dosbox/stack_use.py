@@ -106,9 +106,10 @@ class StackUse(unittest.TestCase):
             for path in session.get("arrives", []):
                 self.assertIn(path, result.files["c"], f"{name}: the run did not get that far")
         deepest, where = max(figures)
-        print(f"deepest: {deepest} of {size} bytes ({where}); a quarter more is {deepest * 5 // 4}")
+        print(f"deepest: {deepest} of {size} bytes ({where}); with a quarter of the stack unused "
+              f"it needs {(deepest * 4 + 2) // 3}")
         self.assertLess(deepest, size, "the paint is gone: the stack may have overflowed")
-        self.assertLessEqual(deepest * 5, size * 4, f"less than a quarter of the stack left at {where}")
+        self.assertLessEqual(deepest * 4, size * 3, f"less than a quarter of the stack left at {where}")
 
 
 if __name__ == "__main__":
