@@ -34,8 +34,8 @@ void DecodeSettingsRecord() {
 
 void GiveBackDialogueCode() {
     GiveBackHeaderCode(run.blockLength);
-    // The same block at its new place: it was split once already, and splits the same again.
-    (void)SplitPackageBlock(View{ArenaBase(), run.blockLength}, run.commandLines, run.lineCount);
+    // The slots count from the block's beginning, wherever it lies.
+    run.commandLines.block = ArenaBase();
 }
 
 void ReadPackage() {
@@ -48,6 +48,6 @@ void ReadPackage() {
     bool whole = PlaceBlock(FileLength(kOwnFile), length, position) == BlockProblem::None &&
                  ReadAt(kOwnFile, position, block, length) == length;
     CloseAllFiles();
-    if (!whole || SplitPackageBlock(View{block, length}, run.commandLines, run.lineCount) != BlockProblem::None)
+    if (!whole || SplitPackageBlock(View{block, length}, run.commandLines) != BlockProblem::None)
         EndRun(Final::InvalidInstallationFile);
 }
