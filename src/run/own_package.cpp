@@ -11,7 +11,7 @@
 
 constexpr uint8_t kOwnFile = 1;
 
-void DecodeSettingsRecord() {
+BEFORE_COMMANDS void DecodeSettingsRecord() {
     // Opened for reading only, so a write-protected distribution disk still installs.
     SettingsBytes record;
     SetBytes(record.bytes, ' ', sizeof record.bytes);
@@ -33,12 +33,12 @@ void DecodeSettingsRecord() {
 }
 
 void GiveBackDialogueCode() {
-    GiveBackHeaderCode(run.blockLength);
+    GiveBackEarlyCode(run.blockLength);
     // The slots count from the block's beginning, wherever it lies.
     run.commandLines.block = ArenaBase();
 }
 
-void ReadPackage() {
+BEFORE_COMMANDS void ReadPackage() {
     uint16_t length = run.blockLength;
     if (length > ArenaCapacity()) EndRun(Final::InvalidInstallationFile);
     char* block = ArenaBase();

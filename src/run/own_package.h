@@ -12,6 +12,6 @@ void DecodeSettingsRecord();
 // Ends the run with "Invalid Installation File" when there are fewer than three lines,
 // slot 3 lacks "@DEST@", or the block holds more lines than the table.
 void ReadPackage();
-// Once the install commands run, nothing kept in the header runs again (the dialogue is over): the
+// Once the install commands run, no early code runs again (start-up and the dialogue are over): the
 // block moves down over that code, which goes back to DOS, and CommandLines are told its new place.
 void GiveBackDialogueCode();

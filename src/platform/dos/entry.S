@@ -37,6 +37,15 @@ _start:
     mov     %cs, %ax
     mov     %ax, %ds
     mov     %ax, %es
+    // The code that runs only before the install commands: DOS loaded it behind the data, where
+    // the BSS and the stack begin, and it runs behind the stack. Moved there from its end down
+    // (the two places may overlap) while the stack is still the one the header gives, clear of
+    // both: what the loader and the interrupts push below SP lands on neither.
+    std
+    mov     $__before_commands_stored_last, %si
+    mov     $__before_commands_last, %di
+    mov     $__before_commands_bytes, %cx
+    rep movsb
     cli
     mov     %ax, %ss
     movl    $__stack_top, %esp
