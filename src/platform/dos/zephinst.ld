@@ -57,7 +57,10 @@ SECTIONS
     }
     .data : AT(HEADER_BYTES + ADDR(.data))
     {
-        *(.rodata .rodata.*)
+        /* Every read-only section but gcc's unnamed string pool, .rodata.str1.1, which holds the
+           strings of the early code (below); the named pools are those of the other functions. */
+        *(.rodata .rodata.[!s]* .rodata.s[!t]* .rodata.st[!r]* .rodata.str[!1]* .rodata.str1[!.]*
+          .rodata.str1.[!1]* .rodata.str1.1?*)
         *(.data .data.*)
         __init_array_start = .;
         *(.init_array .init_array.* .ctors .ctors.*)
@@ -66,9 +69,9 @@ SECTIONS
         __header_code_sum = .;
         SHORT(0)
     }
-    /* Where DOS loads the code that runs only before the commands. These symbols are absolute, so
-       that check_calls.py takes none of them for a function of the code. */
-    __before_commands_stored = ABSOLUTE(.);
+    /* Where DOS loads the early code and data. These symbols are absolute, so that check_calls.py
+       takes none of them for a function of the code. */
+    __early_stored = ABSOLUTE(.);
 
     .bss (NOLOAD) :
     {
@@ -83,28 +86,34 @@ SECTIONS
         . += STACK_BYTES;
         __stack_top = .;
     }
-    /* The early code, behind the stack: what runs only until the install commands begin. The
-       arena follows it, so that install mode can move its block down over it and give its memory
-       back once the commands run (GiveBackEarlyCode). Two parts:
-       - functions marked BEFORE_COMMANDS (src/platform/memory.h): stored in the load image behind
-         the data, where DOS loads them, and moved here by entry.S before anything uses the BSS
-         or the stack;
+    /* The early code, behind the stack: what runs only until the install commands begin, and its
+       strings. The arena follows it, so that install mode can move its block down over it and
+       give its memory back once the commands run (GiveBackEarlyCode). Three parts:
+       - functions marked BEFORE_COMMANDS (src/platform/memory.h), and
+       - the strings of the early code: gcc puts the literals of functions in a section of their
+         own (these and the header code's) into its unnamed pool, and nothing else of this
+         program's; early_refs.py fails the build when resident code or data refers to one.
+         Both are stored in the load image behind the data, where DOS loads them, and moved here
+         by entry.S before anything uses the BSS or the stack;
        - the header code, functions marked KEPT_IN_HEADER, which run only after start-up has read
          the record: stored in the header's free space, and read from the file to their place
          here by start-up (HeaderCodePlace); DOS loads no header byte. */
-    .before_commands : AT(HEADER_BYTES + __before_commands_stored)
+    .before_commands : AT(HEADER_BYTES + __early_stored)
     {
         *(before_commands before_commands.*)
+    }
+    .early_data : AT(LOADADDR(.before_commands) + SIZEOF(.before_commands))
+    {
+        *(.rodata.str1.1)
         /* The spare last byte of the file as shipped: the first package save overwrites it. */
         BYTE(0x20)
     }
-    __before_commands_start = ABSOLUTE(ADDR(.before_commands));
-    __before_commands_bytes = ABSOLUTE(SIZEOF(.before_commands));
-    __before_commands_stored_last = ABSOLUTE(__before_commands_stored + __before_commands_bytes - 1);
-    __before_commands_last = ABSOLUTE(__before_commands_start + __before_commands_bytes - 1);
-    __image_bytes = __before_commands_stored + __before_commands_bytes;
+    __early_code_start = ABSOLUTE(ADDR(.before_commands));  /* the first byte GiveBackEarlyCode gives back */
+    __early_moved_bytes = ABSOLUTE(ADDR(.early_data) + SIZEOF(.early_data) - __early_code_start);
+    __early_stored_last = ABSOLUTE(__early_stored + __early_moved_bytes - 1);
+    __early_moved_last = ABSOLUTE(__early_code_start + __early_moved_bytes - 1);
+    __image_bytes = __early_stored + __early_moved_bytes;
     __file_bytes = HEADER_BYTES + __image_bytes;
-    __early_code_start = __before_commands_start;  /* the first byte GiveBackEarlyCode gives back */
 
     .header_code ALIGN(16) : AT(HEADER_CODE_OFFSET)
     {
@@ -148,7 +157,7 @@ SECTIONS
     ASSERT(__init_array_end == __init_array_start, "static constructors are not run on DOS")
     /* Every near call and jump reaches its target without wrapping around the segment's end:
        QEMU's TCG (the FreeDOS tests) runs a branch whose IP wraps 64 KB off (docs/hardening.md). */
-    ASSERT(__header_code_start + SIZEOF(.header_code) <= 0x8000 && __before_commands_start >= __stack_top,
+    ASSERT(__header_code_start + SIZEOF(.header_code) <= 0x8000 && __early_code_start >= __stack_top,
            "the code reaches past the segment's first 32 KB: a near branch would wrap around its end")
     ASSERT(__arena_start + MIN_ARENA_BYTES <= SEGMENT_BYTES, "code, data, BSS and stack outgrew the 64 KB segment")
     /* UNPACK runs once the early code is given back: the block lies at its place then. */
