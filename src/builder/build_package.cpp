@@ -30,7 +30,7 @@ namespace {
 // Every refusal ends the run; the installer file's limit is weighed by the save, which knows the
 // file's length.
 struct Builder {
-    static void Progress(AuthorProgress line) { PrintLine(AuthorProgressText(line)); }
+    BEFORE_COMMANDS static void Progress(AuthorProgress line) { PrintLine(AuthorProgressText(line)); }
     static ConfigRead Read(View (&lines)[kMaxConfigLines + 1], uint16_t& count) {
         return ReadConfiguration(lines, count);
     }

@@ -84,8 +84,7 @@ Step RunCommands() {
     run.destinationDriveLetter = letter;
     run.destinationDriveNumber = static_cast<uint16_t>(letter - 'A' + 1);
     CommandWalk walk;
-    walk.slots = run.commandLines;
-    walk.count = run.lineCount;
+    walk.lines = &run.commandLines;
     walk.source = run.sourcePath;
     walk.destination = run.destinationPath;
     walk.drive = letter;

@@ -9,17 +9,18 @@
 #include "platform/dos_services.h"
 #include "run/run_state.h"
 #include "run/wait_key.h"
+#include "platform/memory.h"
 
 namespace {
 
 // DriveInfo's count is unsigned; the comparison is signed. A disk above 2 GB is held at
 // the largest signed value, which is more than any package can require.
-int32_t HeldFreeBytes(uint32_t bytes) {
+BEFORE_COMMANDS int32_t HeldFreeBytes(uint32_t bytes) {
     return bytes > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(bytes);
 }
 
 // The free-space message; true for Enter (query again), false for Escape.
-bool ShowDiskTooSmall() {
+BEFORE_COMMANDS bool ShowDiskTooSmall() {
     ClearPlainScreen();
     constexpr View kRequires = Lit("Disk requires "), kHas = Lit(", but has ");
     char message[kRequires.n + decltype(run.requiredSizeText)::capacity + kHas.n + 11 + 1];
@@ -34,7 +35,7 @@ bool ShowDiskTooSmall() {
 }
 
 // Queries the destination drive until it has run.requiredSize bytes; false on Escape.
-bool EnsureFreeSpace() {
+BEFORE_COMMANDS bool EnsureFreeSpace() {
     for (;;) {
         Text<kPathFieldLength> directory;  // DriveInfo's scratch; not used
         (void)Fill(directory.e(), ' ', kPathFieldLength);  // exactly its capacity
@@ -53,7 +54,7 @@ bool EnsureFreeSpace() {
 
 // Makes every missing level of the destination directory and enters it, unless it exists
 // already; false when it still is no directory that could be entered.
-bool EnterDestinationDirectory() {
+BEFORE_COMMANDS bool EnterDestinationDirectory() {
     // Probed without its trailing backslash, so that an existing directory is found;
     // a drive root cannot be found that way and always exists.
     View probe = DestinationDirectory(run.destinationPath);
@@ -72,7 +73,7 @@ bool EnterDestinationDirectory() {
 
 }  // namespace
 
-Step PrepareDestination() {
+BEFORE_COMMANDS [[gnu::noinline]] Step PrepareDestination() {
     if (!EnsureFreeSpace()) return Step::ShowInstallationScreen;
     if (!EnterDestinationDirectory()) return Step::ReportDestinationNotMade;
     return Step::RunCommands;

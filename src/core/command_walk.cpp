@@ -45,18 +45,18 @@ bool ConditionHolds(View condition, bool destinationRemovable) {
 }
 
 // Not inlined: one copy is smaller than one at every caller on DOS.
-__attribute__((noinline)) View CommandAt(const View* slots, uint16_t count, uint16_t index) {
+__attribute__((noinline)) View CommandAt(const CommandLines& lines, uint16_t index) {
     uint16_t slot = static_cast<uint16_t>(index + kFirstCommandSlot - 1);
-    if (slot > count) return View{"", 0};
-    return slots[slot];
+    if (slot > lines.count) return View{"", 0};
+    return lines[slot];
 }
 
 bool HasCommandAfter(uint16_t count, uint16_t index) { return index + kFirstCommandSlot - 1 < count; }
 
-uint16_t SkippedBlockEnd(const View* slots, uint16_t count, uint16_t index) {
-    while (HasCommandAfter(count, index)) {
+uint16_t SkippedBlockEnd(const CommandLines& lines, uint16_t index) {
+    while (HasCommandAfter(lines.count, index)) {
         ++index;
-        if (StartsWith(TrimBlanks(CommandAt(slots, count, index)), kIfLine)) return index;
+        if (StartsWith(TrimBlanks(CommandAt(lines, index)), kIfLine)) return index;
     }
     return 0;
 }
@@ -94,7 +94,7 @@ CommandStep NextCommand(CommandWalk& walk) {
     if (!index) return CommandStep::Complete;
     walk.index = index;
     // Expanded from the stored line itself, which never lies in `expanded`.
-    ExpandResult result = ExpandCommandText(CommandAt(walk.slots, walk.count, index), walk.source,
+    ExpandResult result = ExpandCommandText(CommandAt(*walk.lines, index), walk.source,
                                             walk.destination, walk.drive, walk.expanded);
     walk.refusal = static_cast<CommandRefusal>(result);
     CommandStep step = CommandStep::Refused;
@@ -104,7 +104,7 @@ CommandStep NextCommand(CommandWalk& walk) {
         if (step == CommandStep::Holds && !ConditionHolds(line, walk.removable)) {
             // The skipped lines are not expanded; the line that ends the block is consumed.
             step = CommandStep::Skip;
-            index = walk.blockEnd = SkippedBlockEnd(walk.slots, walk.count, index);
+            index = walk.blockEnd = SkippedBlockEnd(*walk.lines, index);
         }
         // A wrapped count byte or a cut command must never reach DOS.
         if (step == CommandStep::Run && !FitsShellCommand(line)) {
@@ -122,7 +122,7 @@ CommandStep NextCommand(CommandWalk& walk) {
             walk.refusal = CommandRefusal::BadWords;
         }
     }
-    bool goesOn = step != CommandStep::Refused && index && HasCommandAfter(walk.count, index);
+    bool goesOn = step != CommandStep::Refused && index && HasCommandAfter(walk.lines->count, index);
     walk.next = goesOn ? static_cast<uint16_t>(index + 1) : 0;
     return step;
 }

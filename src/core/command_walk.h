@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "core/package_reader.h"
 #include "core/text.h"
 
 // What the loop does with one expanded, trimmed line: an empty line is Nothing, the special lines
@@ -21,16 +22,16 @@ LineAction ClassifyCommand(View expanded);
 // A condition line that holds lets the lines after it run; one that fails skips a block.
 bool ConditionHolds(View condition, bool destinationRemovable);
 
-// Command number k (from 1) is slot k + 3 of the CommandLines table `slots` (1..count);
-// a slot past the table reads as empty.
-View CommandAt(const View* slots, uint16_t count, uint16_t index);
+// Command number k (from 1) is slot k + 3 of the CommandLines table; a slot past its count reads
+// as empty.
+View CommandAt(const CommandLines& lines, uint16_t index);
 // True when command `index` is not the last one.
 bool HasCommandAfter(uint16_t count, uint16_t index);
 
 // The block after a failing condition at command `index` ends at the next line that begins
 // with "IF " (trimmed, not expanded), which is consumed unevaluated. Its command number,
 // or 0 when the list ends first.
-uint16_t SkippedBlockEnd(const View* slots, uint16_t count, uint16_t index);
+uint16_t SkippedBlockEnd(const CommandLines& lines, uint16_t index);
 
 // True when the expanded command with its EXIT line behind it fits the DOS command tail.
 bool FitsShellCommand(View expanded);
@@ -59,8 +60,7 @@ enum class CommandRefusal : uint8_t {
 
 // The walk's inputs and its position. `expanded` receives each line as the loop sees it.
 struct CommandWalk {
-    const View* slots;  // CommandLines slots 1..count
-    uint16_t count;
+    const CommandLines* lines;
     View source, destination;  // the accepted path fields, space-padded
     char drive;                // the destination drive letter
     bool removable;            // the destination is a removable disk

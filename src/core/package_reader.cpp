@@ -12,20 +12,22 @@ BlockProblem PlaceBlock(uint32_t fileLength, uint16_t blockLength, uint32_t& pos
     return BlockProblem::None;
 }
 
-BlockProblem SplitPackageBlock(View block, View* slots, uint16_t& count) {
-    slots[0] = View{block.p, 0};
+BlockProblem SplitPackageBlock(View block, CommandLines& lines) {
+    lines.block = block.p;
+    lines.slots[0] = LineSlot{0, 0};
+    uint16_t& count = lines.count;
     count = 0;
     uint16_t start = 0;
     for (uint16_t i = 0; i < block.n; ++i) {
         if (block[i] != kLineEnd) continue;
-        View line{block.p + start, static_cast<uint16_t>(i - start)};
+        LineSlot line{start, static_cast<uint16_t>(i - start)};
         start = static_cast<uint16_t>(i + 1);
         if (!line.n) continue;  // empty lines take no slot
         if (count == kMaxCommandLines) return BlockProblem::TooManyLines;
-        slots[++count] = line;
+        lines.slots[++count] = line;
     }
     if (count < kDestinationSlot) return BlockProblem::TooFewLines;
-    if (FindText(slots[kDestinationSlot], Lit("@DEST@")) < 0) return BlockProblem::NoDestination;
+    if (FindText(lines[kDestinationSlot], Lit("@DEST@")) < 0) return BlockProblem::NoDestination;
     return BlockProblem::None;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "run/end_run.h"
 #include "run/run_state.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr uint16_t kClearedWidth = 60;
 
 }  // namespace
 
-void AskRetry() {
+BEFORE_COMMANDS void AskRetry() {
     WriteOnScreen(Lit("[Enter] to retry, [Escape] to abort"), kPromptRow, kLeftColumn,
                   Ink::Title);
     for (;;) {
@@ -36,7 +37,7 @@ void AskRetry() {
     BlankOnScreen(kDestinationRow, kLeftColumn, kClearedWidth, Ink::Normal);
 }
 
-bool AskFloppy(char drive) {
+BEFORE_COMMANDS bool AskFloppy(char drive) {
     static char question[] = "Is ' ' a floppy drive ? (Y/N)";  // the drive letter put in at each call
     question[4] = drive;
     WriteOnScreen(View{question, sizeof question - 1}, kDestinationLabelRow, kLeftColumn, Ink::Title);

@@ -9,12 +9,13 @@
 #include "run/end_run.h"
 #include "dialogue/installation_screen.h"
 #include "run/run_state.h"
+#include "platform/memory.h"
 
 namespace {
 
 constexpr uint8_t kMonochromeTitle = 0x70, kColourTitle = 0x4F;
 
-void DrawDateLine() {
+BEFORE_COMMANDS void DrawDateLine() {
     Text<10> date;  // DateText sets every byte and the length
     DateText(date);
     DateLineText line;
@@ -24,7 +25,7 @@ void DrawDateLine() {
 
 // The author text centred by integer division; where that would start left of
 // column 1 (a screen not much wider than the text) it starts at column 1, cut at the edge.
-void DrawTitleBar() {
+BEFORE_COMMANDS void DrawTitleBar() {
     BlankOnScreen(kTitleBarRow, 1, run.screenColumns, Ink::Title);
     uint16_t columns = run.screenColumns, length = run.bannerText.n;
     uint16_t start = columns > length ? static_cast<uint16_t>((columns - length) >> 1) : 0;
@@ -34,7 +35,7 @@ void DrawTitleBar() {
 
 }  // namespace
 
-Step ShowInstallationScreen() {
+BEFORE_COMMANDS Step ShowInstallationScreen() {
     BlankScreen(Ink::Normal);
     run.titleAttribute = run.monochromeDisplay ? kMonochromeTitle : kColourTitle;
     DrawDateLine();

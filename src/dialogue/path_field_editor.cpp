@@ -15,10 +15,10 @@ namespace {
 constexpr uint16_t kLast = kPathFieldLength;
 
 // Position 2 holds the colon: moving skips it both ways. Not inlined: each has three callers.
-[[gnu::noinline]] uint16_t Back(uint16_t at) { return at == 3 ? 1 : static_cast<uint16_t>(at - 1); }
-[[gnu::noinline]] uint16_t On(uint16_t at) { return at == 1 ? 3 : static_cast<uint16_t>(at + 1); }
+BEFORE_COMMANDS [[gnu::noinline]] uint16_t Back(uint16_t at) { return at == 3 ? 1 : static_cast<uint16_t>(at - 1); }
+BEFORE_COMMANDS [[gnu::noinline]] uint16_t On(uint16_t at) { return at == 1 ? 3 : static_cast<uint16_t>(at + 1); }
 
-ExitKey Finish(ExitKey key) {
+BEFORE_COMMANDS ExitKey Finish(ExitKey key) {
     ReplaceChar(run.pathField.e(), kBlankMarker, ' ');
     CursorOff();
     return key;

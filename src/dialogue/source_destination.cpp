@@ -12,34 +12,35 @@
 #include "dialogue/installation_screen.h"
 #include "dialogue/source_destination.h"
 #include "run/run_state.h"
+#include "platform/memory.h"
 
 namespace {
 
 
 // The moves between the field and the accepted paths: one copy, called from four places.
-__attribute__((noinline)) void CopyPath(PathText& to, const PathText& from) { to = from; }
+BEFORE_COMMANDS __attribute__((noinline)) void CopyPath(PathText& to, const PathText& from) { to = from; }
 
 // Drive numbers count from 1 for A; 0 when the character is no drive letter.
-uint16_t DriveNumber(char letter) {
+BEFORE_COMMANDS uint16_t DriveNumber(char letter) {
     uint16_t n = static_cast<uint16_t>(static_cast<uint8_t>(letter) - 64);
     return n >= 1 && n <= 26 ? n : 0;
 }
 
 // The refusal message, then the retry prompt (which blanks rows 9 and 10). No message is
 // longer than "Invalid Destination", the one that can follow another on the same screen.
-void Refuse(View message) {
+BEFORE_COMMANDS void Refuse(View message) {
     WriteOnScreen(message, kMessageRow, kLeftColumn, Ink::Title);
     AskRetry();
 }
 
-ExitKey EditField(uint16_t row) {
+BEFORE_COMMANDS ExitKey EditField(uint16_t row) {
     run.editPosition = 1;
     CursorOn();
     return EditPathField(row, kLeftColumn);
 }
 
 // Removable or fixed, and whether the drive may be used at all.
-bool ClassifyDestination() {
+BEFORE_COMMANDS bool ClassifyDestination() {
     char letter = run.destinationPath.p[0];
     if (run.dosMajor > 2) {
         uint16_t drive = DriveNumber(letter);
@@ -56,7 +57,7 @@ bool ClassifyDestination() {
 
 }  // namespace
 
-Step CheckSource() {
+BEFORE_COMMANDS Step CheckSource() {
     CopyPath(run.sourcePath, run.pathField);  // the whole text is copied
     // Only the colon is tested: neither the drive letter nor the directory.
     if (run.sourcePath.p[1] != ':') {
@@ -66,7 +67,7 @@ Step CheckSource() {
     return Step::SetUpDestination;
 }
 
-Step EditSource() {
+BEFORE_COMMANDS Step EditSource() {
     if (EditField(kSourceRow) == ExitKey::Up) {
         Beep();  // there is no field above the source
         return Step::EditSource;
@@ -75,12 +76,12 @@ Step EditSource() {
 }
 
 // The keys of the destination field on the bottom row.
-static void DrawDestinationHint() {
+BEFORE_COMMANDS static void DrawDestinationHint() {
     BlankOnScreen(run.screenRows, 1, run.screenColumns, Ink::Hint);
     WriteOnScreen(Lit("ENTER=Accept, UP=Edit Source"), run.screenRows, kLeftColumn, Ink::Hint);
 }
 
-Step SetUpDestination() {
+BEFORE_COMMANDS Step SetUpDestination() {
     WriteOnScreen(Lit("Destination Drive and Path"), kDestinationLabelRow, kLeftColumn, Ink::Title);
     DrawDestinationHint();
 
@@ -90,7 +91,7 @@ Step SetUpDestination() {
     return Step::EditDestination;
 }
 
-Step EditDestination() {
+BEFORE_COMMANDS Step EditDestination() {
     if (EditField(kDestinationRow) == ExitKey::Up) {
         // What was typed here is dropped; the set-up builds it anew from the source.
         CopyPath(run.pathField, run.sourcePath);
@@ -106,7 +107,7 @@ Step EditDestination() {
 
 // No command has run: the screen again as the user left it (the free-space prompt may have
 // cleared it), the refusal and the retry prompt, then the destination field with its text.
-Step ReportDestinationNotMade() {
+BEFORE_COMMANDS Step ReportDestinationNotMade() {
     ShowInstallationScreen();
     WriteOnScreen(run.sourcePath, kSourceRow, kLeftColumn, Ink::Field);
     DrawDestinationHint();

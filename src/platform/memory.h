@@ -1,5 +1,5 @@
 // The one big buffer: configuration lines while authoring, the command block while installing.
-// On DOS it lies behind the data, BSS, the fixed stack and the header code in the program's one
+// On DOS it lies behind the data, BSS, the fixed stack and the early code in the program's one
 // segment; the host build gives a static buffer of the same size.
 #pragma once
 #include <stdint.h>
@@ -12,10 +12,11 @@ uint16_t ArenaCapacity();
 // so the command interpreter and the install commands get the memory, author mode's BSS with it.
 // Returns false when fewer bytes than asked are available.
 bool ReserveArena(uint16_t bytes);
-// Once nothing kept in the header runs again (the install commands have begun), moves the arena's
-// first `bytes` down over the header code and keeps only those, as ReserveArena does: the install
-// commands get the header code's memory too. ArenaBase() is the block's new place from then on.
-void GiveBackHeaderCode(uint16_t bytes);
+// Once no early code runs again (the install commands have begun), moves the arena's first `bytes`
+// down over the early code (BEFORE_COMMANDS and KEPT_IN_HEADER below) and keeps only those, as
+// ReserveArena does: the install commands get the early code's memory too. ArenaBase() is the
+// block's new place from then on.
+void GiveBackEarlyCode(uint16_t bytes);
 
 // The unpack area: the last kUnpackAreaBytes of the arena's whole length (on DOS the end of the
 // program's segment, at an address fixed by the link, so the code reaches it as it reaches BSS).
@@ -57,8 +58,16 @@ struct HeaderCode {
 };
 HeaderCode HeaderCodePlace();
 // Puts a function into the header code. Only stages that run after start-up are marked; the DOS
-// link gathers them (zephinst.ld), the host build keeps them as any other code.
-#define KEPT_IN_HEADER [[gnu::section(".header_code")]]
+// link gathers them (zephinst.ld), the host build keeps them as any other code. Early code, as
+// BEFORE_COMMANDS is.
+#define KEPT_IN_HEADER [[gnu::section("header_code")]]
+// Puts a function into the early code that runs only until the install commands begin (start-up,
+// the notice, the installation screen, the source and destination entry, the destination's
+// set-up), given back to DOS with the header code when they begin (GiveBackEarlyCode): nothing
+// the commands or the end of the run call may be marked. On DOS it runs behind the stack (loaded
+// behind the data, moved at entry); the host build keeps it in a section of its own, and the
+// simulated PC fails a run that enters it after the give-back.
+#define BEFORE_COMMANDS [[gnu::section("before_commands")]]
 // Puts a static buffer that only author mode uses at the segment's end (on DOS inside the unpack
 // area, not zeroed, and given back by install mode's ReserveArena), so that it is not resident
 // while the install commands run.

@@ -11,7 +11,7 @@
 
 constexpr uint8_t kOwnFile = 1;
 
-void DecodeSettingsRecord() {
+BEFORE_COMMANDS void DecodeSettingsRecord() {
     // Opened for reading only, so a write-protected distribution disk still installs.
     SettingsBytes record;
     SetBytes(record.bytes, ' ', sizeof record.bytes);
@@ -33,12 +33,12 @@ void DecodeSettingsRecord() {
 }
 
 void GiveBackDialogueCode() {
-    GiveBackHeaderCode(run.blockLength);
-    // The same block at its new place: it was split once already, and splits the same again.
-    (void)SplitPackageBlock(View{ArenaBase(), run.blockLength}, run.commandLines, run.lineCount);
+    GiveBackEarlyCode(run.blockLength);
+    // The slots count from the block's beginning, wherever it lies.
+    run.commandLines.block = ArenaBase();
 }
 
-void ReadPackage() {
+BEFORE_COMMANDS void ReadPackage() {
     uint16_t length = run.blockLength;
     if (length > ArenaCapacity()) EndRun(Final::InvalidInstallationFile);
     char* block = ArenaBase();
@@ -48,6 +48,6 @@ void ReadPackage() {
     bool whole = PlaceBlock(FileLength(kOwnFile), length, position) == BlockProblem::None &&
                  ReadAt(kOwnFile, position, block, length) == length;
     CloseAllFiles();
-    if (!whole || SplitPackageBlock(View{block, length}, run.commandLines, run.lineCount) != BlockProblem::None)
+    if (!whole || SplitPackageBlock(View{block, length}, run.commandLines) != BlockProblem::None)
         EndRun(Final::InvalidInstallationFile);
 }

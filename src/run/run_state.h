@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "core/package_layout.h"
+#include "core/package_reader.h"
 #include "core/path_text.h"
 #include "core/text.h"
 #include "platform/console.h"
@@ -27,10 +28,8 @@ struct RunState {
 
     Text<kNameBufferSize> configFileName;
 
-    // The stored package in install mode: slots 1..lineCount view into the
-    // command block held in the arena; slot 0 stays empty.
-    View commandLines[kMaxCommandLines + 1];
-    uint16_t lineCount;
+    // The stored package in install mode: the lines of the command block held in the arena.
+    CommandLines commandLines;
 
     // The dialogue.
     PathText pathField;

@@ -14,7 +14,7 @@ static constexpr View kDefaultConfigName = Lit("ZEPHINST.CFG");
 static constexpr uint16_t kMonochromeCodes = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 6) | (1u << 8);
 constexpr uint8_t kBlankAttribute = 7;
 
-static void TakeOwnPath() {
+BEFORE_COMMANDS static void TakeOwnPath() {
     static_assert(decltype(run.ownProgramPath)::capacity == kNameBufferSize, "DOS fills the whole text");
     static_assert(decltype(run.ownDrive)::capacity == 2 &&
                       decltype(run.ownDirectory)::capacity >= decltype(run.ownProgramPath)::capacity - 2,
@@ -31,7 +31,7 @@ static void TakeOwnPath() {
     if (end >= 3) (void)Assign(run.ownDirectory.e(), Slice(path, 2, static_cast<uint16_t>(end - 2)));
 }
 
-static void TakeDisplay() {
+BEFORE_COMMANDS static void TakeDisplay() {
     uint8_t code = DisplayAdapterType();
     run.monochromeDisplay = code < 16 && ((kMonochromeCodes >> code) & 1);
     VideoConfig video = VideoConfiguration();
@@ -42,7 +42,7 @@ static void TakeDisplay() {
 }
 
 // Author mode when the line starts with /C and the configuration file exists.
-static Step ChooseMode(View line) {
+BEFORE_COMMANDS static Step ChooseMode(View line) {
     if (!StartsWith(line, Lit("/C"))) EndRun(Final::InvalidCommandOption);
     View name = line.n == 2 ? kDefaultConfigName : From(line, 2);
     // Names that DOS could not be handed whole are not looked for.
@@ -51,7 +51,7 @@ static Step ChooseMode(View line) {
     return Step::BuildPackage;
 }
 
-Step StartRun() {
+BEFORE_COMMANDS [[gnu::noinline]] Step StartRun() {
     run.dosMajor = static_cast<uint16_t>(DosVersion() / 100);
     if (run.dosMajor < 2) EndRun(Final::RequiresDos2);
     CursorOff();

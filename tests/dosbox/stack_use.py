@@ -3,15 +3,20 @@ shipped code with its stack painted at start) prints its deepest use at the exit
 here through the deepest paths: the installation with the free-space prompt and Escape, the
 disk-change prompt and the shell calls; the dialogue's field round trips and refusals; author
 mode at the limits (100 lines, the longest texts, a line the arena cannot hold); UNPACK of a
-deflated archive and of a damaged one, with its retry prompt. At the deepest, a quarter of the
-stack must stay unused."""
+deflated archive and of a damaged one, with its retry prompt; UNPACK of a split archive whose
+member spans its parts, the next part's prompt reached from within the inflate and from within
+the stored copy, a wrong disk named and asked for again. At the deepest, a quarter of the stack must stay unused."""
 import os
+import random
 import re
+import tempfile
 import unittest
 from pathlib import Path
 
-from archive_package import GAME, damaged, zip_deflated
+from archive_package import GAME, HEADER, damaged, floppy_image, zip_deflated
 from dostest import Drive, Keys, run_dos
+from freedos_package import config as package_config, packed_installer
+from split import split_by_info_zip
 from widget_package import package_files
 
 EXE = os.environ.get("ZEPHINST_EXE", "")
@@ -34,6 +39,39 @@ BIG = header() + [LONGEST] * 94
 # The game deflated (dynamic Huffman blocks, matches across the 32 KB window), then the same
 # archive with a damaged byte: its message, Enter to try again, Escape.
 UNPACKS = header(dest="\\GAME\\") + ["UNPACK @SRC@GAME.ZIP", "UNPACK @SRC@BAD.ZIP @DEST@BAD"]
+
+# A member of 64 symbols at random, which deflate codes but cannot shrink below a 300 KB part, and
+# one of random bytes, stored (zip -0): either read on into GAME.ZIP on disk 2 from within it.
+SYMBOLS = random.Random(25)
+DEFLATED = bytes(SYMBOLS.choice(b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+                 for _ in range(480_000))
+STORED = random.Random(26).randbytes(400_000)
+scratch = tempfile.TemporaryDirectory(prefix="stack-")
+
+
+def split_floppies(data, method):
+    """Disk 1 (the installer, GAME.Z01) in A:, disk 2 (GAME.ZIP) to swap in, each with its label
+    file: BIG.DAT split across them, zipped with `method` (8 deflate, 0 stored)."""
+    parts = split_by_info_zip({"BIG.DAT": data}, 300, () if method else ("-0",))
+    assert sorted(parts) == ["GAME.Z01", "GAME.ZIP"], sorted(parts)
+    # Behind the split signature, the local header and its method.
+    assert parts["GAME.Z01"][4 + 8:4 + 10] == bytes([method, 0]), "zip chose another method"
+    exe = packed_installer(package_config(*HEADER, "UNPACK @SRC@GAME.ZIP"), shipped=Path(EXE).read_bytes())
+    disks = {"disk1": {"ZEPHINST.EXE": exe, "GAME.Z01": parts["GAME.Z01"], "ZEPHDISK.LBL": b"DISK1\r\n"},
+             "disk2": {"GAME.ZIP": parts["GAME.ZIP"], "ZEPHDISK.LBL": b"DISK2\r\n"}}
+    folder = tempfile.mkdtemp(dir=scratch.name)
+    return {name: str(floppy_image(Path(folder, name + ".img"), name.upper(), files, kb=360))
+            for name, files in disks.items()}
+
+
+def split_session(data, method):
+    """The destination on C:, Enter at the part's prompt with disk 1 still in (it is named and
+    asked for again), then disk 2 and Enter."""
+    return dict(cwd="A:\\", commands=[("ZEPHINST", COMPLETE)],
+                keys=Keys().text("c").key("Enter").key("Enter").swap("disk2").key("Enter"),
+                arrives=["GAME\\BIG.DAT"], shows=["Insert disk 2 of A:\\GAME.ZIP", "Disk found: DISK1"],
+                floppies=lambda: split_floppies(data, method))
+
 
 SESSIONS = {
     # The widget from C:\SETUP: D: too small, Enter asks again, Escape back to the screen, the
@@ -83,6 +121,10 @@ SESSIONS = {
         drives=lambda: [Drive("c", files={
             "SETUP\\ZEPHINST.EXE": Path(EXE).read_bytes(), "SETUP\\UNPACK.CFG": config(UNPACKS),
             "SETUP\\GAME.ZIP": zip_deflated(GAME), "SETUP\\BAD.ZIP": damaged(zip_deflated(GAME), "DATA/LEVELS.DAT")})]),
+    # UNPACK of a split archive: its next part asked for from within the inflate, and from
+    # within the stored copy.
+    "split archive, deflated": split_session(DEFLATED, 8),
+    "split archive, stored": split_session(STORED, 0),
 }
 
 
@@ -93,7 +135,12 @@ class StackUse(unittest.TestCase):
         figures, size = [], None
         for name, session in SESSIONS.items():
             commands = [command for command, _ in session["commands"]]
-            result = run_dos(commands, keys=session["keys"], cwd=session["cwd"], drives=session["drives"]())
+            if "floppies" in session:
+                floppies = session["floppies"]()
+                where = dict(drives=[Drive("a", image=floppies["disk1"]), Drive("c")], floppies=floppies)
+            else:
+                where = dict(drives=session["drives"]())
+            result = run_dos(commands, keys=session["keys"], cwd=session["cwd"], **where)
             result.require_finished()
             for (command, ending), output in zip(session["commands"], result.outputs):
                 # The run took the path it is here for, and ended through the exit call.
@@ -103,12 +150,15 @@ class StackUse(unittest.TestCase):
                 used, size = int(report.group(1)), int(report.group(2))
                 figures.append((used, f"{name}: {command}"))
                 print(f"stack used {used:4d} of {size} bytes: {name}: {command} ({ending})")
+            for text in session.get("shows", []):
+                self.assertIn(text, "".join(output or "" for output in result.outputs), f"{name}: not shown")
             for path in session.get("arrives", []):
                 self.assertIn(path, result.files["c"], f"{name}: the run did not get that far")
         deepest, where = max(figures)
-        print(f"deepest: {deepest} of {size} bytes ({where}); a quarter more is {deepest * 5 // 4}")
+        print(f"deepest: {deepest} of {size} bytes ({where}); with a quarter of the stack unused "
+              f"it needs {(deepest * 4 + 2) // 3}")
         self.assertLess(deepest, size, "the paint is gone: the stack may have overflowed")
-        self.assertLessEqual(deepest * 5, size * 4, f"less than a quarter of the stack left at {where}")
+        self.assertLessEqual(deepest * 4, size * 3, f"less than a quarter of the stack left at {where}")
 
 
 if __name__ == "__main__":

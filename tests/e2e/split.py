@@ -31,8 +31,9 @@ PROGRAM = {"README.TXT": text_like(5_000, 11), "BIG.DAT": random.Random(24).rand
 COUNTER = re.compile(r"^(?: *\d+)+(?=[A-Z])")
 
 
-def split_by_info_zip(members: dict, part_kb: int) -> dict:
-    """The parts `zip -s` makes of the members, by file name (GAME.Z01, ..., GAME.ZIP)."""
+def split_by_info_zip(members: dict, part_kb: int, options: tuple = ()) -> dict:
+    """The parts `zip -s` makes of the members, by file name (GAME.Z01, ..., GAME.ZIP); `options`
+    go to zip as well (-0: every member stored)."""
     if not shutil.which("zip"):
         raise RuntimeError("zip is not installed (apt-get install zip)")
     with tempfile.TemporaryDirectory() as folder:
@@ -40,7 +41,7 @@ def split_by_info_zip(members: dict, part_kb: int) -> dict:
             path = Path(folder, "IN", name)
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_bytes(data)
-        subprocess.run(["zip", "-q", "-r", "-X", "-s", f"{part_kb}k", "../GAME.ZIP", "."], cwd=Path(folder, "IN"),
+        subprocess.run(["zip", "-q", "-r", "-X", *options, "-s", f"{part_kb}k", "../GAME.ZIP", "."], cwd=Path(folder, "IN"),
                        check=True)
         return {path.name.upper(): path.read_bytes() for path in Path(folder).glob("GAME.*")}
 

@@ -11,9 +11,10 @@
 // What ReadPackage promises whenever it lets the run go on.
 static void CheckCommandLines() {
     // A run refused as an invalid file may have stopped inside ReadPackage, table half filled.
-    if (run.lineCount == 0 || sim.LastEcho() == "Invalid Installation File") return;
-    if (run.lineCount < kDestinationSlot || run.lineCount > kMaxCommandLines) std::abort();
-    for (uint16_t slot = 1; slot <= run.lineCount; ++slot) {
+    uint16_t count = run.commandLines.count;
+    if (count == 0 || sim.LastEcho() == "Invalid Installation File") return;
+    if (count < kDestinationSlot || count > kMaxCommandLines) std::abort();
+    for (uint16_t slot = 1; slot <= count; ++slot) {
         View line = run.commandLines[slot];
         if (line.n == 0) std::abort();
         for (uint16_t i = 0; i < line.n; ++i)

@@ -159,7 +159,7 @@ TEST_F(AuthorModeTest, SecondSaveLandsBehindTheFirstAndOnlyItIsRead) {
     EXPECT_TRUE(Assign(run.ownProgramPath.e(), Lit("A:\\ZEPHINST.EXE")));
     DecodeSettingsRecord();
     ReadPackage();
-    ASSERT_EQ(run.lineCount, 4);
+    ASSERT_EQ(run.commandLines.count, 4);
     EXPECT_EQ(std::string(run.commandLines[4].p, run.commandLines[4].n), "COPY @SRC@*.* @DEST@");
     EXPECT_TRUE(run.bypassNotice);
 }

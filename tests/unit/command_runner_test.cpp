@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "commands_fixture.h"
+#include "dialogue/source_destination.h"
+#include "dialogue/path_field_editor.h"
 #include "expansion_cases.h"
 
 namespace {
@@ -206,7 +208,7 @@ TEST_F(CommandsTest, StoredLineLongerThanTheCommandTextIsRefused) {
 // screen, which needs it. The simulated PC moves the block to another place and leaves junk at the
 // old one, so the commands run from the moved block or show that they do not.
 TEST_F(CommandsTest, TheDialoguesCodeGoesBackOnceTheCommandsBegin) {
-    const std::string kGivenBack = "header code given back";
+    const std::string kGivenBack = "early code given back";
     SetRequiredSize(900);
     sim.drives['C'].freeBytes = 512;
     Package({"VER", "VOL"});
@@ -224,6 +226,18 @@ TEST_F(CommandsTest, TheDialoguesCodeGoesBackOnceTheCommandsBegin) {
     EXPECT_EQ(std::count(sim.events.begin(), sim.events.end(), kGivenBack), 1);
     EXPECT_EQ(std::find(sim.events.begin(), given, "shell:" + Cmd("VER")), given) << "a command ran before it";
     EXPECT_EQ(ArenaCapacity(), kStartedArena);
+}
+
+// Early code entered once it is given back stops the simulated PC, as its memory would run junk on
+// DOS: a stale call on any path the commands or the end of the run take fails the test that takes it.
+TEST_F(CommandsTest, EarlyCodeEnteredAfterTheGiveBackStopsTheProgram) {
+    Package({"VER"});
+    run.pathField = run.sourcePath;
+    EXPECT_EQ(CheckSource(), Step::SetUpDestination);  // before the give-back: as usual
+    EXPECT_EQ(Run(), 0);
+    const char* kStopped = "entered after it was given back";
+    EXPECT_DEATH(CheckSource(), kStopped);        // marked BEFORE_COMMANDS
+    EXPECT_DEATH(EditPathField(5, 3), kStopped);  // kept in the header
 }
 
 }  // namespace

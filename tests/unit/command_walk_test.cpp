@@ -25,18 +25,33 @@ char Letter(CommandStep step) {
     return '?';
 }
 
+// CommandLines of the three header lines and `commands` as slots 4 onward (an empty one an empty
+// slot), their texts joined in `block`.
+CommandLines Lines(const std::vector<std::string>& commands, std::string& block) {
+    std::vector<std::string> texts = {"", "A", "T", "@DEST@\\W\\"};
+    texts.insert(texts.end(), commands.begin(), commands.end());
+    CommandLines lines{};
+    block.clear();
+    for (size_t slot = 0; slot < texts.size(); ++slot) {
+        lines.slots[slot] = LineSlot{static_cast<uint16_t>(block.size()), static_cast<uint16_t>(texts[slot].size())};
+        block += texts[slot];
+    }
+    lines.block = block.data();
+    lines.count = static_cast<uint16_t>(texts.size() - 1);
+    return lines;
+}
+
 // A step and the command number it is for, as "R4" (run 4), "H3" (holds), "S5>0" (a skip that
 // runs to the end), "C" (complete), "X9" (refused).
 std::vector<std::string> Walk(const std::vector<std::string>& commands, bool removable) {
-    std::vector<View> slots = {View{"", 0}, View{"A", 1}, View{"T", 1}, View{"@DEST@\\W\\", 9}};
-    for (const std::string& c : commands) slots.push_back(View{c.data(), static_cast<uint16_t>(c.size())});
+    std::string block;
+    CommandLines lines = Lines(commands, block);
     PathText source{}, destination{};
     std::string s = "A:\\" + std::string(62, ' '), d = "C:\\W\\" + std::string(60, ' ');
     for (uint16_t i = 0; i < kPathFieldLength; ++i) source.p[i] = s[i], destination.p[i] = d[i];
     source.n = destination.n = kPathFieldLength;
     Text<256> expanded{};
-    CommandWalk walk{slots.data(), static_cast<uint16_t>(slots.size() - 1), source, destination, 'C', removable,
-                     expanded.e(), 0, 0, 0, CommandRefusal::None};
+    CommandWalk walk{&lines, source, destination, 'C', removable, expanded.e(), 0, 0, 0, CommandRefusal::None};
     StartWalk(walk);
     std::vector<std::string> steps;
     for (;;) {
@@ -71,14 +86,13 @@ TEST(CommandWalk, RefusalsStopTheWalkAndAreFoundBeforeAnyCommandRuns) {
     };
     for (const auto& commands : refused) {
         EXPECT_EQ(Walk(commands, false), (std::vector<std::string>{"R1", "X2"}));
-        std::vector<View> slots = {View{"", 0}, View{"A", 1}, View{"T", 1}, View{"@DEST@\\W\\", 9}};
-        for (const std::string& c : commands) slots.push_back(View{c.data(), static_cast<uint16_t>(c.size())});
+        std::string block;
+        CommandLines lines = Lines(commands, block);
         PathText field{};
         field.n = kPathFieldLength;
         for (uint16_t i = 0; i < kPathFieldLength; ++i) field.p[i] = i < 3 ? "C:\\"[i] : ' ';
         Text<256> expanded{};
-        CommandWalk walk{slots.data(), static_cast<uint16_t>(slots.size() - 1), field, field, 'C', false,
-                         expanded.e(), 0, 0, 0, CommandRefusal::None};
+        CommandWalk walk{&lines, field, field, 'C', false, expanded.e(), 0, 0, 0, CommandRefusal::None};
         EXPECT_FALSE(CheckEveryLine(walk));
         EXPECT_EQ(walk.index, 2);
     }

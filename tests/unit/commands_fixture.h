@@ -54,7 +54,7 @@ protected:
         block.resize(kStartedArena, '\r');
         std::copy(block.begin(), block.end(), ArenaBase());
         run.blockLength = kStartedArena;
-        ASSERT_EQ(SplitPackageBlock(View{ArenaBase(), kStartedArena}, run.commandLines, run.lineCount),
+        ASSERT_EQ(SplitPackageBlock(View{ArenaBase(), kStartedArena}, run.commandLines),
                   BlockProblem::None);
     }
     // The exit code, or kReturned with the step RunCommands handed back.

@@ -38,8 +38,9 @@ protected:
                                 uint16_t dosMajor = 5) {
         StepState();
         run.dosMajor = dosMajor;
-        run.commandLines[3] = View{destinationLine, static_cast<uint16_t>(strlen(destinationLine))};
-        run.lineCount = 3;
+        run.commandLines.block = destinationLine;
+        run.commandLines.slots[3] = LineSlot{0, static_cast<uint16_t>(strlen(destinationLine))};
+        run.commandLines.count = 3;
         EXPECT_TRUE(Assign(run.sourcePath.e(), View{Field("A:\\SETUP\\").data(), 65}));
         EXPECT_TRUE(Assign(run.pathField.e(), View{Field(field).data(), 65}));
         PushKeys(keys);

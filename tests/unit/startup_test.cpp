@@ -199,9 +199,9 @@ TEST_F(StartupTest, ReadPackageSplitsTheCurrentBlock) {
             continue;
         }
         ASSERT_EQ(code, -1);
-        EXPECT_EQ(run.lineCount, c.lines);
+        EXPECT_EQ(run.commandLines.count, c.lines);
         EXPECT_EQ(std::string(run.commandLines[3].p, run.commandLines[3].n).find("@DEST@"), 0u);
-        for (int slot = 1; slot <= run.lineCount; ++slot) EXPECT_GT(run.commandLines[slot].n, 0);
+        for (uint16_t slot = 1; slot <= run.commandLines.count; ++slot) EXPECT_GT(run.commandLines[slot].n, 0);
     }
 }
 

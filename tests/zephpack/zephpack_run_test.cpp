@@ -52,7 +52,7 @@ protected:
         return calls;
     }
     static std::string AsDirectory(const InstallerImage& image) {
-        return std::string(image.slots[3].p + 6, image.slots[3].n - 6);
+        return std::string(image.lines[3].p + 6, image.lines[3].n - 6);
     }
 
     std::string installer;

@@ -1,6 +1,6 @@
-// The arena: the program's 64 KB segment behind the fixed stack and the header code, up to author
+// The arena: the program's 64 KB segment behind the fixed stack and the early code, up to author
 // mode's BSS at its end (the whole rest while UNPACK holds it), trimmed on request, and moved down
-// over the header code once the install commands run.
+// over the early code once the install commands run.
 #include "platform/dos/dos_call.h"
 
 #include <string.h>
@@ -12,7 +12,7 @@ constexpr uint32_t kSegmentBytes = 0x10000;
 constexpr uint16_t kPspParagraphs = 0x10;
 uint16_t reservedBytes;
 bool reserved;
-char* arenaBase = __arena_start;  // the header code's place once GiveBackHeaderCode has run
+char* arenaBase = __arena_start;  // the early code's place once GiveBackEarlyCode has run
 
 uint16_t ArenaOffset() { return Offset(arenaBase); }
 }  // namespace
@@ -42,9 +42,9 @@ bool ReserveArena(uint16_t bytes) {
     return true;
 }
 
-void GiveBackHeaderCode(uint16_t bytes) {
-    // The header code lies right in front of the arena: the block moves down over it (they may overlap).
-    arenaBase = static_cast<char*>(memmove(__header_code_start, arenaBase, bytes));
+void GiveBackEarlyCode(uint16_t bytes) {
+    // The early code lies right in front of the arena: the block moves down over it (they may overlap).
+    arenaBase = static_cast<char*>(memmove(__early_code_start, arenaBase, bytes));
     ReserveArena(bytes);
 }
 

@@ -1,6 +1,7 @@
 // Searches, directories and drives; every call that reaches a disk of the user's choice runs under a
 // critical-error trap of its own, so a drive that is not ready gives a code instead of DOS's prompt.
 #include "platform/dos/dos_call.h"
+#include "platform/memory.h"
 
 namespace {
 char searchArea[43];  // the program's own disk transfer area for find-first
@@ -68,7 +69,7 @@ bool PathCall(uint16_t ax, View path) {
     return ToDosName(path, name) && TrappedDx(ax, Offset(name)) == 0;
 }
 
-bool FileExists(View name) {
+BEFORE_COMMANDS bool FileExists(View name) {
     char dosName[kNameBufferSize];
     if (!ToDosName(name, dosName)) return false;
     return FindFirst(dosName, 0x27);
@@ -76,18 +77,18 @@ bool FileExists(View name) {
 
 void MakeDirectory(View path) { PathCall(0x3900, path); }
 bool DeleteFile(View name) { return PathCall(0x4100, name); }
-bool ChangeDirectory(View path) { return PathCall(0x3B00, path); }
+BEFORE_COMMANDS bool ChangeDirectory(View path) { return PathCall(0x3B00, path); }
 // Under the trap: the buffers it writes out may belong to a disk that has left its drive.
 void ResetDisks() { TrappedDx(0x0D00, 0); }
 
-DriveKind DriveKindOf(uint16_t drive) {
+BEFORE_COMMANDS DriveKind DriveKindOf(uint16_t drive) {
     Dos(0x4408, drive);
     // AX 0 removable, 15 invalid drive (with carry), anything else a fixed disk.
     if (regs.ax == 15) return DriveKind::Invalid;
     return regs.ax == 0 ? DriveKind::Removable : DriveKind::Fixed;
 }
 
-uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t& totalBytes) {
+BEFORE_COMMANDS uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t& totalBytes) {
     if (*directory.n < 64) return 256 + 15;  // no room for the directory DOS writes
     InstallTrap();
     regs.si = Offset(directory.p);
@@ -107,7 +108,7 @@ uint16_t DriveInfo(uint16_t drive, Edit directory, uint32_t& freeBytes, uint32_t
     return error;
 }
 
-uint16_t ProbeDirectory(View path) {
+BEFORE_COMMANDS uint16_t ProbeDirectory(View path) {
     char name[kNameBufferSize];
     if (!ToDosName(path, name)) return 256 + 3;  // as DOS answers a path it cannot follow
     DosDx(0x1A00, Offset(searchArea));

@@ -1,6 +1,7 @@
 // What display the program runs on: the adapter code (fixed at the first call) and the text screen size.
 #include "platform/dos/dos_call.h"
 #include "platform/video_config.h"
+#include "platform/memory.h"
 
 namespace {
 uint8_t adapterCode;  // 0 until the first DisplayAdapterType
@@ -8,14 +9,14 @@ uint8_t adapterCode;  // 0 until the first DisplayAdapterType
 constexpr uint16_t kMonoStatusPort = 0x3BA;
 
 // A Hercules card toggles bit 7 of its status port with the vertical retrace.
-bool HerculesRetrace() {
+BEFORE_COMMANDS bool HerculesRetrace() {
     uint8_t first = InPort(kMonoStatusPort) & 0x80;
     for (uint16_t i = 0; i < 32768; ++i)
         if ((InPort(kMonoStatusPort) & 0x80) != first) return true;
     return false;
 }
 
-uint8_t DetectAdapter() {
+BEFORE_COMMANDS uint8_t DetectAdapter() {
     bool mono = MonochromeCrt();
     if (mono && HerculesRetrace()) return 2;
     Video(0x1A00);
@@ -43,12 +44,12 @@ bool EgaPresent() {
     return (regs.bx & 0xFF) != 0x10;
 }
 
-uint8_t DisplayAdapterType() {
+BEFORE_COMMANDS uint8_t DisplayAdapterType() {
     if (!adapterCode) adapterCode = DetectAdapter();
     return adapterCode;
 }
 
-VideoConfig VideoConfiguration() {
+BEFORE_COMMANDS VideoConfig VideoConfiguration() {
     Video(0x0F00);
     uint16_t modeAx = regs.ax;
     if (!EgaPresent()) return VideoConfigFrom(modeAx, false, 0);

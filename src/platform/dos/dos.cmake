@@ -21,7 +21,8 @@
 # reads each function's stack use from the CFI directives (-fasynchronous-unwind-tables: the code
 # is the same, and the linker script drops the .eh_frame they make). check_calls.py then reads
 # the linked program back (it keeps its relocations: --emit-relocs) and fails the build on any
-# call that does not match its callee's return.
+# call that does not match its callee's return, and early_refs.py on any resident byte that points
+# into the strings given back with the early code.
 
 include(${CMAKE_SOURCE_DIR}/cmake/real_mode_objects.cmake)
 set(ZEPH_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -93,6 +94,7 @@ function(zeph_dos_executable target output)
                 -Wl,-m,elf_i386 -Wl,-T,${ZEPH_DOS_LINKER_SCRIPT} -Wl,--gc-sections -Wl,--build-id=none
                 -Wl,--no-warn-rwx-segments -Wl,--emit-relocs -Wl,-Map,${output}.map -o ${output}.elf ${objects}
         COMMAND ${Python3_EXECUTABLE} ${ZEPH_DOS_DIR}/near_calls/check_calls.py ${ZEPH_DOS_OBJDUMP} ${output}.elf
+        COMMAND ${Python3_EXECUTABLE} ${ZEPH_DOS_DIR}/early_refs.py ${output}.elf
         COMMAND ${ZEPH_DOS_OBJCOPY} -O binary ${output}.elf ${linked}
         COMMAND ${Python3_EXECUTABLE} ${ZEPH_DOS_DIR}/header_code_sum.py ${ZEPH_DOS_NM} ${output}.elf ${linked}
         ${squeeze_command}
@@ -103,7 +105,7 @@ function(zeph_dos_executable target output)
         DEPENDS ${objects} ${ZEPH_DOS_DIR}/arena_capacity.cmake ${ZEPH_DOS_LINKER_SCRIPT} ${ZEPH_DOS_DIR}/report_size.cmake
                 ${squeeze_depends}
                 ${ZEPH_DOS_DIR}/near_calls/as ${ZEPH_DOS_DIR}/near_calls/near_calls.py
-                ${ZEPH_DOS_DIR}/near_calls/check_calls.py ${ZEPH_DOS_DIR}/header_code_sum.py
+                ${ZEPH_DOS_DIR}/near_calls/check_calls.py ${ZEPH_DOS_DIR}/early_refs.py ${ZEPH_DOS_DIR}/header_code_sum.py
         COMMENT "Linking real-mode ${output}"
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${output})

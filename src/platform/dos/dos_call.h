@@ -41,6 +41,7 @@ extern volatile uint16_t criticalErrorCell;
 extern char __stack_top[];
 extern char __arena_start[];
 extern char __header_code_start[];  // where start-up reads the header code to, right in front of the arena
+extern char __early_code_start[];   // the first byte behind the stack: GiveBackEarlyCode's block goes there
 extern char __arena_bytes[];  // the arena's length in front of author mode's BSS
 }
 

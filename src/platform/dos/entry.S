@@ -37,6 +37,15 @@ _start:
     mov     %cs, %ax
     mov     %ax, %ds
     mov     %ax, %es
+    // The code that runs only before the install commands, and its strings: DOS loaded them behind
+    // the data, where the BSS and the stack begin, and they belong behind the stack. Moved there from
+    // their end down (the two places may overlap) while the stack is still the one the header
+    // gives, clear of both: what the loader and the interrupts push below SP lands on neither.
+    std
+    mov     $__early_stored_last, %si
+    mov     $__early_moved_last, %di
+    mov     $__early_moved_bytes, %cx
+    rep movsb
     cli
     mov     %ax, %ss
     movl    $__stack_top, %esp

@@ -4,12 +4,13 @@
 #include <string.h>
 
 #include "core/bytes.h"
+#include "platform/memory.h"
 
 namespace {
 // The program's environment block (PSP offset 2Ch).
 uint16_t EnvironmentSegment() { return FarWord(pspSegment, 0x2C); }
 
-void TwoDigits(char* out, uint16_t value) {
+BEFORE_COMMANDS void TwoDigits(char* out, uint16_t value) {
     out[0] = static_cast<char>('0' + value / 10 % 10);
     out[1] = static_cast<char>('0' + value % 10);
 }
@@ -63,12 +64,12 @@ uint16_t DosVersion() {
     return static_cast<uint16_t>((dosVersionWord & 0xFF) * 100 + (dosVersionWord >> 8));
 }
 
-uint8_t Weekday() {
+BEFORE_COMMANDS uint8_t Weekday() {
     Dos(0x2A00);
     return static_cast<uint8_t>(regs.ax);
 }
 
-void DateText(Text<10>& out) {
+BEFORE_COMMANDS void DateText(Text<10>& out) {
     Dos(0x2A00);
     uint16_t year = regs.cx;
     TwoDigits(out.p, regs.dx >> 8);
@@ -80,7 +81,7 @@ void DateText(Text<10>& out) {
     out.n = 10;
 }
 
-void CommandTail(Text<127>& out) {
+BEFORE_COMMANDS void CommandTail(Text<127>& out) {
     uint16_t count = FarByte(pspSegment, 0x80);
     if (count > out.capacity) count = out.capacity;
     CopyFar(pspSegment, 0x81, out.p, count);
@@ -90,7 +91,7 @@ void CommandTail(Text<127>& out) {
     memmove(out.p, out.p + at, out.n);
 }
 
-uint16_t GetOwnProgramPath(char* buffer, uint16_t length) {
+BEFORE_COMMANDS uint16_t GetOwnProgramPath(char* buffer, uint16_t length) {
     if (!length) return 0;
     SetBytes(buffer, ' ', length);
     if ((dosVersionWord & 0xFF) >= 3) {

@@ -34,7 +34,7 @@ struct SimRunPlatform {
     uint32_t idlePolls = 0;     // empty PollKey calls in a row
     uint16_t arenaCapacity = 0;
     uint16_t arenaWhole = 0;  // the capacity the run started with: what GrowArena takes back
-    bool headerCodeGivenBack = false;  // GiveBackHeaderCode moved the block to its other buffer
+    bool earlyCodeGivenBack = false;  // GiveBackEarlyCode moved the block to its other buffer
 };
 extern SimRunPlatform simRun;
 void SimResetPlatformRun();

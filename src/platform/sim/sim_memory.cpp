@@ -4,25 +4,50 @@
 // ReserveArena only ever shrinks it, as the DOS build gives the rest back; GrowArena takes the
 // whole length back for UNPACK's buffers, if DOS has it free.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/memory.h"
 #include "platform/sim/sim_internal.h"
 
 alignas(16) static char arena[kSimArenaStorage];
-// Where GiveBackHeaderCode moves the block: another buffer, the old place filled with junk, so that
+// Where GiveBackEarlyCode moves the block: another buffer, the old place filled with junk, so that
 // anything that still looks into the block's old place reads what DOS would leave there.
 alignas(16) static char movedArena[kSimArenaStorage];
 
-char* ArenaBase() { return simRun.headerCodeGivenBack ? movedArena : arena; }
+char* ArenaBase() { return simRun.earlyCodeGivenBack ? movedArena : arena; }
 
-void GiveBackHeaderCode(uint16_t bytes) {
-    if (simRun.headerCodeGivenBack || bytes > simRun.arenaCapacity) throw SimHang{};  // no block to move
+void GiveBackEarlyCode(uint16_t bytes) {
+    if (simRun.earlyCodeGivenBack || bytes > simRun.arenaCapacity) throw SimHang{};  // no block to move
     std::copy_n(arena, bytes, movedArena);
     std::fill_n(arena, simRun.arenaCapacity, static_cast<char>(0xA5));
-    simRun.headerCodeGivenBack = true;
-    sim.events.push_back("header code given back");
+    simRun.earlyCodeGivenBack = true;
+    sim.events.push_back("early code given back");
     ReserveArena(bytes);
 }
+
+// The early code's functions lie in sections of their own here too (BEFORE_COMMANDS and
+// KEPT_IN_HEADER); the linker marks where each begins and ends. Weak: a program may hold none.
+extern "C" {
+[[gnu::weak]] extern const char __start_before_commands[], __stop_before_commands[];
+[[gnu::weak]] extern const char __start_header_code[], __stop_header_code[];
+}
+
+[[gnu::no_instrument_function]] static bool InEarlyCode(const void* function) {
+    const char* at = static_cast<const char*>(function);
+    return (at >= __start_before_commands && at < __stop_before_commands) ||
+           (at >= __start_header_code && at < __stop_header_code);
+}
+
+// The logic is built with -finstrument-functions: every function it enters is told here first.
+// Early code entered after the give-back stops the program, as it would on DOS, where its memory
+// holds whatever the install commands left there by then.
+extern "C" [[gnu::no_instrument_function]] void __cyg_profile_func_enter(void* function, void* caller) {
+    if (!simRun.earlyCodeGivenBack || !InEarlyCode(function)) return;
+    std::fprintf(stderr, "early code at %p (called from %p) entered after it was given back\n", function, caller);
+    std::abort();
+}
+extern "C" [[gnu::no_instrument_function]] void __cyg_profile_func_exit(void*, void*) {}
 
 uint16_t ArenaCapacity() { return simRun.arenaCapacity; }
 

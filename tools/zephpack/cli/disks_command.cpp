@@ -237,7 +237,7 @@ private:
         InstallerImage image;
         ReadInstallerImage(packed_.installer, image);
         PathText offered{};
-        if (image.usable && DefaultDestination(image.slots[kDestinationSlot], 'C', offered.e())) {
+        if (image.usable && DefaultDestination(image.lines[kDestinationSlot], 'C', offered.e())) {
             std::string directory = AsString(DestinationDirectory(offered));
             plan_.directory = directory.size() > 3 ? DosUpper(directory.substr(3)) : "";
         }

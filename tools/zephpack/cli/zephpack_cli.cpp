@@ -164,7 +164,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     std::string error;
     if (!TypedSource(o.source, source, error)) return Usage(err, "--source: " + error);
     if (o.destination.empty()) {
-        if (!DefaultDestination(image.slots[kDestinationSlot], source.p[0], destination.e())) {
+        if (!DefaultDestination(image.lines[kDestinationSlot], source.p[0], destination.e())) {
             err << "zephpack: install mode ends with \"Invalid Installation File\": no directory after @DEST@\n";
             return kToolRefused;
         }

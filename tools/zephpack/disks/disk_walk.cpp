@@ -47,8 +47,8 @@ DiskWalk WalkOnce(const DiskSet& set, const std::vector<std::string>& trimmed, c
     std::vector<View> rest = slots;
     for (uint16_t skipped = 0;;) {
         // As if mended here too: the archive on the disk is followed for either installer.
-        DryRun run = WalkCommands(rest.data(), static_cast<uint16_t>(rest.size() - 1), source, target, removable,
-                                  true, false);
+        std::string block;
+        DryRun run = WalkCommands(LinesOver(rest, block), source, target, removable, true, false);
         for (DryLine line : run.lines) {
             line.command = static_cast<uint16_t>(line.command + skipped);
             walker.Take(line);

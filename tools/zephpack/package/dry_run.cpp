@@ -1,6 +1,8 @@
 // The command loop walked with the installer's own decisions, recording instead of running.
 #include "dry_run.h"
 
+#include <stdexcept>
+
 #include "core/archive_lines.h"
 #include "core/command_walk.h"
 #include "core/final_messages.h"
@@ -53,20 +55,35 @@ std::string RefusalText(CommandRefusal refusal) {
 
 DryRun WalkCommands(const InstallerImage& image, const PathText& source, const PathText& destination,
                     bool destinationRemovable) {
-    return WalkCommands(image.slots, image.count, source, destination, destinationRemovable, image.unpacks);
+    return WalkCommands(image.lines, source, destination, destinationRemovable, image.unpacks);
 }
 
-DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, const PathText& destination,
+CommandLines LinesOver(const std::vector<View>& slots, std::string& block) {
+    if (slots.size() > kMaxCommandLines + 1u) throw std::length_error("more lines than CommandLines holds");
+    CommandLines lines{};
+    block.clear();
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+        if (block.size() + slots[slot].n > UINT16_MAX) throw std::length_error("lines past 16-bit offsets");
+        lines.slots[slot] = LineSlot{static_cast<uint16_t>(block.size()), slots[slot].n};
+        block.append(slots[slot].p, slots[slot].n);
+    }
+    lines.block = block.data();
+    lines.count = static_cast<uint16_t>(slots.size() - 1);
+    return lines;
+}
+
+DryRun WalkCommands(const CommandLines& lines, const PathText& source, const PathText& destination,
                     bool destinationRemovable, bool unpacks, bool checkFirst) {
     Walk walk;
     CommandText expanded;
     expanded.n = 0;
-    CommandWalk commands{slots, count, source, destination, destination.p[0], destinationRemovable,
+    uint16_t count = lines.count;
+    CommandWalk commands{&lines, source, destination, destination.p[0], destinationRemovable,
                          expanded.e(), 0, 0, 0, CommandRefusal::None, unpacks};
     // As the installer does: every line is walked first, and a refusal ends the run before any
     // command has run.
     if (checkFirst && !CheckEveryLine(commands)) {
-        View stored = CommandAt(slots, count, commands.index);
+        View stored = CommandAt(lines, commands.index);
         return walk.Stop(commands.index, commands.refusal == CommandRefusal::PastTail ? expanded.v() : stored,
                          RefusalText(commands.refusal));
     }
@@ -75,7 +92,7 @@ DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, c
     for (;;) {
         CommandStep step = NextCommand(commands);
         uint16_t index = commands.index;
-        View stored = CommandAt(slots, count, index);
+        View stored = CommandAt(lines, index);
         switch (step) {
         case CommandStep::Empty:
             if (stored.n) walk.Add(index, DryStep::Empty, stored, "expands to nothing");
@@ -95,9 +112,9 @@ DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, c
             uint16_t end = commands.blockEnd;
             uint16_t stop = end ? end : static_cast<uint16_t>(count - kFirstCommandSlot + 2);
             for (uint16_t skipped = static_cast<uint16_t>(index + 1); skipped < stop; ++skipped)
-                walk.Add(skipped, DryStep::Skipped, CommandAt(slots, count, skipped));
+                walk.Add(skipped, DryStep::Skipped, CommandAt(lines, skipped));
             if (end)
-                walk.Add(end, DryStep::EndsBlock, TrimBlanks(CommandAt(slots, count, end)),
+                walk.Add(end, DryStep::EndsBlock, TrimBlanks(CommandAt(lines, end)),
                          "ends the skipped block, not evaluated");
             break;
         }

@@ -35,11 +35,16 @@ struct DryRun {
 // Walks the installer's command loop for the chosen fields and drive kind.
 DryRun WalkCommands(const InstallerImage& image, const PathText& source, const PathText& destination,
                     bool destinationRemovable);
-// The same on CommandLines slots 1..count as install mode fills them (slot 4 is command 1), for
-// an installer that runs UNPACK and INSERT or (ZEPHINST.EXE) one that refuses them.
+// The same on CommandLines as install mode fills them (slot 4 is command 1), for an installer
+// that runs UNPACK and INSERT or (ZEPHINST.EXE) one that refuses them.
 // Without `checkFirst` the lines before a refused one are walked as if it were not there to
 // stop them (what the disk walk follows); the installer checks first.
-DryRun WalkCommands(const View* slots, uint16_t count, const PathText& source, const PathText& destination,
+DryRun WalkCommands(const CommandLines& lines, const PathText& source, const PathText& destination,
                     bool destinationRemovable, bool unpacks, bool checkFirst = true);
+// CommandLines over texts that lie apart (slot 0 first, at most the table's slots): copies of
+// them joined in `block`, which must stay as it is while the lines are used. Throws
+// std::length_error when they do not fit the table or its 16-bit offsets (a configuration the
+// installer's arena holds always does).
+CommandLines LinesOver(const std::vector<View>& slots, std::string& block);
 // Why the installer refuses a line, in words.
 std::string RefusalText(CommandRefusal refusal);

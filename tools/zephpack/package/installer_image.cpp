@@ -100,7 +100,7 @@ void ReadInstallerImage(const std::string& bytes, InstallerImage& image) {
             image.blockLines.push_back(image.block.substr(start, cr - start));
         if (image.knowsShippedLength && image.blockOffset + 1 > image.shippedLength)
             image.staleBytes = image.blockOffset + 1 - image.shippedLength;
-        problem = SplitPackageBlock(View{image.block.data(), length}, image.slots, image.count);
+        problem = SplitPackageBlock(View{image.block.data(), length}, image.lines);
     }
     image.usable = problem == BlockProblem::None;
     image.problem = ProblemText(problem, length, bytes.size());

@@ -23,9 +23,8 @@ struct InstallerImage {
     size_t blockOffset = 0;           // file offset of the current block
     std::string block;                // the BlockLength bytes before the last byte
     std::vector<std::string> blockLines;  // every CR-ended line, empty ones included
-    // CommandLines slots 1..count as install mode fills them (views into `block`).
-    View slots[kMaxCommandLines + 1]{};
-    uint16_t count = 0;
+    // CommandLines slots 1..count as install mode fills them (over `block`).
+    CommandLines lines{};
     // From the MZ header's size fields: the file as shipped, when the header tells.
     bool knowsShippedLength = false;
     size_t shippedLength = 0;

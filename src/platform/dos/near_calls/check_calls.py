@@ -83,8 +83,9 @@ class Elf:
 def main():
     objdump, path = sys.argv[1], sys.argv[2]
     elf = Elf(path)
-    # The load image's code and the code kept in the header (read in at start-up, same segment).
-    code = [name for name in ('.text', '.header_code') if elf.index(name) is not None]
+    # The load image's code, the early code moved behind the stack at entry and the code kept in
+    # the header (read in at start-up): one segment.
+    code = [name for name in ('.text', '.before_commands', '.header_code') if elf.index(name) is not None]
     text = {elf.index(name) for name in code}
     if not any(elf.names[s[7]] == '.text' for s in elf.sections if s[1] == 9):
         sys.exit(f'{path}: no relocations for .text: link with --emit-relocs (-Wl,-q)')

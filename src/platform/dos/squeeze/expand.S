@@ -1,7 +1,8 @@
-// The expander: the squeezed ZEPHINST.EXE's entry. Moves itself to the bottom of the program's
-// stack and the stream up under it, expands the stream from there to offset 0
-// (tools/squeeze/squeezed_image.h gives the format), then enters the program at _start with what
-// DOS handed over. It writes nothing the program does not write itself at start, and it runs in
+// The expander: the squeezed ZEPHINST.EXE's entry. Moves itself past the expanded image (no lower
+// than the bottom of the program's stack) and the stream up under it, expands the stream from there
+// to offset 0 (tools/squeeze/squeezed_image.h gives the format), then enters the program at _start
+// with what DOS handed over. Besides the stack DOS hands over it writes nothing the program does
+// not write itself at start, and it runs in
 // the segment's first 32 KB, where no near jump or call can wrap around the segment's end (QEMU
 // runs one that does 64 KB off: its last jump, to _start, did so from the segment's top).
 // 8086 instructions only: it runs before the program's check for a 386.
@@ -9,7 +10,7 @@
 // squeeze.py assembles it for each program with these values (--defsym):
 //   STREAM_BYTES   the stream's length: the expander's offset in the image
 //   STREAM_WORDS   the words the stream is moved in, rounded up
-//   HOME           where the expander runs: the bottom of the program's stack (__stack_bottom)
+//   HOME           where the expander runs: past the image, no lower than __stack_bottom
 //   EXPANDER_WORDS the words of the expander, rounded up
 //   TOP            where the stream is moved to: HOME less 2 x STREAM_WORDS
 //   CALL_SCAN      the bytes the calls pass looks at (squeeze.py counts them as it marks the calls)
@@ -23,7 +24,7 @@
     .globl  expand
 expand:
     // DOS enters with DS = ES = PSP, AX its verdict on the command line's drives, SS:SP from
-    // the header: the top of the program's own stack.
+    // the header: __entry_stack, clear of the image, the expander and the early code's places.
     push    %ax
     push    %ds
     push    %cs

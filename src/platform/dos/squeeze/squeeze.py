@@ -6,12 +6,13 @@ gives the format) with the expander (expand.S) behind it, the MZ header's loader
                --unsqueeze UNSQUEEZE [--dump-out EXE]
     squeeze.py --stream IN OUT      (the bare stream, for the tests)
 
-The expander moves itself to the bottom of the program's stack and the stream up under it, and
-expands the stream from there to offset 0: it writes nothing the program does not write itself at
-start. The build fails unless every byte the expansion writes lies below every stream byte not read
-yet (the margin, reckoned per token), the expander's new place lies past the loaded image, leaves
-the stack room and stays in the segment's first 32 KB, and the host decoder gives back the linked
-image byte for byte.
+The expander moves itself past the expanded image, no lower than the bottom of the program's stack,
+and the stream up under it, and expands the stream from there to offset 0: besides the stack DOS
+hands over it writes nothing the program does not write itself at start (its stack, or the early
+code it moves behind the stack). The build fails unless every byte the expansion writes lies below
+every stream byte not read yet (the margin, reckoned per token), the expander's new place lies past
+the loaded image, leaves the stack room under SP and stays in the segment's first 32 KB, and the
+host decoder gives back the linked image byte for byte.
 --dump-out also writes the test build whose expander, in place of entering the program, writes the
 expanded image to IMAGE.BIN.
 """
@@ -277,8 +278,8 @@ def symbols(args):
 
 def layout_faults(image_bytes, stream_bytes, expander_bytes, home, tightest, stack_top):
     """What keeps the expansion from being sound, in words; none when it is. The stream lies at 0,
-    the expander behind it; the expander moves to `home` (the stack's bottom) and the stream up
-    under it; `tightest` is encode's."""
+    the expander behind it; the expander moves to `home` (expander_home's) and the stream up under
+    it; `tightest` is encode's; `stack_top` is the SP DOS hands over."""
     faults = []
     top = home - 2 * ((stream_bytes + 1) // 2)
     end = home + 2 * ((expander_bytes + 1) // 2)
@@ -296,13 +297,24 @@ def layout_faults(image_bytes, stream_bytes, expander_bytes, home, tightest, sta
     return faults
 
 
+def expander_home(image_bytes, stream_bytes, tightest, stack_bottom):
+    """Where the expander runs: on a word past the expanded image, no lower than the stack's
+    bottom, and far enough past the image that the stream under it leaves the expansion its
+    margin. Memory the program writes itself at start: its stack, or, when the image runs past
+    the stack's bottom (the early code stored behind the data), the early code's place behind
+    the stack, which entry.S fills from the image (the BSS and the stack between the two places
+    are far more than the margin and the expander take)."""
+    least = 2 * ((stream_bytes + 1) // 2) - tightest  # the stream's top at exactly the margin
+    return max(stack_bottom, image_bytes + image_bytes % 2, least + least % 2)
+
+
 def build(args, linked, stream, looked, tightest, dump):
     """The squeezed EXE for one expander; exits with the reason when a check fails."""
     header = bytearray(linked[:HEADER_BYTES])
     image = linked[HEADER_BYTES:]
     start, ss, sp = word(header, 20), word(header, 14), word(header, 16)
     names = symbols(args)
-    home = names["__stack_bottom"]
+    home = expander_home(len(image), len(stream), tightest, names["__stack_bottom"])
     words = (len(stream) + 1) // 2
     values = {"STREAM_BYTES": len(stream), "STREAM_WORDS": words, "HOME": home, "EXPANDER_WORDS": 0,
               "TOP": home - 2 * words, "CALL_SCAN": looked, "START": start, "IMAGE_BYTES": len(image)}
@@ -312,8 +324,8 @@ def build(args, linked, stream, looked, tightest, dump):
         expander = assemble(args, folder, values, dump)
     if len(expander) != size:
         sys.exit(f"squeeze: the expander is {len(expander)} bytes with its values, {size} without")
-    if word(header, 22) != 0 or ss != 0 or names.get("_start") != start or names.get("__stack_top") != sp:
-        sys.exit("squeeze: the program does not start at CS:_start with SS:SP at 0:__stack_top")
+    if word(header, 22) != 0 or ss != 0 or names.get("_start") != start or names.get("__entry_stack") != sp:
+        sys.exit("squeeze: the program does not start at CS:_start with SS:SP at 0:__entry_stack")
     faults = layout_faults(len(image), len(stream), size, home, tightest, sp)
     if faults:
         sys.exit("squeeze: " + "; ".join(faults))
