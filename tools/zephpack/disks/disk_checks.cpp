@@ -40,18 +40,18 @@ void DiskWalker::CheckSources(const std::string& text, size_t line) {
         }
         // UNPACK's archive may be a split one: the disk must then hold its first part NAME.Z01.
         const std::string first = PartPath(read, 1);
-        auto holds = [&](const Disk& disk) {
-            return Resolve(disk, read, false).any || (k == 0 && unpack && set_.Find(disk.number, first));
-        };
-        if (holds(set_.disks[disk_ - 1])) continue;
+        auto starts = [&](const Disk& disk) { return k == 0 && unpack && set_.Find(disk.number, first); };
+        const bool split = std::any_of(set_.disks.begin(), set_.disks.end(), starts);
+        if (Resolve(set_.disks[disk_ - 1], read, false).any || starts(set_.disks[disk_ - 1])) continue;
         std::string elsewhere;
         for (const Disk& other : set_.disks)
-            if (other.number != disk_ && holds(other))
+            if (other.number != disk_ && (split ? starts(other) : Resolve(other, read, false).any))
                 elsewhere += (elsewhere.empty() ? "" : ", ") + std::string("DISK") + std::to_string(other.number);
         Report(line, column, true,
                "no file on DISK" + std::to_string(disk_) + " matches @SRC@" + paths[k] + Where() +
                    (elsewhere.empty() ? ""
-                                      : "; it is on " + elsewhere + ", which no prompt before this line asks for"));
+                                      : std::string(split ? "; its first part " + first + " is" : "; it is") + " on " +
+                                            elsewhere + ", which no prompt before this line asks for"));
     }
 }
 
