@@ -17,6 +17,7 @@ set(ZEPH_E2E_TABLE
     "e2e      unpack              dosbox dosboxx freedos"
     "e2e      unpack_names        dosbox dosboxx freedos"
     "e2e      split               dosbox dosboxx freedos"
+    "e2e      split_disks         dosbox dosboxx freedos"
     "dosbox   testkit_disks       dosbox dosboxx"
     "dosbox   testkit_keywait     dosbox dosboxx"
     "dosbox   checked_registers   checked"

@@ -1,5 +1,6 @@
 // zephscreens: a package's own screens, from one run of the installer on the simulated PC, as
 // text and PNG pictures. zephpack screens runs it; it can be run on its own too.
+#include <cctype>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,7 +34,7 @@ constexpr const char* kUsageText =
     "  --free BYTES    free space on the destination drive (100000000 unless given): less than\n"
     "                  @SIZE@ shows the \"Disk requires\" prompt\n"
     "  --notice FILE   FILE is the ZEPHREAD notice; otherwise README.SIF, ZEPHREAD, L.COM and L.EXE\n"
-    "                  beside INSTALLER go beside it on A:, as do the *.ZIP archives beside it\n"
+    "                  beside INSTALLER go beside it on A:, as do the *.ZIP archives (and split parts *.Z01 ...) beside it\n"
     "  --date DATE     the date the installation screen shows (today unless given)\n"
     "  --png DIR       also each screen as DIR/NN-NAME.png (640x400, the VGA font)\n"
     "  --beside FOLDER the files beside the installer on A: are FOLDER's, not those of INSTALLER's\n"
@@ -163,8 +164,12 @@ int BesideFiles(const Arguments& a, ScreensRequest& request) {
             }
             request.besideFiles.emplace_back(wanted, bytes);
         }
-        // The archives the package's UNPACK lines take from the source disk.
-        bool archive = name.size() > 4 && name.compare(name.size() - 4, 4, ".ZIP") == 0;
+        // The archives the package's UNPACK lines take from the source disk, and a split archive's
+        // parts (NAME.Z01 ...), which the installer reads on without a prompt when they are all there.
+        const size_t n = name.size();
+        bool archive = n > 4 && (name.compare(n - 4, 4, ".ZIP") == 0 ||
+                                 (name.compare(n - 4, 2, ".Z") == 0 && std::isdigit(static_cast<unsigned char>(name[n - 2])) &&
+                                  std::isdigit(static_cast<unsigned char>(name[n - 1]))));
         if (!archive || !entry.is_regular_file()) continue;
         std::string bytes;
         if (!ReadHost(entry.path(), bytes)) {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "archive_split.h"
 #include "cli_checks.h"
 #include "cli_report.h"
 #include "core/archive_lines.h"
@@ -144,6 +145,8 @@ private:
     int CheckAll() {
         packed_ = PackInstaller(shipped_, config_);
         AddInstaller(set_, packed_.saved ? packed_.installer.size() : shipped_.size());
+        // An archive larger than its disk's room: parts onto as many more disks as it needs.
+        SplitLargeArchives(set_, kb_, folderProblems_);
         std::vector<Problem> problems;
         CheckOptions base;
         InstallerImage shippedImage;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -45,8 +46,13 @@ bool DisksBeside(const std::string& disks, const fs::path& folder, std::ostream&
     std::string error;
     for (const Disk& disk : set.disks)
         for (const DiskEntry& e : disk.entries) {
-            bool archive = e.path.find('\\') == std::string::npos && e.path.size() > 4 &&
-                           e.path.compare(e.path.size() - 4, 4, ".ZIP") == 0 && !e.folder;
+            // A split archive's parts too (NAME.Z01 ...): in A: together, the installer reads them on
+            // without a part prompt.
+            const size_t n = e.path.size();
+            bool archive = e.path.find('\\') == std::string::npos && n > 4 && !e.folder &&
+                           (e.path.compare(n - 4, 4, ".ZIP") == 0 ||
+                            (e.path.compare(n - 4, 2, ".Z") == 0 && std::isdigit(static_cast<unsigned char>(e.path[n - 2])) &&
+                             std::isdigit(static_cast<unsigned char>(e.path[n - 1]))));
             bool notice = disk.number == 1 && std::any_of(std::begin(kNotices), std::end(kNotices),
                                                           [&](View name) { return e.path == AsString(name); });
             fs::path into = folder / e.path;

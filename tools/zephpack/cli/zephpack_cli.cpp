@@ -8,6 +8,7 @@
 #include "cli_options.h"
 #include "cli_checks.h"
 #include "cli_report.h"
+#include "archive_split.h"
 #include "disks_command.h"
 #include "disk_room.h"
 #include "disk_set.h"
@@ -132,6 +133,7 @@ int Check(const Options& o, std::ostream& out, std::ostream& err) {
         ReadDiskSet(o.disks, disks, folderProblems);
         disks.label = o.label;  // what INSERT asks for
         if (!disks.Find(1, kInstallerName)) AddInstaller(disks, PackedSizeBeside(o.disks, config));
+        SplitLargeArchives(disks, FloppyKb(o.size), folderProblems);
         if (!disks.disks.empty()) base.disks = &disks;
     }
     if (!Checked(o, o.operands[0], config, problems, err, base)) return kToolUsage;

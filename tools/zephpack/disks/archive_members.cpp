@@ -93,7 +93,7 @@ bool CheckNames(ArchiveReader& reader, uint16_t maxName, ArchiveRead& read) {
 }  // namespace
 
 bool ArchiveRead::Sound() const {
-    return !refused && std::none_of(members.begin(), members.end(),
+    return !refused && split.empty() && std::none_of(members.begin(), members.end(),
                                     [](const UnpackedMember& m) { return !m.damage.empty(); });
 }
 
@@ -125,5 +125,77 @@ ArchiveRead ReadZipMembers(const std::string& archive, uint16_t maxName, bool ke
         }
         read.members.push_back(std::move(member));
     }
+    return read;
+}
+
+namespace {
+
+// The part (from 1) that holds byte `at` of the parts laid end to end (`ends`: each part's end).
+size_t PartOf(const std::vector<uint64_t>& ends, uint64_t at) {
+    return static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), at) - ends.begin()) + 1;
+}
+
+// The reader's verdict where the walk through a split archive stopped before its central directory.
+void StoppedAt(const ArchiveReader& reader, const ArchiveEntry& entry, ArchiveRead& read) {
+    const std::string name(entry.name.p, entry.name.n);
+    const std::string after = read.members.empty() ? "" : " (the one after " + read.members.back().name + ")";
+    if (reader.error >= kFirstRefusal) {
+        read.refused = true;
+        if (RefusesOneMember(reader.error) && !name.empty())
+            read.refusedMembers.push_back({name, AsString(NameAt(kUnpackReasons, reader.error))});
+        read.why = RefusalOf(reader.error, 1, 0, "");
+        if (RefusesOneMember(reader.error)) read.why = "the installer refuses the member" + after;
+        return;
+    }
+    read.split = "the local header of member " + std::to_string(read.members.size() + 1) + after +
+                 " is damaged or cannot be read";
+}
+
+}  // namespace
+
+ArchiveRead ReadSplitMembers(const std::vector<std::string>& parts, uint16_t maxName, bool keepBytes) {
+    ArchiveRead read;
+    std::string stream;
+    std::vector<uint64_t> ends;
+    for (const std::string& part : parts) ends.push_back((stream += part).size());
+    if (stream.size() > UINT32_MAX) {
+        read.why = "its parts pass the 4 GB of a ZIP archive without its 64-bit records";
+        return read;
+    }
+    Memory memory{&stream};
+    auto reader = std::make_unique<ArchiveReader>();
+    std::memset(reader.get(), 0, sizeof *reader);
+    reader->input = ArchiveInput{ReadMemory, &memory, static_cast<uint32_t>(stream.size())};
+    reader->window = FreshHostWindow(Take, nullptr);  // the names' table lies behind the 32 KB
+    if (!StartParts(*reader)) {
+        read.why = "its first part does not begin with the split signature";
+        return read;
+    }
+    read.refused = false;
+    ArchiveEntry entry{};
+    while (NextPartMember(*reader, entry, maxName)) {
+        const ZipEntryRecord& record = entry.record;
+        UnpackedMember member{std::string(entry.name.p, entry.name.n), entry.folder, record.size, "", ""};
+        uint64_t end = uint64_t{record.localOffset} + sizeof(ZipLocalRecord) + record.nameLength +
+                       record.extraLength + record.packedSize;
+        member.firstPart = PartOf(ends, record.localOffset), member.lastPart = PartOf(ends, end ? end - 1 : 0);
+        if (!entry.folder && !UnpackEntry(*reader, entry, FreshHostWindow(Take, keepBytes ? &member.bytes : nullptr))) {
+            // The installer asks again at this member; the ones after it are read all the same.
+            member.damage = DamageOf(*reader, entry);
+            member.bytes.clear();
+            reader->error = ArchiveOk;
+        }
+        PartMemberDone(*reader, entry);
+        read.members.push_back(std::move(member));
+    }
+    if (reader->error) {
+        StoppedAt(*reader, entry, read);
+        return read;
+    }
+    if (!CheckPartDirectory(*reader, entry, static_cast<uint16_t>(parts.size() - 1)))
+        read.split = entry.name.n ? "the central directory's entry for " + std::string(entry.name.p, entry.name.n) +
+                                        " does not agree with the member unpacked in its place"
+                                  : "its central directory or end record does not agree with the members unpacked "
+                                    "(a part missing, cut short, or of another archive)";
     return read;
 }

@@ -12,6 +12,8 @@ struct UnpackedMember {
     uint64_t size = 0;   // as the central directory gives it
     std::string bytes;   // the member unpacked (when asked for)
     std::string damage;  // why it does not unpack whole, in words ("its CRC-32 ..."); empty when it does
+    // A split archive's: the parts (from 1) its local header and the end of its data lie in.
+    size_t firstPart = 0, lastPart = 0;
 };
 
 // A member the installer refuses by itself, and why in the installer's words.
@@ -29,9 +31,18 @@ struct ArchiveRead {
     // Otherwise every member in the central directory's order, each unpacked; the installer
     // unpacks them in that order and stops at the first that is damaged.
     std::vector<UnpackedMember> members;
-    bool Sound() const;  // not refused, and no member damaged
+    // A split archive's fault after its last member (its central directory, or a local header
+    // that cannot be read), which no Enter gets past; the members before it are unpacked.
+    std::string split;
+    bool Sound() const;  // not refused, no member damaged, no split archive's fault
 };
 
 // `maxName`: the longest member path the folder it goes into leaves room for (core's MemberRoom).
 // With `keepBytes` each file's unpacked bytes are kept in its member.
 ArchiveRead ReadZipMembers(const std::string& archive, uint16_t maxName, bool keepBytes);
+
+// A split archive's parts (NAME.Z01 ... NAME.ZIP) in disk order, read as the installer reads them:
+// from the split signature member after member, each name checked as it comes (a refusal ends
+// the walk there, the members before it unpacked: `refused` with the member), each member
+// unpacked, and the central directory at the end held against them all.
+ArchiveRead ReadSplitMembers(const std::vector<std::string>& parts, uint16_t maxName, bool keepBytes);

@@ -2,6 +2,7 @@
 // archive on the disk in the drive, read by the installer's own reader, its members arriving.
 #include "disk_walker.h"
 
+#include "archive_split.h"
 #include "core/archive_lines.h"
 #include "core/archive_reader.h"
 #include "core/dos_names.h"
@@ -49,6 +50,8 @@ void DiskWalker::Unpack(const std::string& text, size_t line) {
     View archiveWord = words[0], folderWord = words[1];
     std::string path, target = directory_;
     if (Locate(AsString(archiveWord), directory_, path) != Place::Source) return;
+    // As the installer does: NAME.Z01 on the disk is a split archive's first part.
+    if (set_.Find(disk_, DosUpper(PartPath(path, 1)))) return UnpackParts(DosUpper(path), folderWord, line);
     const DiskEntry* entry = set_.Find(disk_, DosUpper(path));
     if (!entry) return;  // CheckSources named it
     size_t column = ColumnOf(line, "@SRC");

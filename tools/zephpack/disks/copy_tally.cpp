@@ -25,7 +25,7 @@ uint64_t CopyTally::DiskBytes() const {
 }
 
 void CopyTally::Unpacked(const std::string& folder, const std::vector<std::pair<std::string, uint64_t>>& members,
-                         int disk, const std::string& from, size_t line) {
+                         int disk, const std::string& from, size_t line, const std::vector<int>& partDisks) {
     for (std::string d = folder; !d.empty(); d = Parent(d)) folders_.insert(d);
     for (const auto& [name, size] : members) {
         std::string path = name;
@@ -36,7 +36,7 @@ void CopyTally::Unpacked(const std::string& folder, const std::vector<std::pair<
         path = Joined(folder, DosUpper(path));
         for (std::string d = isFolder ? path : Parent(path); !d.empty(); d = Parent(d)) folders_.insert(d);
         if (isFolder) continue;
-        arrivals[path] = {path, size, disk, from, line, false, {}, name};
+        arrivals[path] = {path, size, disk, from, line, false, {}, name, partDisks};
         onDisk_[path] = size;
     }
 }

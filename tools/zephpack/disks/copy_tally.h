@@ -19,6 +19,7 @@ struct Arrival {
     bool xcopy;        // copied by XCOPY, a program some DOS lack (DOSBox has none)
     std::vector<std::string> parts = {};  // joined: the paths on `disk` of the files, in order
     std::string member = "";  // unpacked: its name in the archive `from` ("DATA/MUSIC.DAT")
+    std::vector<int> partDisks = {};  // unpacked from a split archive: the disk of each part, in order
 };
 
 // A source a COPY or XCOPY names that the disk in the drive does not hold: nothing arrives from it.
@@ -43,8 +44,9 @@ public:
     std::string Take(const std::string& expanded, const Disk* disk, size_t line);
     // An UNPACK of the archive `from` on `disk` into `folder` (from the destination drive's root):
     // the folders it makes, and each of `members` (name as stored, size) arrives.
+    // A split archive's `partDisks` give the disk of each of its parts, the first `disk`.
     void Unpacked(const std::string& folder, const std::vector<std::pair<std::string, uint64_t>>& members,
-                  int disk, const std::string& from, size_t line);
+                  int disk, const std::string& from, size_t line, const std::vector<int>& partDisks = {});
     // A CHGDRV on a removable destination: the next disk holds no folder until MD makes it, and
     // no file of the disks before.
     void NextDestinationDisk() { folders_.clear(), onDisk_.clear(); }

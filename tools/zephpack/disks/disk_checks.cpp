@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "core/header_lines.h"
+#include "archive_split.h"
+#include "core/command_walk.h"
+#include "core_text.h"
 #include "disk_paths.h"
 #include "dos_patterns.h"
 #include "file_commands.h"
@@ -14,6 +17,7 @@
 void DiskWalker::CheckSources(const std::string& text, size_t line) {
     if (!known_) return;
     std::vector<std::string> paths = SourcePaths(text);
+    const bool unpack = ClassifyCommand(AsView(text)) == LineAction::Unpack;
     for (size_t k = 0; k < paths.size(); ++k) {
         std::string path = DosUpper(paths[k]), read;
         size_t start = 0;
@@ -34,15 +38,20 @@ void DiskWalker::CheckSources(const std::string& text, size_t line) {
             Report(line, column, true, "@SRC@" + paths[k] + ": DOS takes wildcards in the last name only");
             continue;
         }
-        if (Resolve(set_.disks[disk_ - 1], read, false).any) continue;
+        // UNPACK's archive may be a split one: the disk must then hold its first part NAME.Z01.
+        const std::string first = PartPath(read, 1);
+        auto starts = [&](const Disk& disk) { return k == 0 && unpack && set_.Find(disk.number, first); };
+        const bool split = std::any_of(set_.disks.begin(), set_.disks.end(), starts);
+        if (Resolve(set_.disks[disk_ - 1], read, false).any || starts(set_.disks[disk_ - 1])) continue;
         std::string elsewhere;
         for (const Disk& other : set_.disks)
-            if (other.number != disk_ && Resolve(other, read, false).any)
+            if (other.number != disk_ && (split ? starts(other) : Resolve(other, read, false).any))
                 elsewhere += (elsewhere.empty() ? "" : ", ") + std::string("DISK") + std::to_string(other.number);
         Report(line, column, true,
                "no file on DISK" + std::to_string(disk_) + " matches @SRC@" + paths[k] + Where() +
                    (elsewhere.empty() ? ""
-                                      : "; it is on " + elsewhere + ", which no prompt before this line asks for"));
+                                      : std::string(split ? "; its first part " + first + " is" : "; it is") + " on " +
+                                            elsewhere + ", which no prompt before this line asks for"));
     }
 }
 

@@ -74,20 +74,22 @@ std::string NoRoomText(uint64_t size, int number, int kb, uint64_t free, uint64_
            std::to_string(needs) + " in whole clusters of " + std::to_string(cluster) + " bytes";
 }
 
-DiskRoom WeighDisks(const DiskSet& set, int kb) {
-    DiskRoom room;
+uint64_t WeighDisk(const Disk& disk, const std::string& label, int kb, std::vector<Problem>& problems) {
     for (const FloppyFormat& format : kFloppyFormats) {
         if (format.kb != kb) continue;
-        for (const Disk& disk : set.disks) {
-            Room on{format, kb, disk.number, format.sectorsPerCluster * 512u, EmptyFloppyBytes(kb), 1, {},
-                    room.problems};
-            // The label file the images hold first: a root entry and its clusters.
-            std::string label, why;
-            DiskLabel(set.label, disk.number, label, why);
-            on.Take(DiskEntry{AsString(kLabelFileName), "-", label.size() + 2, false});
-            for (const DiskEntry& entry : disk.entries) on.Take(entry);
-            room.free.push_back(on.free);
-        }
+        Room on{format, kb, disk.number, format.sectorsPerCluster * 512u, EmptyFloppyBytes(kb), 1, {}, problems};
+        // The label file the images hold first: a root entry and its clusters.
+        std::string text, why;
+        DiskLabel(label, disk.number, text, why);
+        on.Take(DiskEntry{AsString(kLabelFileName), "-", text.size() + 2, false});
+        for (const DiskEntry& entry : disk.entries) on.Take(entry);
+        return on.free;
     }
+    return 0;
+}
+
+DiskRoom WeighDisks(const DiskSet& set, int kb) {
+    DiskRoom room;
+    for (const Disk& disk : set.disks) room.free.push_back(WeighDisk(disk, set.label, kb, room.problems));
     return room;
 }

@@ -19,6 +19,10 @@ struct DiskRoom {
 // is left off its disk (as the images leave it off), and every one of them is named.
 DiskRoom WeighDisks(const DiskSet& set, int kb);
 
+// One disk as the images take it (`label`: the set's label prefix): the bytes it has left, and
+// a problem for each entry that does not fit.
+uint64_t WeighDisk(const Disk& disk, const std::string& label, int kb, std::vector<Problem>& problems);
+
 // How an entry is named in a problem: its host file, or the packed installer.
 std::string ShownEntry(const DiskEntry& entry);
 // The words for a file of `size` bytes that does not fit disk `number` (`kb`): `free` bytes are left

@@ -61,11 +61,13 @@ struct Reader {
         if (problems.size() != before) return;  // a member at fault: named already
         DiskEntry entry{path, host.string(), 0, false, true, ""};
         std::string why;
-        if (!MakeZipArchive(members, entry.content, why)) {
+        auto packed = std::make_shared<std::vector<PackedMember>>();
+        if (!PackZipMembers(members, *packed, why) || !LayOutZip(*packed, entry.content, why)) {
             Add(host.string(), "cannot be made into a ZIP archive: " + why);
             return;
         }
         entry.size = entry.content.size();
+        entry.packed = std::move(packed);
         disk.entries.push_back(std::move(entry));
     }
 

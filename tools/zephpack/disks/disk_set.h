@@ -1,8 +1,11 @@
 // A package folder's disks: DISK1, DISK2, ... and the files on each, named as DOS will see them.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "zip_archive.h"
 
 struct Problem;
 
@@ -14,12 +17,15 @@ struct DiskEntry {
     // A folder FOLDER.ZIP (`host`) goes onto the disk as the ZIP archive of what it holds: these bytes.
     bool archive = false;
     std::string content = "";
+    // Its members as packed, for a split into parts when the archive is larger than its disk's room.
+    std::shared_ptr<const std::vector<PackedMember>> packed = nullptr;
 };
 
 struct Disk {
     int number = 0;                  // 1 for DISK1
-    std::string folder;              // the host folder, as found ("pkg/DISK1")
+    std::string folder;              // the host folder, as found ("pkg/DISK1"); empty for a disk of zephpack's
     std::vector<DiskEntry> entries;  // every folder before what it holds; names in order
+    std::string partsOf = "";        // a disk of zephpack's: the archive folder whose parts it holds
 };
 
 struct DiskSet {

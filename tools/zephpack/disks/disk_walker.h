@@ -65,6 +65,12 @@ private:
     void Insert(const std::string& text, size_t line);
     void Unpack(const std::string& text, size_t line);
     void LongMembers(const ArchiveRead& read, size_t line, size_t column);
+    // A split archive (part_steps.cpp): its parts found as the installer asks for them, its members read.
+    void UnpackParts(const std::string& path, View folderWord, size_t line);
+    bool FindParts(const std::string& path, size_t line, std::vector<std::string>& parts, std::vector<int>& disks);
+    bool SplitRefused(const std::string& named, const ArchiveRead& read, uint16_t room, size_t line);
+    void SplitDamage(const std::string& named, const ArchiveRead& read, const std::vector<int>& disks,
+                     size_t steps, size_t line);
 
     // The line's @SRC@ paths on the disk in the drive (disk_checks.cpp).
     void CheckSources(const std::string& text, size_t line);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "archive_members.h"
+#include "archive_split.h"
 #include "core/archive_reader.h"
 #include "disk_paths.h"
 #include "dos_patterns.h"
@@ -99,16 +100,33 @@ private:
     }
     // A member of an archive on an image as the installer's reader unpacks it; null when the
     // archive is refused or lacks it. `stop`: the first damaged member before it, where UNPACK stops.
-    const UnpackedMember* Member(int disk, const std::string& archive, const std::string& name,
-                                 const UnpackedMember*& stop) {
-        auto key = std::make_pair(disk, archive);
-        if (!unpacked_.count(key)) unpacked_[key] = ReadZipMembers(*OnDisk(disk, archive), kMaxMemberName, true);
+    const UnpackedMember* Member(const Arrival& arrival, const std::string& archive, const UnpackedMember*& stop) {
+        auto key = std::make_pair(arrival.disk, archive);
+        if (!unpacked_.count(key)) unpacked_[key] = Unpacked(arrival, archive);
         stop = nullptr;
         for (const UnpackedMember& member : unpacked_[key].members) {
-            if (member.name == name) return &member;
+            if (member.name == arrival.member) return &member;
             if (!member.damage.empty() && !stop) stop = &member;
         }
         return nullptr;
+    }
+    // The archive an arrival was unpacked from, as the installer's reader reads it from the images:
+    // one file, or a split archive's parts on their disks.
+    ArchiveRead Unpacked(const Arrival& arrival, const std::string& archive) const {
+        if (arrival.partDisks.empty()) return ReadZipMembers(*OnDisk(arrival.disk, archive), kMaxMemberName, true);
+        std::vector<std::string> parts;
+        const size_t count = arrival.partDisks.size();
+        for (size_t k = 1; k <= count; ++k) {
+            const std::string* part = OnDisk(arrival.partDisks[k - 1], PartPath(archive, k, k == count));
+            if (!part) {
+                ArchiveRead missing;
+                missing.why = "its part " + PartPath(archive, k, k == count) + " is not on " +
+                              Disk(arrival.partDisks[k - 1]) + " as it was made";
+                return missing;
+            }
+            parts.push_back(*part);
+        }
+        return ReadSplitMembers(parts, kMaxMemberName, true);
     }
     // Why the archive an arrival was unpacked from holds no such member, in words.
     std::string Refusal(const Arrival& arrival) const {
@@ -135,11 +153,15 @@ private:
         const UnpackedMember* stop = nullptr;  // a damaged member before this one, where UNPACK stops
         std::string damage;                    // this member's own
         for (const std::string& part : joined ? arrival.parts : std::vector<std::string>{arrival.from}) {
-            origin += (origin.empty() ? "" : " + ") + Disk(arrival.disk) + " " + part;
-            const std::string* bytes = OnDisk(arrival.disk, part);
+            const bool split = !arrival.partDisks.empty();
+            origin += (origin.empty() ? "" : " + ") + Disk(arrival.disk) + " " + part +
+                      (split ? " (" + std::to_string(arrival.partDisks.size()) + " parts, " + PartPath(part, 1) +
+                                   " first)"
+                             : "");
+            const std::string* bytes = OnDisk(arrival.disk, split ? PartPath(part, 1) : part);
             if (bytes && !arrival.member.empty()) {
                 origin += ": " + arrival.member;
-                const UnpackedMember* member = Member(arrival.disk, part, arrival.member, stop);
+                const UnpackedMember* member = Member(arrival, part, stop);
                 bytes = member ? &member->bytes : nullptr;
                 if (member) damage = member->damage;
             }

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr uint32_t kLocalHeader = 0x04034b50, kCentralHeader = 0x02014b50, kEndOfCentral = 0x06054b50;
+constexpr uint32_t kSplitSignature = 0x08074b50;  // in front of a split archive's first member
+constexpr uint64_t kEndRecordBytes = 22;  // with no comment
 constexpr uint16_t kStored = 0, kDeflated = 8;
 constexpr uint16_t kMadeByDos = 20;  // high byte 0: MS-DOS attributes; low byte: version 2.0
 constexpr uint16_t kMaximumCompression = 1 << 1;  // general purpose bits 1-2: deflate at its best
@@ -38,23 +40,18 @@ bool Deflated(const std::string& bytes, std::string& out) {
     return size != 0;
 }
 
-struct Written {
-    uint16_t method, flags;
-    uint32_t crc, compressed, size, offset;
-};
-
 // The fields a local header and its central directory entry share, from the version needed to
 // extract to the extra field's length (none).
-void PutSharedFields(std::string& archive, const ZipMember& member, const Written& w) {
-    Put16(archive, w.method == kDeflated ? 20 : 10);  // the version needed to extract
-    Put16(archive, w.flags);
-    Put16(archive, w.method);
-    Put16(archive, member.time);
-    Put16(archive, member.date);
-    Put32(archive, w.crc);
-    Put32(archive, w.compressed);
-    Put32(archive, w.size);
-    Put16(archive, static_cast<uint32_t>(member.name.size()));
+void PutSharedFields(std::string& archive, const PackedMember& m) {
+    Put16(archive, m.method == kDeflated ? 20 : 10);  // the version needed to extract
+    Put16(archive, m.flags);
+    Put16(archive, m.method);
+    Put16(archive, m.time);
+    Put16(archive, m.date);
+    Put32(archive, m.crc);
+    Put32(archive, static_cast<uint32_t>(m.data.size()));
+    Put32(archive, m.size);
+    Put16(archive, static_cast<uint32_t>(m.name.size()));
     Put16(archive, 0);  // no extra field
 }
 
@@ -77,80 +74,187 @@ namespace {
 constexpr uint64_t kMost32 = std::numeric_limits<uint32_t>::max();
 const char* const kPast4Gb = "the archive passes the 4 GB that a ZIP archive without its 64-bit records holds";
 
-// A member's local header and data, deflated or stored where deflate is not smaller; false with
-// the reason when it cannot be.
-bool PutLocal(std::string& archive, const ZipMember& member, Written& w, std::string& why) {
-    if (member.name.size() > 0xFFFF || member.bytes.size() >= kMost32 || archive.size() >= kMost32) {
+// A member's fields and data, deflated or stored where deflate is not smaller; false with the
+// reason when it cannot be.
+bool Pack(const ZipMember& member, PackedMember& m, std::string& why) {
+    if (member.name.size() > 0xFFFF || member.bytes.size() >= kMost32) {
         why = member.name + ": too large for the fields of a ZIP archive without its 64-bit records";
         return false;
     }
-    w = Written{kStored, 0, 0, 0, static_cast<uint32_t>(member.bytes.size()), static_cast<uint32_t>(archive.size())};
-    w.crc = libdeflate_crc32(0, member.bytes.data(), member.bytes.size());
-    std::string deflated;
-    const std::string* data = &member.bytes;
+    m = PackedMember{member.name, member.time, member.date, kStored, 0, 0, static_cast<uint32_t>(member.bytes.size()),
+                     ""};
+    m.crc = libdeflate_crc32(0, member.bytes.data(), member.bytes.size());
     if (!member.bytes.empty()) {
-        if (!Deflated(member.bytes, deflated)) {
+        if (!Deflated(member.bytes, m.data)) {
             why = member.name + ": libdeflate could not deflate it";
             return false;
         }
-        if (deflated.size() < member.bytes.size()) w.method = kDeflated, w.flags = kMaximumCompression, data = &deflated;
+        if (m.data.size() < member.bytes.size()) {
+            m.method = kDeflated, m.flags = kMaximumCompression;
+            return true;
+        }
     }
-    w.compressed = static_cast<uint32_t>(data->size());
-    Put32(archive, kLocalHeader);
-    PutSharedFields(archive, member, w);
-    archive += member.name;
-    archive += *data;
+    m.data = member.bytes;
     return true;
 }
 
-// A member's entry in the central directory.
-void PutCentral(std::string& archive, const ZipMember& member, const Written& w) {
-    bool folder = !member.name.empty() && member.name.back() == '/';
-    Put32(archive, kCentralHeader);
-    Put16(archive, kMadeByDos);
-    PutSharedFields(archive, member, w);
-    Put16(archive, 0);  // comment
-    Put16(archive, 0);  // the disk it starts on
-    Put16(archive, 0);  // internal attributes
-    Put32(archive, folder ? kFolderAttribute : kArchiveAttribute);
-    Put32(archive, w.offset);
-    archive += member.name;
+std::string LocalHeader(const PackedMember& m) {
+    std::string header;
+    Put32(header, kLocalHeader);
+    PutSharedFields(header, m);
+    return header + m.name;
 }
 
-// The end record of a central directory of `entries` from `central` on to the archive's end.
-void PutEnd(std::string& archive, size_t entries, uint32_t central) {
-    const uint32_t centralSize = static_cast<uint32_t>(archive.size() - central);
-    Put32(archive, kEndOfCentral);
-    Put16(archive, 0);  // this disk
-    Put16(archive, 0);  // the disk the central directory starts on
-    Put16(archive, static_cast<uint32_t>(entries));
-    Put16(archive, static_cast<uint32_t>(entries));
-    Put32(archive, centralSize);
-    Put32(archive, central);
-    Put16(archive, 0);  // no comment
+// A member's entry in the central directory: its local header on disk `disk` (from 0), at `offset` in it.
+std::string CentralEntry(const PackedMember& m, uint16_t disk, uint32_t offset) {
+    bool folder = !m.name.empty() && m.name.back() == '/';
+    std::string entry;
+    Put32(entry, kCentralHeader);
+    Put16(entry, kMadeByDos);
+    PutSharedFields(entry, m);
+    Put16(entry, 0);  // comment
+    Put16(entry, disk);
+    Put16(entry, 0);  // internal attributes
+    Put32(entry, folder ? kFolderAttribute : kArchiveAttribute);
+    Put32(entry, offset);
+    return entry + m.name;
+}
+
+// Where the records and data go: one part without end (`room` 0), or parts of at most `firstRoom`
+// and then `room` bytes each, a record never across a part's end.
+class Parts {
+public:
+    Parts(uint64_t firstRoom, uint64_t room) : parts(1), firstRoom_(firstRoom), room_(room) {}
+
+    std::vector<std::string> parts;
+    std::string why;
+
+    uint16_t Disk() const { return static_cast<uint16_t>(parts.size() - 1); }
+    uint32_t Offset() const { return static_cast<uint32_t>(parts.back().size()); }
+
+    // Room for a record of `size` bytes in the part being filled, a new part begun if need be;
+    // false (with `why`) when no part holds it.
+    bool Place(uint64_t size) {
+        if (!room_ || parts.back().size() + size <= Room()) return Within();
+        if (parts.size() == 1) {
+            why = "the first part's " + std::to_string(firstRoom_) +
+                  " bytes do not hold the split signature and the first member's local header";
+            return false;
+        }
+        if (size > room_) {
+            why = "a record of " + std::to_string(size) + " bytes is larger than a part";
+            return false;
+        }
+        return Next();
+    }
+    // Bytes that may run on from one part into the next.
+    bool Data(const std::string& bytes) {
+        for (size_t at = 0; at < bytes.size();) {
+            if (room_ && parts.back().size() == Room() && !Next()) return false;
+            size_t piece = room_ ? std::min<uint64_t>(bytes.size() - at, Room() - parts.back().size()) : bytes.size();
+            parts.back().append(bytes, at, piece);
+            at += piece;
+        }
+        return Within();
+    }
+
+private:
+    uint64_t Room() const { return parts.size() == 1 ? firstRoom_ : room_; }
+    bool Next() {
+        if (parts.size() == kMaxSplitParts) {
+            why = "it takes more than " + std::to_string(kMaxSplitParts) + " parts (NAME.Z01 to NAME.Z98, then NAME.ZIP)";
+            return false;
+        }
+        parts.emplace_back();
+        return true;
+    }
+    bool Within() {
+        if (parts.back().size() < kMost32) return true;
+        why = kPast4Gb;
+        return false;
+    }
+
+    const uint64_t firstRoom_, room_;
+};
+
+// Every member's local header and data, the central directory, the end record; false with
+// `out.why`.
+bool LayOut(const std::vector<PackedMember>& packed, Parts& out) {
+    std::vector<std::pair<uint16_t, uint32_t>> at;  // each local header's disk and offset
+    for (const PackedMember& m : packed) {
+        std::string header = LocalHeader(m);
+        if (!out.Place(header.size())) return false;
+        at.push_back({out.Disk(), out.Offset()});
+        if (!out.Data(header) || !out.Data(m.data)) return false;
+    }
+    std::vector<uint16_t> entryDisks;
+    uint16_t directoryDisk = out.Disk();
+    uint32_t directoryAt = out.Offset();
+    uint64_t directorySize = 0;
+    for (size_t i = 0; i < packed.size(); ++i) {
+        std::string entry = CentralEntry(packed[i], at[i].first, at[i].second);
+        if (!out.Place(entry.size())) return false;
+        if (!i) directoryDisk = out.Disk(), directoryAt = out.Offset();
+        entryDisks.push_back(out.Disk());
+        directorySize += entry.size();
+        if (!out.Data(entry)) return false;
+    }
+    if (!out.Place(kEndRecordBytes)) return false;
+    std::string end;
+    Put32(end, kEndOfCentral);
+    Put16(end, out.Disk());
+    Put16(end, directoryDisk);
+    Put16(end, static_cast<uint32_t>(std::count(entryDisks.begin(), entryDisks.end(), out.Disk())));
+    Put16(end, static_cast<uint32_t>(packed.size()));
+    Put32(end, static_cast<uint32_t>(directorySize));
+    Put32(end, directoryAt);
+    Put16(end, 0);  // no comment
+    return out.Data(end);
 }
 
 }  // namespace
 
-bool MakeZipArchive(const std::vector<ZipMember>& members, std::string& archive, std::string& why) {
-    archive.clear();
+bool PackZipMembers(const std::vector<ZipMember>& members, std::vector<PackedMember>& packed, std::string& why) {
+    packed.assign(members.size(), PackedMember{});
     if (members.size() > 0xFFFF) {
         why = std::to_string(members.size()) + " members; a ZIP archive without its 64-bit records holds 65535";
         return false;
     }
-    std::vector<Written> written(members.size());
     for (size_t i = 0; i < members.size(); ++i)
-        if (!PutLocal(archive, members[i], written[i], why)) return false;
-    if (archive.size() >= kMost32) {
-        why = kPast4Gb;
+        if (!Pack(members[i], packed[i], why)) return false;
+    return true;
+}
+
+bool LayOutZip(const std::vector<PackedMember>& packed, std::string& archive, std::string& why) {
+    Parts out(0, 0);
+    if (!LayOut(packed, out)) {
+        why = out.why;
         return false;
     }
-    const uint32_t central = static_cast<uint32_t>(archive.size());
-    for (size_t i = 0; i < members.size(); ++i) PutCentral(archive, members[i], written[i]);
-    if (archive.size() >= kMost32) {
-        why = kPast4Gb;
+    archive = std::move(out.parts[0]);
+    return true;
+}
+
+bool MakeZipArchive(const std::vector<ZipMember>& members, std::string& archive, std::string& why) {
+    archive.clear();
+    std::vector<PackedMember> packed;
+    return PackZipMembers(members, packed, why) && LayOutZip(packed, archive, why);
+}
+
+bool LayOutSplitZip(const std::vector<PackedMember>& packed, uint64_t firstRoom, uint64_t room,
+                    std::vector<std::string>& parts, std::string& why) {
+    Parts out(firstRoom, room);
+    std::string signature;
+    Put32(signature, kSplitSignature);
+    if (!room || firstRoom < signature.size()) {
+        why = "the first part's " + std::to_string(firstRoom) + " bytes do not hold the split signature";
         return false;
     }
-    PutEnd(archive, members.size(), central);
+    out.parts[0] = signature;
+    if (!LayOut(packed, out)) {
+        why = out.why;
+        return false;
+    }
+    parts = std::move(out.parts);
     return true;
 }
