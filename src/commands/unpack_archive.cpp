@@ -90,10 +90,9 @@ void RemoveUnfinished() {
 // The part's name for `partNumber`: its two digits, which it returns.
 char* NamePart() {
     UnpackState& s = State();
-    char* digits = s.part.p + s.part.n - 2;
-    digits[0] = static_cast<char>('0' + s.partNumber / 10);
-    digits[1] = static_cast<char>('0' + s.partNumber % 10);
-    return digits;
+    char* extension = s.part.p + s.part.n - 3;
+    NamePartExtension(extension, s.partNumber);
+    return extension + 1;
 }
 
 // Escape at a prompt of a split archive: the unfinished member removed, the memory of the line
@@ -122,7 +121,7 @@ void OpenPart() {
             if (!s.lastPart ||
                 ReadAt(kArchiveFile, length - uint32_t{sizeof end} + 1, reinterpret_cast<char*>(&end), sizeof end) !=
                     sizeof end ||
-                end.signature != 0x06054B50 || end.disk == s.partNumber - 1)
+                TakenForPart(end, s.partNumber))
                 return;
             // The last part, but of another number (its end record where it ends the file): the
             // wrong disk.
@@ -147,7 +146,7 @@ uint16_t ReadParts(void*, uint32_t offset, uint8_t* buffer, uint16_t count) {
     uint16_t done = 0;
     while (done < count && offset >= s.partBase) {
         if (offset >= s.partEnd) {
-            if (s.lastPart || s.partNumber == 99) break;
+            if (s.lastPart || s.partNumber == kMaxSplitParts) break;
             s.partBase = s.partEnd;
             ++s.partNumber;
             OpenPart();
@@ -268,7 +267,6 @@ uint8_t UnpackOnce(View archive, View folder, uint16_t kept) {
     // the disk too, or on a later one).
     Put(s.part.p, archive);
     s.part.n = archive.n;
-    s.part.p[archive.n - 3] = 'Z';
     s.partNumber = 1;
     NamePart();
     uint8_t reason = 0;

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint32_t kEndSignature = 0x06054B50, kEntrySignature = 0x02014B50;
 constexpr uint16_t kEndBytes = sizeof(ZipEndRecord), kEntryBytes = sizeof(ZipEntryRecord);
 constexpr uint16_t kEncrypted = 0x0041;  // traditional and strong encryption
 constexpr uint16_t kUtf8Name = 0x0800;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kSplitSignature = 0x08074B50, kLocalSignature = 0x04034B50;
-constexpr uint32_t kEntrySignature = 0x02014B50, kEndSignature = 0x06054B50;
 constexpr uint16_t kDescriptor = 0x0008;  // the sizes and CRC-32 behind the data, not in the header
 
 // The 4 bytes at the walk's place: a record's signature (0 after a failure).
@@ -85,4 +83,10 @@ bool CheckPartDirectory(ArchiveReader& reader, ArchiveEntry& entry, uint16_t las
         Damaged(reader);
     }
     return !reader.error;
+}
+
+void NamePartExtension(char* extension, uint8_t number) {
+    extension[0] = 'Z';
+    extension[1] = static_cast<char>('0' + number / 10);
+    extension[2] = static_cast<char>('0' + number % 10);
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kLocalSignature = 0x04034B50;
 constexpr uint16_t kLocalBytes = sizeof(ZipLocalRecord);
 constexpr uint16_t kDeflated = 8;
 

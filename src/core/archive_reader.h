@@ -80,6 +80,20 @@ struct __attribute__((packed)) ZipLocalRecord {
 };
 static_assert(sizeof(ZipEndRecord) == 22 && sizeof(ZipEntryRecord) == 46 && sizeof(ZipLocalRecord) == 30,
               "the records' sizes");
+constexpr uint32_t kEndSignature = 0x06054B50, kEntrySignature = 0x02014B50;
+constexpr uint32_t kLocalSignature = 0x04034B50, kSplitSignature = 0x08074B50;
+
+// A split archive's parts are named as the archive with the extension Z01, Z02, ... up to Z98,
+// and the last part is the archive's own name (NAME.ZIP), its end record's disk its number less one.
+constexpr uint8_t kMaxSplitParts = 99;
+// Part `number`'s extension, "Z" and two digits, over the three characters at `extension`.
+void NamePartExtension(char* extension, uint8_t number);
+// NAME.ZIP, found where part `number` is asked for, is taken for that part unless the 22 bytes at
+// its end (`tail`) are the end record of another part: another disk of the set. (Behind a comment
+// the end record is not at the end: the reader then finds out whether it belongs.)
+inline bool TakenForPart(const ZipEndRecord& tail, uint8_t number) {
+    return tail.signature != kEndSignature || tail.disk == number - 1;
+}
 
 // A member name as DOS takes it (see NextEntry), up to DOS's own path length.
 constexpr uint16_t kMaxMemberName = 64;

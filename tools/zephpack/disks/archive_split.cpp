@@ -70,15 +70,16 @@ void Split(DiskSet& set, size_t at, size_t index, uint64_t room, int kb, std::ve
 
 std::string PartPath(const std::string& path, size_t number, bool last) {
     if (last || path.size() < 3) return path;
-    return path.substr(0, path.size() - 3) + "Z" + static_cast<char>('0' + number / 10 % 10) +
-           static_cast<char>('0' + number % 10);
+    std::string part = path;
+    NamePartExtension(&part[part.size() - 3], static_cast<uint8_t>(number));
+    return part;
 }
 
 bool EndsSplitArchive(const std::string& bytes, size_t parts) {
     ZipEndRecord end{};
     if (bytes.size() < sizeof end) return false;
     bytes.copy(reinterpret_cast<char*>(&end), sizeof end, bytes.size() - sizeof end);
-    return end.signature == 0x06054B50 && end.disk == parts - 1;
+    return TakenForPart(end, static_cast<uint8_t>(parts));
 }
 
 void SplitLargeArchives(DiskSet& set, int kb, std::vector<Problem>& problems) {

@@ -11,8 +11,8 @@
 // extension's last two letters the number (GAME.Z01, DATA\GAME.Z02); `last`: the archive's own name.
 std::string PartPath(const std::string& path, size_t number, bool last = false);
 
-// Whether `bytes` (a file NAME.ZIP) is the last part of a split archive of `parts` parts, as the
-// installer takes it: an end record where the file ends, of that part's number.
+// Whether `bytes` (a file NAME.ZIP) is taken for part `parts` of a split archive, the last, as
+// the installer takes it (core's TakenForPart): no end record of another part where the file ends.
 bool EndsSplitArchive(const std::string& bytes, size_t parts);
 
 // Every archive of a folder NAME.ZIP (disk by disk, in order) that the room its disk has left on

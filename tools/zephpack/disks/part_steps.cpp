@@ -29,7 +29,7 @@ bool EntryBytes(const DiskEntry& entry, std::string& bytes) {
 }
 
 // Part `number` of the archive at `path` on disk `disk`, as the installer takes it: NAME.Znn, or
-// NAME.ZIP with an end record of that part's number; its bytes, or false.
+// NAME.ZIP taken for it (no end record of another part at its end); its bytes, or false.
 bool PartOn(const DiskSet& set, int disk, const std::string& path, size_t number, std::string& bytes, bool& last) {
     const DiskEntry* part = set.Find(disk, PartPath(path, number));
     last = false;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kLocalHeader = 0x04034b50, kCentralHeader = 0x02014b50, kEndOfCentral = 0x06054b50;
-constexpr uint32_t kSplitSignature = 0x08074b50;  // in front of a split archive's first member
 constexpr uint64_t kEndRecordBytes = 22;  // with no comment
 constexpr uint16_t kStored = 0, kDeflated = 8;
 constexpr uint16_t kMadeByDos = 20;  // high byte 0: MS-DOS attributes; low byte: version 2.0
@@ -100,7 +98,7 @@ bool Pack(const ZipMember& member, PackedMember& m, std::string& why) {
 
 std::string LocalHeader(const PackedMember& m) {
     std::string header;
-    Put32(header, kLocalHeader);
+    Put32(header, kLocalSignature);
     PutSharedFields(header, m);
     return header + m.name;
 }
@@ -109,7 +107,7 @@ std::string LocalHeader(const PackedMember& m) {
 std::string CentralEntry(const PackedMember& m, uint16_t disk, uint32_t offset) {
     bool folder = !m.name.empty() && m.name.back() == '/';
     std::string entry;
-    Put32(entry, kCentralHeader);
+    Put32(entry, kEntrySignature);
     Put16(entry, kMadeByDos);
     PutSharedFields(entry, m);
     Put16(entry, 0);  // comment
@@ -201,7 +199,7 @@ bool LayOut(const std::vector<PackedMember>& packed, Parts& out) {
     }
     if (!out.Place(kEndRecordBytes)) return false;
     std::string end;
-    Put32(end, kEndOfCentral);
+    Put32(end, kEndSignature);
     Put16(end, out.Disk());
     Put16(end, directoryDisk);
     Put16(end, static_cast<uint32_t>(std::count(entryDisks.begin(), entryDisks.end(), out.Disk())));

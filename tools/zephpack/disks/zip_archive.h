@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/archive_reader.h"
+
 struct ZipMember {
     std::string name;   // inside the archive, with forward slashes: "DATA/PARTS.DAT"; a folder ends in "/"
     std::string bytes;  // a file's contents; empty for a folder
@@ -38,6 +40,5 @@ bool LayOutZip(const std::vector<PackedMember>& packed, std::string& archive, st
 // directory entry or end record across a part's end; the central directory's disks and offsets
 // the parts' own. False with the reason when the first part cannot hold the signature and the
 // first local header, or it takes more than kMaxSplitParts parts.
-constexpr size_t kMaxSplitParts = 99;  // NAME.Z01 to NAME.Z98, then NAME.ZIP
 bool LayOutSplitZip(const std::vector<PackedMember>& packed, uint64_t firstRoom, uint64_t room,
                     std::vector<std::string>& parts, std::string& why);
