@@ -136,6 +136,15 @@ TEST_F(SplitCheckTest, CheckFollowsUnpackAcrossTheParts) {
          "error: part 3 of the split archive @SRC@GAME.ZIP (GAME.Z03, or GAME.ZIP as its last part) is on none "
          "of the disks: the installer asks \"Insert disk 3 of ...\" again after every Enter",
          1},
+        // Read in disk order, a split archive is refused at a member too long for a typed destination.
+        {"a member path too long for the longest destination",
+         {{"DISK1/GAME.ZIP/AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD.TXT", Noise(400000, 9)}},
+         unpack,
+         "the member AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD.TXT (39 characters) does not fit behind the folder in the 79 "
+         "characters of a DOS name: the longest destination it fits has 39 characters (the one offered has 8); with "
+         "a longer one typed, the installer refuses the split archive at that member, which it reads in disk order, "
+         "after the members before it are written [long-member]",
+         0},
         {"the wrong disk in the drive at UNPACK",
          {{"DISK1/GAME.Z01", parts[0]}, {"DISK2/GAME.Z02", parts[1]}, {"DISK3/GAME.ZIP", parts[2]}},
          "INSERT DISK2\r\n" + unpack,

@@ -102,8 +102,9 @@ void DiskWalker::Unpack(const std::string& text, size_t line) {
 }
 
 // The longest member path fits behind the folder with the destination offered; a longer
-// destination typed may leave it no room, and the installer then refuses the whole archive.
-void DiskWalker::LongMembers(const ArchiveRead& read, size_t line, size_t column) {
+// destination typed may leave it no room, and the installer then refuses the whole archive (a
+// split one, read in disk order with its central directory last, at that member).
+void DiskWalker::LongMembers(const ArchiveRead& read, size_t line, size_t column, bool split) {
     size_t longest = 0;
     std::string name;
     for (const UnpackedMember& m : read.members)
@@ -126,7 +127,9 @@ void DiskWalker::LongMembers(const ArchiveRead& read, size_t line, size_t column
                "folder in the " + std::to_string(kMaxDosNameLength) + " characters of a DOS name: " +
                (fits(most) ? "the longest destination it fits has " + std::to_string(most) + " characters"
                            : "it fits no destination longer than the one offered") +
-               " (the one offered has " + offered + "); with a longer one typed, the installer refuses the "
-               "whole archive before it writes anything",
+               " (the one offered has " + offered + "); with a longer one typed, the installer refuses the " +
+               (split ? "split archive at that member, which it reads in disk order, after the members before it are "
+                        "written"
+                      : "whole archive before it writes anything"),
            warning::kLongMember);
 }

@@ -64,7 +64,7 @@ private:
     // UNPACK and INSERT (archive_steps.cpp).
     void Insert(const std::string& text, size_t line);
     void Unpack(const std::string& text, size_t line);
-    void LongMembers(const ArchiveRead& read, size_t line, size_t column);
+    void LongMembers(const ArchiveRead& read, size_t line, size_t column, bool split = false);
     // A split archive (part_steps.cpp): its parts found as the installer asks for them, its members read.
     void UnpackParts(const std::string& path, View folderWord, size_t line);
     bool FindParts(const std::string& path, size_t line, std::vector<std::string>& parts, std::vector<int>& disks);

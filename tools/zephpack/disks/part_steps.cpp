@@ -139,7 +139,7 @@ void DiskWalker::UnpackParts(const std::string& path, View folderWord, size_t li
                               std::to_string(first) + ")";
     ArchiveRead read = ReadSplitMembers(parts, room, false);
     if (SplitRefused(named, read, room, line)) return;
-    LongMembers(read, line, ColumnOf(line, "@SRC"));
+    LongMembers(read, line, ColumnOf(line, "@SRC"), true);
     SplitDamage(named, read, disks, steps, line);
     std::string target = directory_;
     if (folderWord.n && Locate(AsString(folderWord), directory_, target) != Place::Destination) return;
