@@ -2,6 +2,8 @@
 // archive on the disk in the drive, read by the installer's own reader, its members arriving.
 #include "disk_walker.h"
 
+#include <algorithm>
+
 #include "archive_split.h"
 #include "core/archive_lines.h"
 #include "core/archive_reader.h"
@@ -102,31 +104,53 @@ void DiskWalker::Unpack(const std::string& text, size_t line) {
 }
 
 // The longest member path fits behind the folder with the destination offered; a longer
-// destination typed may leave it no room, and the installer then refuses the whole archive (a
-// split one, read in disk order with its central directory last, at that member).
+// destination typed may leave it no room in the 79 characters of a DOS name, and the installer
+// then refuses the whole archive (a split one, read in disk order with its central directory
+// last, at that member). The destination it still fits is weighed by core's rule, as the
+// installer weighs it: the folders too, in 66 characters. (That limit alone warns of nothing: it
+// binds every subfolder behind a destination typed of 62 characters or more.)
 void DiskWalker::LongMembers(const ArchiveRead& read, size_t line, size_t column, bool split) {
     size_t longest = 0;
-    std::string name;
-    for (const UnpackedMember& m : read.members)
-        if (m.name.size() - m.folder > longest) longest = m.name.size() - m.folder, name = m.name;
-    auto fits = [&](uint16_t length) {
+    for (const UnpackedMember& m : read.members) longest = std::max(longest, m.name.size() - m.folder);
+    const UnpackedMember* tightest = nullptr;
+    // 0: the line does not expand with a destination of `length`; else the room behind its folder.
+    auto room = [&](uint16_t length) -> uint16_t {
         PathText destination = DestinationOfLength('C', length);
         Text<kCommandTextCapacity> stored, expanded;
         View words[2];
-        return Assign(stored.e(), AsView(trimmed_[line - 1])) &&
-               ExpandCommandText(stored, source_, destination, 'C', expanded.e()) == ExpandResult::Ok &&
-               UnpackWords(expanded, words) && longest <= MemberRoom(UnpackFolder(words[1], destination));
+        if (!Assign(stored.e(), AsView(trimmed_[line - 1])) ||
+            ExpandCommandText(stored, source_, destination, 'C', expanded.e()) != ExpandResult::Ok ||
+            !UnpackWords(expanded, words))
+            return 0;
+        return MemberRoom(UnpackFolder(words[1], destination));
     };
-    if (name.empty() || fits(kLongestTyped)) return;
+    // Whether every member fits; the longest that does not is the one named.
+    auto fits = [&](uint16_t length) {
+        const uint16_t behind = room(length);
+        const UnpackedMember* misfit = nullptr;
+        for (const UnpackedMember& m : read.members) {
+            bool folder;
+            if ((!behind || MemberPathFault(AsView(m.name), behind, folder) == PathFault::TooLong) &&
+                (!misfit || m.name.size() > misfit->name.size()))
+                misfit = &m;
+        }
+        if (misfit) tightest = misfit;
+        return !misfit;
+    };
+    if (read.members.empty() || longest <= room(kLongestTyped)) return;
     uint16_t most = kLongestTyped;
     while (most > kShortestDestination && !fits(most)) --most;
+    const bool fitsOne = fits(most);
+    if (!tightest) return;
+    const std::string& name = tightest->name;
     const std::string offered = std::to_string(FieldText(target_).size());
     Report(line, column, false,
            "with a destination of " + std::to_string(kLongestTyped) + " characters, the longest a user can type, "
-               "the member " + name + " (" + std::to_string(longest) + " characters) does not fit behind the "
-               "folder in the " + std::to_string(kMaxDosNameLength) + " characters of a DOS name: " +
-               (fits(most) ? "the longest destination it fits has " + std::to_string(most) + " characters"
-                           : "it fits no destination longer than the one offered") +
+               "the member " + name + " (" + std::to_string(name.size() - tightest->folder) + " characters) does "
+               "not fit behind the folder in the " + std::to_string(kMaxDosNameLength) + " characters of a DOS "
+               "name: " +
+               (fitsOne ? "the longest destination it fits has " + std::to_string(most) + " characters"
+                        : "it fits no destination longer than the one offered") +
                " (the one offered has " + offered + "); with a longer one typed, the installer refuses the " +
                (split ? "split archive at that member, which it reads in disk order, after the members before it are "
                         "written"
