@@ -6,7 +6,8 @@
 # last the compressed example, examples/compressed: zephpack disks deflates its archives onto two
 # images (proved on FreeDOS when ZEPH_FREEDOS_IMAGE, or ../shared/freedos/freedos722.img beside the
 # repository, is there) and a scripted DOSBox run installs the set, UNPACK and INSERT run by the
-# installer itself.
+# installer itself. Then the spanning example, examples/spanning: zephpack disks --size 360 splits
+# its one archive over three images, proves them, and a scripted DOSBox run installs them.
 # Options are passed on to tools/dev/demo/demo.py (--headless, --pictures DIR).
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -6,10 +6,14 @@ installing from them, disk 2 put in at the package's prompt. Last the compressed
 examples/compressed: zephpack disks deflates its archives onto two images (proved on FreeDOS when
 its boot floppy is there), and a scripted DOSBox run installs the set from the images, UNPACK and
 INSERT run by the installer itself: Enter at INSERT's prompt with disk 1 still in names it, then
-disk 2 goes in."""
+disk 2 goes in. Then the spanning example, examples/spanning: a program with a file larger than a
+floppy and one UNPACK line, which zephpack disks --size 360 splits into an archive over three
+floppies and proves; a scripted DOSBox run installs it, each next disk put in at the installer's
+own prompt."""
 import argparse
 import io
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -76,7 +80,8 @@ def show_files(hard: Path):
     width = max(map(len, names), default=0)
     for name, path in zip(names, files):
         text = path.read_bytes()
-        first = text.decode("cp437").splitlines()[0] if text else ""
+        printable = all(32 <= byte < 127 or byte in (9, 10, 13, 26) for byte in text[:256])
+        first = text.decode("cp437").splitlines()[0] if text and printable else "(binary)" if text else ""
         print(f"   {name:<{width}} {len(text):6} bytes   {first[:40]}")
 
 
@@ -112,12 +117,15 @@ def install_window(disk: Path, hard: Path):
                     "-c", "a:", "-c", "ZEPHINST"], check=False)
 
 
-def zephpack_disks(build: Path, example: str, out: Path, *options: str):
-    """zephpack disks on an example, the command shown as typed from the repository."""
+def zephpack_disks(build: Path, example, out: Path, *options: str):
+    """zephpack disks on an example (its name, or the folder of a copy), the command shown as typed
+    from the repository."""
+    folder = example if isinstance(example, Path) else ROOT / "examples" / example
     shown = out.relative_to(ROOT) if out.is_relative_to(ROOT) else out
-    print(f"   $ zephpack disks examples/{example} --installer build/ZEPHINST.EXE -o {shown} {' '.join(options)}".rstrip(),
+    named = folder.relative_to(ROOT) if folder.is_relative_to(ROOT) else folder
+    print(f"   $ zephpack disks {named} --installer build/ZEPHINST.EXE -o {shown} {' '.join(options)}".rstrip(),
           flush=True)
-    done = subprocess.run([str(build / "zephpack"), "disks", str(ROOT / "examples" / example), "--installer",
+    done = subprocess.run([str(build / "zephpack"), "disks", str(folder), "--installer",
                            str(build / "ZEPHINST.EXE"), "-o", str(out), *options], capture_output=True, text=True)
     for line in (done.stderr + done.stdout).splitlines():
         print(f"   {line}")
@@ -172,6 +180,54 @@ def install_compressed(images: Path, hard: Path, pictures: Path = None):
         sys.exit(f"the compressed set did not install: {result.describe()}")
 
 
+def spanning_images(build: Path, work: Path) -> Path:
+    say("The spanning example (examples/spanning): one UNPACK line for a program with a file of\n"
+        "   900,000 random bytes, larger than a floppy; zephpack disks --size 360 writes its GAME.ZIP as a\n"
+        "   split archive whose parts fill disk 1 and two more, and proves the set from the images")
+    source = fresh(work / "spanning-source")
+    shutil.copytree(ROOT / "examples" / "spanning", source, dirs_exist_ok=True)
+    # The same bytes every run: the repository keeps no file of that size.
+    (source / "DISK1" / "GAME.ZIP" / "MOVIE.DAT").write_bytes(random.Random(1993).randbytes(900_000))
+    images = work / "spanning"
+    zephpack_disks(build, source, images, "--size", "360", "--prove")
+    for image in sorted(images.glob("DISK*.IMG")):
+        parts = {name: len(data) for name, data in read_image(image).items() if name.startswith("GAME.")}
+        print(f"   {image.name} holds " + ", ".join(f"{name} ({size} bytes)" for name, size in sorted(parts.items())))
+    return images
+
+
+def install_spanning(images: Path, hard: Path, pictures: Path = None):
+    say("Installing the spanning set in DOSBox (scripted) from the images: the installer asks for each\n"
+        "   part's disk itself")
+    disks = sorted(images.glob("DISK*.IMG"))
+    keys = Keys().key("Enter").text("C").key("Enter")
+    for number in range(2, len(disks) + 1):
+        keys = keys.wait(f"Insert disk {number} of A:\\GAME.ZIP")
+        if number == 2:
+            keys = keys.snap()
+        keys = keys.swap(f"disk{number}").key("Enter")
+    result = run_dos([OnScreen("ZEPHINST"), OnScreen("D:\\SCRSHOT D:\\END.BIN")], keys=keys, cwd="A:\\",
+                     drives=[Drive("a", image=str(disks[0])), Drive("c", folder=hard),
+                             Drive("d", files={"SCRSHOT.COM": Path(os.environ["TESTKIT_BIN"]) / "SCRSHOT.COM"})],
+                     floppies={f"disk{number}": str(disk) for number, disk in enumerate(disks, 1) if number > 1},
+                     timeout=180)
+    result.require_finished()
+    screens = result.snapshots + [Snapshot.parse(len(result.snapshots) + 1, result.files["d"]["END.BIN"])]
+    for number, (step, snapshot) in enumerate(zip(["part 1 unpacked: the prompt for disk 2",
+                                                   f"the end, all {len(disks)} disks read"], screens), 1):
+        say(f"Spanning set, screen {number}: {step}")
+        print(render.as_ansi(snapshot), end="")
+        if pictures:
+            render.write_png(snapshot, pictures / f"spanning{number}.png")
+    print(f"   exit code {result.exit_codes[0]}")
+    if result.exit_codes[0] != 0:
+        sys.exit(f"the spanning set did not install: {result.describe()}")
+    movie = hard / "MOVIE" / "MOVIE.DAT"
+    if movie.read_bytes() != random.Random(1993).randbytes(900_000):
+        sys.exit("the spanning set's MOVIE.DAT did not arrive byte for byte")
+    print(f"   C:\\MOVIE\\MOVIE.DAT: {movie.stat().st_size} bytes, byte for byte as packed")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", default=str(ROOT / "build"))
@@ -199,6 +255,10 @@ def main():
     images = compressed_images(build, work)
     hard = fresh(work / "compressed-hard")
     install_compressed(images, hard, pictures)
+    show_files(hard)
+    images = spanning_images(build, work)
+    hard = fresh(work / "spanning-hard")
+    install_spanning(images, hard, pictures)
     show_files(hard)
 
 if __name__ == "__main__":
