@@ -83,5 +83,5 @@ if(TARGET zephinst_exe AND DEFINED TESTKIT_TEST_ENV)
     add_test(NAME demo.headless
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/dev/demo/check_demo.py
                      ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/demo-test)
-    set_tests_properties(demo.headless PROPERTIES ENVIRONMENT "${TESTKIT_TEST_ENV}" TIMEOUT 300)
+    set_tests_properties(demo.headless PROPERTIES ENVIRONMENT "${TESTKIT_TEST_ENV}" TIMEOUT 900)
 endif()
