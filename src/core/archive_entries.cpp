@@ -66,14 +66,25 @@ bool OpenArchive(ArchiveReader& reader) {
     BuildTables(reader);
     uint32_t length = reader.input.length;
     if (length < kEndBytes) Damaged(reader);
-    // Looked for from the end: the record is followed by its comment, up to 65,535 bytes.
-    uint32_t at = length - kEndBytes;
+    // Looked for from the end: the record is followed by its comment, up to 65,535 bytes. The
+    // tail is read into the run (free until the first member) a run's length at a time, each read
+    // ending with the whole record at the place looked at: at most 6 reads, however the file ends.
+    uint32_t at = length - kEndBytes, from = at + 1;
     for (uint16_t comment = 0; !reader.error; ++comment, --at) {
-        Load(reader, at, &reader.record.end, kEndBytes);
-        if (reader.record.end.signature == kEndSignature && reader.record.end.commentLength == comment) break;
+        if (at < from) {
+            uint32_t to = at + kEndBytes;
+            from = to > kRunBytes ? to - kRunBytes : 0;
+            Load(reader, from, reader.run, static_cast<uint16_t>(to - from));
+        }
+        const uint8_t* place = reader.run + (at - from);
+        if (reinterpret_cast<const ZipEndRecord*>(place)->signature == kEndSignature &&
+            reinterpret_cast<const ZipEndRecord*>(place)->commentLength == comment) {
+            MoveBytes(&reader.record.end, place, kEndBytes);
+            break;
+        }
         if (!at || comment == 0xFFFF) Damaged(reader);
     }
-    // After a refusal the rest runs on zeros and changes nothing that is used.
+    // After a refusal the rest runs on what the record held and changes nothing that is used.
     ZipEndRecord& end = reader.record.end;
     uint32_t size = end.directorySize, offset = end.directoryOffset;
     uint16_t entries = end.entries;

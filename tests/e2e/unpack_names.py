@@ -157,17 +157,28 @@ class RefusedArchivesOnFreeDos(RefusedArchives, unittest.TestCase):
         cls.files = cls.result.files["c"]
 
 
+def commented(members: dict, comment: bytes) -> bytes:
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+        archive.comment = comment
+        for name, data in members.items():
+            archive.writestr(name, data)
+    return out.getvalue()
+
+
 def other_tools() -> dict:
-    """GAME as bsdtar -a (every name behind "./", "./" itself too) and 7-Zip make it."""
+    """GAME as bsdtar -a (every name behind "./", "./" itself too) and 7-Zip make it, and with a
+    comment of 60 KB behind its end record."""
     sevenzip = shutil.which("7zz") or shutil.which("7z")
     if not shutil.which("bsdtar") or not sevenzip:
         raise RuntimeError("bsdtar or 7-Zip is not installed (tools/dev/install-deps.sh installs them)")
     return {"BSDTAR": with_tool(["bsdtar", "-a", "-cf"], GAME, "out.zip"),
-            "SEVENZIP": with_tool([sevenzip, "a", "-tzip", "-bso0", "-bsp0"], GAME, "out.zip")}
+            "SEVENZIP": with_tool([sevenzip, "a", "-tzip", "-bso0", "-bsp0"], GAME, "out.zip"),
+            "COMMENT": commented(GAME, TEXT[:60_000])}
 
 
 class OtherTools:
-    """bsdtar's and 7-Zip's archives of GAME install byte for byte."""
+    """The archives of other_tools() install byte for byte."""
     ARCHIVES = other_tools()
     FILES = {name: data for folder, archive in ARCHIVES.items() for name, data in package(folder, archive).items()}
 
@@ -185,8 +196,11 @@ class OtherToolsInDosBox(OtherTools, unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.result = cls.run_dos([f"C:\\{folder}\\ZEPHINST" for folder in cls.ARCHIVES],
-                             keys=Keys().key("Enter").key("Enter"), drives=[Drive("c", files=cls.FILES)])
+        keys = Keys()
+        for _ in cls.ARCHIVES:
+            keys = keys.key("Enter")
+        cls.result = cls.run_dos([f"C:\\{folder}\\ZEPHINST" for folder in cls.ARCHIVES], keys=keys,
+                                 drives=[Drive("c", files=cls.FILES)])
         cls.result.require_finished()
         cls.files = cls.result.files["c"]
 
@@ -202,7 +216,9 @@ class OtherToolsOnFreeDos(OtherTools, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         skip_without_freedos()
-        keys = FreeDosKeys().wait(ACCEPT).key("Enter").wait(COMPLETE).wait(ACCEPT).key("Enter").wait(COMPLETE)
+        keys = FreeDosKeys()
+        for _ in cls.ARCHIVES:
+            keys = keys.wait(ACCEPT).key("Enter").wait(COMPLETE)
         cls.result = run_freedos([OnScreen(f"C:\\{folder}\\ZEPHINST") for folder in cls.ARCHIVES], keys=keys,
                                  drives=[Drive("c", files=cls.FILES)])
         cls.result.require_finished()

@@ -314,18 +314,48 @@ TEST(ArchiveReader, RefusesWhatItDoesNotUnpackWithTheReason) {
     }
 }
 
-// An end record behind a comment is found; a comment length that does not reach the end is not one.
-TEST(ArchiveReader, FindsTheEndRecordBehindItsComment) {
+// The end record behind a comment of any length is found, in a few reads of the file's tail
+// however the file ends; a comment length that does not reach the end is not one.
+TEST(ArchiveReader, FindsTheEndRecordBehindItsCommentInAFewReads) {
     std::string bytes = StoredZip({{"A.TXT", "abc"}});
-    std::string comment(300, 'c');
-    bytes[bytes.size() - 2] = static_cast<char>(comment.size() & 0xFF);
-    bytes[bytes.size() - 1] = static_cast<char>(comment.size() >> 8);
-    MemoryArchive archive{bytes + comment};
-    Unpacked result = UnpackAll(archive);
-    EXPECT_EQ(result.error, ArchiveOk);
-    EXPECT_EQ(result.files["A.TXT"], "abc");
-    MemoryArchive longer{bytes + comment + "x"};
-    EXPECT_EQ(UnpackAll(longer).error, ArchiveDamaged);
+    auto commented = [&](size_t length, const std::string& behind = "") {
+        std::string with = bytes;
+        with[with.size() - 2] = static_cast<char>(length & 0xFF);
+        with[with.size() - 1] = static_cast<char>(length >> 8);
+        return with + std::string(length, 'c') + behind;
+    };
+    std::string text;
+    while (text.size() < 140000) text += "Line of a text file that is no archive, PK\x05\x06 in words.\r\n";
+    struct Case {
+        std::string what;
+        std::string archive;
+        ArchiveError error;
+    };
+    std::vector<Case> cases{
+        {"no comment", commented(0), ArchiveOk},
+        {"a comment of 300 bytes", commented(300), ArchiveOk},
+        {"a comment of 60,000 bytes", commented(60000), ArchiveOk},
+        {"the longest comment", commented(65535), ArchiveOk},
+        {"a comment length that does not reach the end", commented(300, "x"), ArchiveDamaged},
+        {"a byte behind the longest comment", commented(65535, "x"), ArchiveDamaged},
+        {"a text file", text, ArchiveDamaged},
+    };
+    // The record around the first read's start: wholly in it up to a comment of kRunBytes - 22.
+    for (size_t length = kRunBytes - 26; length < kRunBytes - 16; ++length)
+        cases.push_back({"a comment of " + std::to_string(length) + " bytes", commented(length), ArchiveOk});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryArchive archive{c.archive};
+        static ArchiveReader reader;
+        reader = ArchiveReader{};
+        reader.input = archive.Input();
+        EXPECT_EQ(OpenArchive(reader), c.error == ArchiveOk);
+        EXPECT_EQ(reader.error, c.error);
+        EXPECT_LE(archive.reads, (65535 + 22 + kRunBytes - 1) / kRunBytes);
+        if (c.error == ArchiveOk) {
+            EXPECT_EQ(UnpackAll(archive).files, (std::map<std::string, std::string>{{"A.TXT", "abc"}}));
+        }
+    }
 }
 
 }  // namespace
