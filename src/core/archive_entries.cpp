@@ -1,5 +1,7 @@
-// The archive's records: the end record, the central directory's entries with each
+// The archive's records: the end record (and ZIP64's), the central directory's entries with each
 // name as DOS takes it, and the check of every member's path against the paths of the others.
+#include <stddef.h>
+
 #include "core/archive_reader.h"
 #include "core/bytes.h"
 #include "core/dos_names.h"
@@ -11,6 +13,30 @@ constexpr uint16_t kEncrypted = 0x0041;  // traditional and strong encryption
 constexpr uint16_t kUtf8Name = 0x0800;
 constexpr uint16_t kStored = 0, kDeflated = 8;
 constexpr uint32_t kAllOnes = 0xFFFFFFFF;
+constexpr uint16_t kZip64Field = 0x0001;
+
+// An extra field's block: its id and size, then (the ZIP64 field's) values. Blocks lie at any
+// offset: read as packed records.
+struct __attribute__((packed)) WideValue {
+    uint32_t low, high;
+};
+struct __attribute__((packed)) NarrowValue {
+    uint32_t value;
+};
+struct __attribute__((packed)) PackedWord {
+    uint16_t value;
+};
+struct __attribute__((packed)) ExtraBlock {
+    uint16_t id, size;
+    WideValue values[3];
+};
+// The end record's fields from `disk` on as the ZIP64 end record holds them, in 20 words: two disk
+// numbers of 32 bits, then two counts and two sizes of 64, kept in 16, 16, 16, 16, 32 and 32 bits.
+// Bit n of each mask for word n: one past what the end record keeps, the first word of a field.
+constexpr uint32_t kWidened = 0xCC000 | 0xEE0 | 0xA, kFieldStart = 0x11115;
+// Where the fields a ZIP64 field widens lie in the entry record, in the order the field holds them.
+constexpr uint8_t kWideFields[] = {offsetof(ZipEntryRecord, size), offsetof(ZipEntryRecord, packedSize),
+                                   offsetof(ZipEntryRecord, localOffset)};
 
 static_assert(ArchiveNotDosPath - 1 + static_cast<uint8_t>(PathFault::NotDosPath) == ArchiveNotDosPath &&
                   ArchiveNotDosPath - 1 + static_cast<uint8_t>(PathFault::TooLong) == ArchiveTooLong &&
@@ -86,11 +112,37 @@ bool OpenArchive(ArchiveReader& reader) {
     }
     // After a refusal the rest runs on what the record held and changes nothing that is used.
     ZipEndRecord& end = reader.record.end;
+    // ZIP64's locator in front of the end record (zip -fz writes one on any archive) points to the
+    // ZIP64 end record, which holds the whole values of the end record's fields (where one is all
+    // ones): taken into them, all ones where they do not fit. The directory ends in front of it.
+    Zip64Locator& locator = *reinterpret_cast<Zip64Locator*>(reader.buffer);
+    // (An end record less than a locator from the file's start has none: the bytes from 0 on are read.)
+    Load(reader, at < sizeof locator ? 0 : at - static_cast<uint32_t>(sizeof locator), &locator, sizeof locator);
+    if (locator.signature == kZip64LocatorSignature && !locator.endAtHigh) {
+        at = locator.endAt;
+        Zip64EndRecord& wide = *reinterpret_cast<Zip64EndRecord*>(reader.buffer);
+        Load(reader, at, &wide, sizeof wide);
+        if (wide.signature != kZip64EndSignature) Damaged(reader);
+        // From the last word down: a field's words past what the end record keeps, then the
+        // words it keeps, all ones where any word past them was not 0.
+        PackedWord* to = reinterpret_cast<PackedWord*>(reinterpret_cast<uint8_t*>(&end) + offsetof(ZipEndRecord, commentLength));
+        uint16_t over = 0;
+        for (uint8_t word = 20; word--;) {
+            uint16_t value = wide.fields[word];
+            if (kWidened >> word & 1) {
+                over |= value;
+                continue;
+            }
+            (--to)->value = over ? 0xFFFF : value;
+            if (kFieldStart >> word & 1) over = 0;
+        }
+    }
     uint32_t size = end.directorySize, offset = end.directoryOffset;
     uint16_t entries = end.entries;
     bool spanned = end.disk || end.directoryDisk || end.diskEntries != entries;
-    // ZIP64's all-ones fields: 65,535 entries or more, 4 GB, or ZIP64 forced where the sizes fit.
-    if (entries == 0xFFFF || size == kAllOnes || offset == kAllOnes) Fail(reader, ArchiveZip64);
+    // What ZIP64 holds beyond the installer's reach: 65,535 entries or more, 4 GB.
+    if (entries == 0xFFFF) Fail(reader, ArchiveTooMany);
+    if (size == kAllOnes || offset == kAllOnes) Fail(reader, ArchiveOver4GB);
     if (spanned) Fail(reader, ArchiveSpanned);
     if (offset > at || size > at - offset) Damaged(reader);
     reader.directoryAt = offset;
@@ -123,9 +175,33 @@ bool TakeEntry(ArchiveReader& reader, ArchiveEntry& entry, uint32_t at, uint16_t
     name.n = record.nameLength < kMaxMemberName ? record.nameLength : kMaxMemberName;
     Load(reader, at, name.p, name.n);
     if (reader.error) name.n = 0;
-    // ZIP64's all-ones sizes and offset.
-    if (record.size == kAllOnes || record.packedSize == kAllOnes || record.localOffset == kAllOnes)
-        Fail(reader, ArchiveZip64);
+    // The ZIP64 field among the extra field's blocks holds, 8 bytes each and in this order, the
+    // record's all-ones size, packed size and offset: one it does not hold, or that does not fit
+    // 32 bits, is refused.
+    uint16_t extra = record.extraLength < kArchiveBufferSize ? record.extraLength : kArchiveBufferSize;
+    Load(reader, at + record.nameLength, reader.buffer, extra);
+    const uint8_t* end = reader.buffer + extra;
+    const uint8_t* place = reader.buffer;
+    const ExtraBlock* block;
+    for (;;) {
+        block = reinterpret_cast<const ExtraBlock*>(place);
+        place += 4 + block->size;
+        // None, or one past the extra field's end: no value is held.
+        if (reinterpret_cast<const uint8_t*>(block->values) > end || place > end) {
+            place = reader.buffer;
+            break;
+        }
+        if (block->id == kZip64Field) break;
+    }
+    const WideValue* value = block->values;
+    for (uint8_t field : kWideFields) {
+        NarrowValue& narrow = *reinterpret_cast<NarrowValue*>(reinterpret_cast<uint8_t*>(&record) + field);
+        if (narrow.value != kAllOnes) continue;
+        if (reinterpret_cast<const uint8_t*>(value + 1) <= place && !value->high) narrow.value = value->low;
+        else
+            Fail(reader, ArchiveOver4GB);
+        ++value;
+    }
     if (record.nameLength > kMaxMemberName) Fail(reader, ArchiveTooLong);
     if (record.flags & kEncrypted) Fail(reader, ArchiveEncrypted);
     if ((record.method | kDeflated) != kDeflated) Fail(reader, ArchiveMethod);

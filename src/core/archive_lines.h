@@ -39,4 +39,4 @@ constexpr View kUnpackReasons = Lit(
     "| could not be read whole| is damaged| could not be written whole: is the disk full?|"
     " could not be made: is the disk write-protected?| cannot be unpacked: too little free memory|"
     " is no DOS name| is too long| is a device| is there twice| is a file and a folder|"
-    " is encrypted| has another method| needs ZIP64| spans disks| has too many files|");
+    " is encrypted| has another method| is over 4 GB| spans disks| has too many files|");

@@ -18,7 +18,7 @@ enum ArchiveError : uint8_t {
     ArchiveNotMade,     // the installer's own: the member's file could not be made
     ArchiveNoMemory,    // the installer's own: DOS has not the memory the unpacking takes
     // Sound, but not what the installer unpacks: nothing the user does at a prompt mends these.
-    // Those up to ArchiveZip64 concern one member, and the walk can go on past it (CheckNextEntry).
+    // Those up to ArchiveOver4GB concern one member, and the walk can go on past it (CheckNextEntry).
     ArchiveNotDosPath,     // no relative path of DOS 8.3 names (PathFault::NotDosPath), or marked UTF-8
                            // with a character beyond ASCII
     ArchiveTooLong,        // longer than the folder it goes into leaves room for (PathFault::TooLong)
@@ -27,14 +27,14 @@ enum ArchiveError : uint8_t {
     ArchiveFileAndFolder,  // a file where another member has a folder, or a folder where it has a file
     ArchiveEncrypted,
     ArchiveMethod,  // neither stored nor deflated (Deflate64, bzip2, ...)
-    ArchiveZip64,   // a field of all ones that ZIP64 widens: a size or an offset past 4 GB, or ZIP64 forced
+    ArchiveOver4GB,  // a size or an offset that needs more than 32 bits (the archive's too)
     // The archive as a whole.
     ArchiveSpanned,  // on several disks
     ArchiveTooMany,  // more files and folders than the check of the names holds (kMaxArchivePaths)
 };
 constexpr ArchiveError kFirstRefusal = ArchiveNotDosPath;
 // A refusal of one member only: CheckNextEntry can go on to the next one once `error` is cleared.
-constexpr bool RefusesOneMember(ArchiveError error) { return error >= ArchiveNotDosPath && error <= ArchiveZip64; }
+constexpr bool RefusesOneMember(ArchiveError error) { return error >= ArchiveNotDosPath && error <= ArchiveOver4GB; }
 
 // Positioned reads of the archive: the count read (fewer only on a read error).
 struct ArchiveInput {
@@ -78,10 +78,25 @@ struct __attribute__((packed)) ZipLocalRecord {
     uint32_t crc, packedSize, size;
     uint16_t nameLength, extraLength;
 };
-static_assert(sizeof(ZipEndRecord) == 22 && sizeof(ZipEntryRecord) == 46 && sizeof(ZipLocalRecord) == 30,
+// ZIP64: the locator right in front of the end record, which points to the ZIP64 end record, whose
+// fields are the end record's from `disk` on, widened: two of 32 bits and four of 64, as words.
+struct __attribute__((packed)) Zip64Locator {
+    uint32_t signature, endDisk;
+    uint32_t endAt, endAtHigh;
+    uint32_t disks;
+};
+struct __attribute__((packed)) Zip64EndRecord {
+    uint32_t signature;
+    uint32_t recordSize[2];
+    uint16_t madeBy, needed;
+    uint16_t fields[20];
+};
+static_assert(sizeof(ZipEndRecord) == 22 && sizeof(ZipEntryRecord) == 46 && sizeof(ZipLocalRecord) == 30 &&
+                  sizeof(Zip64Locator) == 20 && sizeof(Zip64EndRecord) == 56,
               "the records' sizes");
 constexpr uint32_t kEndSignature = 0x06054B50, kEntrySignature = 0x02014B50;
 constexpr uint32_t kLocalSignature = 0x04034B50, kSplitSignature = 0x08074B50;
+constexpr uint32_t kZip64EndSignature = 0x06064B50, kZip64LocatorSignature = 0x07064B50;
 
 // A split archive's parts are named as the archive with the extension Z01, Z02, ... up to Z98,
 // and the last part is the archive's own name (NAME.ZIP), its end record's disk its number less one.
@@ -98,7 +113,7 @@ inline bool TakenForPart(const ZipEndRecord& tail, uint8_t number) {
 // A member name as DOS takes it (see NextEntry), up to DOS's own path length.
 constexpr uint16_t kMaxMemberName = 64;
 struct ArchiveEntry {
-    ZipEntryRecord record;
+    ZipEntryRecord record;  // the sizes and the offset from its ZIP64 field where it has one
     Text<kMaxMemberName> name;
     bool folder;  // a name that ends in a separator: nothing to unpack, a folder to make
 };
@@ -173,8 +188,9 @@ struct ArchiveReader {
     uint32_t produced, expected, crc;
 };
 
-// Finds the end record and the central directory: false (error set) when there is no sound one,
-// or when it spans disks or needs ZIP64. Set `input` first.
+// Finds the end record and the central directory (through ZIP64's records where the end record's
+// fields are all ones): false (error set) when there is no sound one, or when it spans disks or
+// passes what the installer takes. Set `input` first.
 bool OpenArchive(ArchiveReader& reader);
 // The next central directory entry, checked; false at the end (error ArchiveOk) or on a refusal.
 // Its name as DOS takes it: UTF-8 (flag bit 11, or a name whose bytes above 127 are all UTF-8,

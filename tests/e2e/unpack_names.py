@@ -3,7 +3,8 @@ FreeDOS: a table of hostile names and archives the installer does not unpack, ea
 anything of it is written, with the archive, the member and the reason above "Invalid Installation
 Command", exit code 2 and no prompt (the command before the line ran, the one after it did not);
 a text file named .ZIP refused as damaged, with the prompt; bsdtar's archive ("./" in front of
-every name) and 7-Zip's installed byte for byte; and, on FreeDOS, whose disk keeps the dates (DOSBox
+every name), 7-Zip's, zip -fz's (ZIP64's records) and one behind a comment of 60 KB installed byte
+for byte; and, on FreeDOS, whose disk keeps the dates (DOSBox
 keeps none on a folder drive), every file dated as its member."""
 import io
 import os
@@ -60,6 +61,17 @@ def info_zip(*options: str) -> bytes:
     return with_tool(["zip", "-q", "-r", "-X", *options], GAME, "out.zip")
 
 
+def over_4gb(archive: bytes) -> bytes:
+    """The archive (zip -fz's) with the first central entry's ZIP64 size past 4 GB."""
+    data = bytearray(archive)
+    entry = data.find(b"PK\x01\x02")
+    name_length, extra_length = struct.unpack_from("<HH", data, entry + 28)
+    extra = entry + 46 + name_length
+    assert struct.unpack_from("<H", data, extra)[0] == 1, "ZIP64's field comes first"
+    data[extra + 4 + 4] = 1  # the high half of the size
+    return bytes(data)
+
+
 # (the archive; what the run ends with behind the archive's name: the member and the reason, or the
 # archive's own reason)
 CASES = [
@@ -72,7 +84,7 @@ CASES = [
     (stored("GOOD.TXT", "CAF\u00e9.TXT"), ": " + "CAF\u00e9.TXT".encode().decode("cp437") + " is no DOS name"),
     (stored("GOOD.TXT", method=9), ": GOOD.TXT has another method"),  # Deflate64's number
     (info_zip("-P", "secret"), " is encrypted"),  # the first file in Info-ZIP's order
-    (info_zip("-fz"), " needs ZIP64"),
+    (over_4gb(info_zip("-fz")), " is over 4 GB"),
     # Behind a destination of 45 characters its folder would have 67: DOS makes none over 66, and
     # would refuse it at its MKDIR after GOOD.TXT was written.
     (stored("GOOD.TXT", "ABCDEFGH/ABCDEFGH/ABC/X.TXT"), ": ABCDEFGH/ABCDEFGH/ABC/X.TXT is too long",
@@ -167,14 +179,14 @@ def commented(members: dict, comment: bytes) -> bytes:
 
 
 def other_tools() -> dict:
-    """GAME as bsdtar -a (every name behind "./", "./" itself too) and 7-Zip make it, and with a
-    comment of 60 KB behind its end record."""
+    """GAME as bsdtar -a (every name behind "./", "./" itself too), 7-Zip and zip -fz (ZIP64's
+    records) make it, and with a comment of 60 KB behind its end record."""
     sevenzip = shutil.which("7zz") or shutil.which("7z")
     if not shutil.which("bsdtar") or not sevenzip:
         raise RuntimeError("bsdtar or 7-Zip is not installed (tools/dev/install-deps.sh installs them)")
     return {"BSDTAR": with_tool(["bsdtar", "-a", "-cf"], GAME, "out.zip"),
             "SEVENZIP": with_tool([sevenzip, "a", "-tzip", "-bso0", "-bsp0"], GAME, "out.zip"),
-            "COMMENT": commented(GAME, TEXT[:60_000])}
+            "COMMENT": commented(GAME, TEXT[:60_000]), "ZIP64": info_zip("-fz")}
 
 
 class OtherTools:

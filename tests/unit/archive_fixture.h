@@ -48,11 +48,13 @@ inline void Put32(std::string& out, uint32_t v) { Put16(out, v & 0xFFFF), Put16(
 
 // One member of a stored archive: its flags, method, date and time go into both its headers.
 // `zip64` puts all ones in the central sizes and offset and their values in a ZIP64 field (2:
-// with a high half that is not 0).
+// with a high half that is not 0; 3: a field of 16 bytes, which holds only the sizes), behind the
+// extra field's blocks in `extra`.
 struct ZipMember {
     std::string name, data;
     uint16_t flags = 0, method = 0, date = 0, time = 0;
     int zip64 = 0;
+    std::string extra = {};
 };
 
 // A stored archive of the members in order.
@@ -60,9 +62,9 @@ inline std::string StoredZipOf(const std::vector<ZipMember>& members) {
     std::string local, central;
     for (const ZipMember& m : members) {
         uint32_t offset = static_cast<uint32_t>(local.size()), size = static_cast<uint32_t>(m.data.size());
-        std::string extra;
+        std::string extra = m.extra;
         if (m.zip64) {
-            Put16(extra, 1), Put16(extra, 24);
+            Put16(extra, 1), Put16(extra, m.zip64 == 3 ? 16 : 24);
             for (uint32_t value : {size, size, offset}) Put32(extra, value), Put32(extra, m.zip64 == 2);
         }
         auto fields = [&](std::string& out, bool wide, uint16_t extraLength) {
@@ -84,6 +86,28 @@ inline std::string StoredZipOf(const std::vector<ZipMember>& members) {
     Put32(out, static_cast<uint32_t>(central.size())), Put32(out, static_cast<uint32_t>(local.size())), Put16(out, 0);
     return out;
 }
+// The archive (with no comment) with ZIP64's end record and its locator in front of its end
+// record, whose counts, size and offset then are all ones, as ZIP64 forced on every field writes it.
+inline std::string WithZip64End(const std::string& archive) {
+    std::string out = archive.substr(0, archive.size() - 22), end = archive.substr(archive.size() - 22);
+    auto field = [&](size_t at, int bytes) {
+        uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(end[at + i]);
+        return value;
+    };
+    uint32_t wideAt = static_cast<uint32_t>(out.size());
+    Put32(out, 0x06064B50), Put32(out, 44), Put32(out, 0), Put16(out, 45), Put16(out, 45);
+    Put32(out, 0), Put32(out, 0);
+    for (uint32_t value : {field(8, 2), field(10, 2), field(12, 4), field(16, 4)}) Put32(out, value), Put32(out, 0);
+    Put32(out, 0x07064B50), Put32(out, 0), Put32(out, wideAt), Put32(out, 0), Put32(out, 1);
+    Put32(out, 0x06054B50), Put32(out, 0), Put32(out, 0xFFFFFFFF), Put32(out, 0xFFFFFFFF), Put32(out, 0xFFFFFFFF);
+    Put16(out, 0);
+    return out;
+}
+// The ZIP64 end record's place in an archive WithZip64End made, and its fields' (from the disk on).
+constexpr size_t kZip64EndFromEnd = 22 + 20 + 56, kZip64Disk = 16, kZip64Entries = 32, kZip64Size = 40,
+                 kZip64Offset = 48;
+
 // Members of these names and bytes, with these flags and this method.
 inline std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members, uint16_t flags = 0,
                              uint16_t method = 0) {

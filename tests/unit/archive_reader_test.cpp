@@ -25,7 +25,7 @@ void ExpectWhole(const std::string& name, const Unpacked& result) {
 }
 
 constexpr const char* kPythonArchives[] = {"PYDEFL.ZIP", "PYSTORE.ZIP", "PYDESC.ZIP"};
-constexpr const char* kInfoZipArchives[] = {"INFOZIP.ZIP", "INFOZIP0.ZIP", "FAST.ZIP"};
+constexpr const char* kInfoZipArchives[] = {"INFOZIP.ZIP", "INFOZIP0.ZIP", "FAST.ZIP", "ZIP64.ZIP"};
 constexpr const char* kOtherArchives[] = {"BSDTAR.ZIP", "7ZIP.ZIP"};
 
 TEST(ArchiveReader, UnpacksWhatPythonsZipfileMade) {
@@ -277,9 +277,30 @@ TEST(ArchiveReader, ANameLongerThanTheCallerTakesIsRefused) {
     EXPECT_EQ(UnpackAll(past, 200).error, ArchiveTooLong);
 }
 
+// ZIP64's records where the sizes fit: the ZIP64 field of an entry (behind another block, or
+// holding only the sizes), and ZIP64's end record with every field of the end record all ones.
+TEST(ArchiveReader, ReadsZip64RecordsWhereTheSizesFit) {
+    std::string other = std::string("UT\x05\x00\x01\x00\x00\x00\x00", 9);  // a time stamp's block
+    const struct {
+        const char* what;
+        std::string archive;
+    } kCases[] = {
+        {"ZIP64 fields", StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 1}, {"B.TXT", "de", 0, 0, 0, 0, 1}})},
+        {"a ZIP64 field behind another block", StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 1, other}, {"B.TXT", "de"}})},
+        {"ZIP64's end record", WithZip64End(StoredZip({{"A.TXT", "abc"}, {"B.TXT", "de"}}))},
+        {"both", WithZip64End(StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 1, other}, {"B.TXT", "de", 0, 0, 0, 0, 1}}))},
+    };
+    for (const auto& c : kCases) {
+        MemoryArchive archive{c.archive};
+        Unpacked result = UnpackAll(archive);
+        EXPECT_EQ(result.error, ArchiveOk) << c.what;
+        EXPECT_EQ(result.files, (std::map<std::string, std::string>{{"A.TXT", "abc"}, {"B.TXT", "de"}})) << c.what;
+    }
+}
+
 // What the installer does not unpack, each with its reason: encryption, other methods (Deflate64
-// among them), ZIP64's records (past 4 GB, 65,535 entries, or forced as zip -fz does), archives on
-// several disks.
+// among them), what ZIP64 holds past 4 GB or past 65,534 entries, archives on several disks; and
+// ZIP64's records where they are damaged.
 TEST(ArchiveReader, RefusesWhatItDoesNotUnpackWithTheReason) {
     std::vector<std::pair<std::string, std::string>> members{{"A.TXT", "abc"}};
     std::vector<std::tuple<const char*, std::string, ArchiveError>> cases{
@@ -287,24 +308,39 @@ TEST(ArchiveReader, RefusesWhatItDoesNotUnpackWithTheReason) {
         {"strong encryption", StoredZip(members, 0x0040), ArchiveEncrypted},
         {"Deflate64", StoredZip(members, 0, 9), ArchiveMethod},
         {"bzip2", StoredZip(members, 0, 12), ArchiveMethod},
-        {"a ZIP64 size past 4 GB", StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 2}}), ArchiveZip64},
-        {"ZIP64 sizes that fit", StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 1}}), ArchiveZip64},
+        {"a ZIP64 size past 4 GB", StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 2}}), ArchiveOver4GB},
+        {"an offset its ZIP64 field does not hold", StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 3}}), ArchiveOver4GB},
     };
-    std::string zip64 = StoredZip(members);
-    zip64[zip64.size() - 22 + 8] = zip64[zip64.size() - 22 + 10] = '\xFF';  // entries FFFFh
-    zip64[zip64.size() - 22 + 9] = zip64[zip64.size() - 22 + 11] = '\xFF';
-    cases.push_back({"65,535 entries or more", zip64, ArchiveZip64});
+    std::string unknown = StoredZipOf({{"A.TXT", "abc", 0, 0, 0, 0, 1}});
+    unknown[unknown.find(std::string("\x01\x00\x18\x00", 4))] = 2;  // the ZIP64 field's id another block's
+    cases.push_back({"all ones and no ZIP64 field", unknown, ArchiveOver4GB});
+    // The end record's fields all ones with no ZIP64 record: what they say.
+    std::string many = StoredZip(members);
+    many.replace(many.size() - 22 + 8, 4, "\xFF\xFF\xFF\xFF");
+    cases.push_back({"65,535 entries or more", many, ArchiveTooMany});
     std::string wide = StoredZip(members);
-    for (int i = 12; i < 16; ++i) wide[wide.size() - 22 + i] = '\xFF';  // a directory of 4 GB
-    cases.push_back({"a ZIP64 directory size", wide, ArchiveZip64});
-    std::string noLocator = StoredZip(members);
-    for (int i = 16; i < 20; ++i) noLocator[noLocator.size() - 22 + i] = '\xFF';
-    cases.push_back({"a ZIP64 directory offset", noLocator, ArchiveZip64});
+    wide.replace(wide.size() - 22 + 12, 4, "\xFF\xFF\xFF\xFF");
+    cases.push_back({"a directory of 4 GB", wide, ArchiveOver4GB});
+    std::string far = StoredZip(members);
+    far.replace(far.size() - 22 + 16, 4, "\xFF\xFF\xFF\xFF");
+    cases.push_back({"a directory past 4 GB", far, ArchiveOver4GB});
+    // ZIP64's end record: a count, a size or an offset past what the end record's fields hold, another disk.
+    const std::string zip64 = WithZip64End(StoredZip(members));
+    auto patched = [&](size_t field, const std::string& bytes) {
+        std::string out = zip64;
+        return out.replace(out.size() - kZip64EndFromEnd + field, bytes.size(), bytes);
+    };
+    cases.push_back({"65,535 entries in ZIP64's end record", patched(kZip64Entries, "\xFF\xFF"), ArchiveTooMany});
+    cases.push_back({"65,536 entries", patched(kZip64Entries, std::string("\x00\x00\x01", 3)), ArchiveTooMany});
+    cases.push_back({"2^32 entries", patched(kZip64Entries + 4, "\x01"), ArchiveTooMany});
+    cases.push_back({"a directory size past 4 GB", patched(kZip64Size + 4, "\x01"), ArchiveOver4GB});
+    cases.push_back({"a directory offset past 4 GB", patched(kZip64Offset + 7, "\x80"), ArchiveOver4GB});
+    cases.push_back({"disk 65,536", patched(kZip64Disk + 2, "\x01"), ArchiveSpanned});
+    cases.push_back({"no ZIP64 end record where the locator points", patched(0, "PK\x06\x05"), ArchiveDamaged});
     std::string spanned = StoredZip(members);
     spanned[spanned.size() - 22 + 4] = 1;  // this is disk 1
     cases.push_back({"several disks", spanned, ArchiveSpanned});
     if (!Fixture("CRYPT.ZIP").empty()) cases.push_back({"Info-ZIP -P", Fixture("CRYPT.ZIP"), ArchiveEncrypted});
-    if (!Fixture("ZIP64.ZIP").empty()) cases.push_back({"Info-ZIP -fz", Fixture("ZIP64.ZIP"), ArchiveZip64});
     for (const auto& [what, bytes, error] : cases) {
         MemoryArchive archive{bytes};
         Unpacked result = UnpackAll(archive);
@@ -351,7 +387,8 @@ TEST(ArchiveReader, FindsTheEndRecordBehindItsCommentInAFewReads) {
         reader.input = archive.Input();
         EXPECT_EQ(OpenArchive(reader), c.error == ArchiveOk);
         EXPECT_EQ(reader.error, c.error);
-        EXPECT_LE(archive.reads, (65535 + 22 + kRunBytes - 1) / kRunBytes);
+        // The search's reads, and one of ZIP64's locator in front of the record.
+        EXPECT_LE(archive.reads, (65535 + 22 + kRunBytes - 1) / kRunBytes + 1);
         if (c.error == ArchiveOk) {
             EXPECT_EQ(UnpackAll(archive).files, (std::map<std::string, std::string>{{"A.TXT", "abc"}}));
         }

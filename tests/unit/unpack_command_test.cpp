@@ -51,6 +51,7 @@ TEST_F(UnpackTest, ArchivesOfOtherToolsInstallByteForByte) {
         {"PYDESC.ZIP", "UNPACK @SRC@GAME.ZIP @DEST@DATA\\NEW", "C:\\ACME\\DATA\\NEW"},
         {"INFOZIP.ZIP", "UNPACK A:\\GAME.ZIP C:\\", "C:"},
         {"INFOZIP0.ZIP", "UNPACK @SRC@GAME.ZIP @DEST@", "C:\\ACME"},
+        {"ZIP64.ZIP", "UNPACK @SRC@GAME.ZIP", "C:\\ACME"},  // zip -fz: ZIP64's records on every archive
         {"BSDTAR.ZIP", "UNPACK @SRC@GAME.ZIP", "C:\\ACME"},
         {"7ZIP.ZIP", "UNPACK @SRC@GAME.ZIP", "C:\\ACME"},
     };
@@ -164,7 +165,7 @@ TEST_F(UnpackTest, ARefusedArchiveEndsTheRunWithTheReason) {
         {StoredZipOf({{"GOOD.TXT", "good"}, {"\xCE\xB1.TXT", "alpha", 0x0800}}), "TXT is no DOS name"},
         {StoredZip({{"GOOD.TXT", "good"}}, 0x0001), "A:\\GAME.ZIP: GOOD.TXT is encrypted"},
         {StoredZip({{"GOOD.TXT", "good"}}, 0, 9), "A:\\GAME.ZIP: GOOD.TXT has another method"},
-        {StoredZipOf({{"BIG.DAT", "big", 0, 0, 0, 0, 2}}), "A:\\GAME.ZIP: BIG.DAT needs ZIP64"},
+        {StoredZipOf({{"BIG.DAT", "big", 0, 0, 0, 0, 2}}), "A:\\GAME.ZIP: BIG.DAT is over 4 GB"},
         {spanned, "A:\\GAME.ZIP spans disks"},
         {StoredZip({{"GOOD.TXT", "good"}, {std::string(70, 'A'), "long"}}), " is too long"},
     };

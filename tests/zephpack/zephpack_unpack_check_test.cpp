@@ -182,7 +182,7 @@ TEST(UnpackCheckTest, ArchivesTheInstallerRefusesAreErrorsWithTheReason) {
     } kCases[] = {
         {method, "the member GAME.EXE has another method"},
         {flags, "the member GAME.EXE is encrypted"},
-        {patched(16, '\xFF', 4), "it needs ZIP64"},
+        {patched(16, '\xFF', 4), "its records reach past 4 GB"},
         {patched(4, 1), "it spans several disks"},
         {"no archive at all, and longer than an end record", "its end record is missing or damaged"},
     };

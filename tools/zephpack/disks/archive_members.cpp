@@ -56,7 +56,7 @@ std::string DamageOf(const ArchiveReader& reader, const ArchiveEntry& entry) {
 std::string RefusalOf(ArchiveError error, size_t at, size_t entries, const std::string& before) {
     switch (error) {
     case ArchiveSpanned: return "it spans several disks";
-    case ArchiveZip64: return "it needs ZIP64 (65,535 entries or more, 4 GB, or ZIP64 records forced)";
+    case ArchiveOver4GB: return "its records reach past 4 GB";
     case ArchiveTooMany:
         return "it has more than " + std::to_string(kMaxArchivePaths) + " files and folders (each folder counted once)";
     default: break;
