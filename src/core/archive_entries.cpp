@@ -4,6 +4,7 @@
 
 #include "core/archive_reader.h"
 #include "core/bytes.h"
+#include "core/code_page_437.h"
 #include "core/dos_names.h"
 
 namespace {
@@ -171,24 +172,24 @@ bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName) {
 bool TakeEntry(ArchiveReader& reader, ArchiveEntry& entry, uint32_t at, uint16_t maxName) {
     Text<kMaxMemberName>& name = entry.name;
     ZipEntryRecord& record = entry.record;
-    // As much of the name as DOS could take: enough to name the member when it is refused.
-    name.n = record.nameLength < kMaxMemberName ? record.nameLength : kMaxMemberName;
-    Load(reader, at, name.p, name.n);
-    if (reader.error) name.n = 0;
+    // The name and the extra field, as much of them as the buffer holds.
+    uint8_t* text = reader.buffer;
+    uint32_t both = static_cast<uint32_t>(record.nameLength) + record.extraLength;
+    uint16_t loaded = both < kArchiveBufferSize ? static_cast<uint16_t>(both) : kArchiveBufferSize;
+    Load(reader, at, text, loaded);
     // The ZIP64 field among the extra field's blocks holds, 8 bytes each and in this order, the
     // record's all-ones size, packed size and offset: one it does not hold, or that does not fit
     // 32 bits, is refused.
-    uint16_t extra = record.extraLength < kArchiveBufferSize ? record.extraLength : kArchiveBufferSize;
-    Load(reader, at + record.nameLength, reader.buffer, extra);
-    const uint8_t* end = reader.buffer + extra;
-    const uint8_t* place = reader.buffer;
+    uint16_t bytes = record.nameLength < loaded ? record.nameLength : loaded;  // of the name
+    const uint8_t* end = text + loaded;
+    const uint8_t* place = text + bytes;
     const ExtraBlock* block;
     for (;;) {
         block = reinterpret_cast<const ExtraBlock*>(place);
         place += 4 + block->size;
-        // None, or one past the extra field's end: no value is held.
-        if (reinterpret_cast<const uint8_t*>(block->values) > end || place > end) {
-            place = reader.buffer;
+        // None, or one past the extra field's end (its values or its header): no value is held.
+        if (place > end) {
+            place = text;
             break;
         }
         if (block->id == kZip64Field) break;
@@ -202,17 +203,18 @@ bool TakeEntry(ArchiveReader& reader, ArchiveEntry& entry, uint32_t at, uint16_t
             Fail(reader, ArchiveOver4GB);
         ++value;
     }
-    if (record.nameLength > kMaxMemberName) Fail(reader, ArchiveTooLong);
+    // The name as DOS takes it: one marked UTF-8 in code page 437, one not marked as it is (code
+    // page 437, a ZIP name's default); its length in DOS's characters.
+    uint16_t length = record.flags & kUtf8Name ? Utf8ToCodePage437(text, bytes) : bytes;
+    // "./" in front is no part of the path; left alone, it stands for the folder unpacked into.
+    if (length >= 2 && text[0] == '.' && IsSeparator(static_cast<char>(text[1]))) text += 2, length = static_cast<uint16_t>(length - 2);
+    name.n = length < kMaxMemberName ? length : kMaxMemberName;
+    MoveBytes(name.p, text, name.n);
+    // No name where the record could not be read (the ZIP64 field's refusal names it).
+    if (reader.error && reader.error < kFirstRefusal) name.n = 0;
+    if (length > kMaxMemberName) Fail(reader, ArchiveTooLong);
     if (record.flags & kEncrypted) Fail(reader, ArchiveEncrypted);
     if ((record.method | kDeflated) != kDeflated) Fail(reader, ArchiveMethod);
-    // A name marked UTF-8 is taken only where it is ASCII: its other characters would come out as
-    // the bytes of their UTF-8 form, no DOS name. (A name not marked is code page 437, as a ZIP
-    // name is by default.)
-    if (record.flags & kUtf8Name)
-        for (uint16_t i = 0; i < name.n; ++i)
-            if (name.p[i] & 0x80) Fail(reader, ArchiveNotDosPath);
-    // "./" in front is no part of the path; left alone, it stands for the folder unpacked into.
-    if (name.n >= 2 && name.p[0] == '.' && IsSeparator(name.p[1])) MoveBytes(name.p, name.p + 2, name.n = static_cast<uint16_t>(name.n - 2));
     // The room whole: its folders' limit lies below it, and no name taken is longer than kMaxMemberName.
     PathFault fault = MemberPathFault(name, maxName, entry.folder);
     if (!name.n && record.nameLength) entry.folder = true;

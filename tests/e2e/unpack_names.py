@@ -3,8 +3,8 @@ FreeDOS: a table of hostile names and archives the installer does not unpack, ea
 anything of it is written, with the archive, the member and the reason above "Invalid Installation
 Command", exit code 2 and no prompt (the command before the line ran, the one after it did not);
 a text file named .ZIP refused as damaged, with the prompt; bsdtar's archive ("./" in front of
-every name), 7-Zip's, zip -fz's (ZIP64's records) and one behind a comment of 60 KB installed byte
-for byte; and, on FreeDOS, whose disk keeps the dates (DOSBox
+every name), 7-Zip's, zip -fz's (ZIP64's records), one behind a comment of 60 KB and one of names
+marked UTF-8 (written in code page 437) installed byte for byte; and, on FreeDOS, whose disk keeps the dates (DOSBox
 keeps none on a folder drive), every file dated as its member."""
 import io
 import os
@@ -80,8 +80,8 @@ CASES = [
     (stored("GOOD.TXT", "CLOCK$"), ": CLOCK$ is a device"),
     (stored("README.TXT", "DATA/X.DAT", "readme.txt"), ": readme.txt is there twice"),
     (stored("DATA", "DATA/X.DAT"), ": DATA/X.DAT is a file and a folder"),
-    # Marked UTF-8 by zipfile; shown as its bytes read in code page 437.
-    (stored("GOOD.TXT", "CAF\u00e9.TXT"), ": " + "CAF\u00e9.TXT".encode().decode("cp437") + " is no DOS name"),
+    # Marked UTF-8 by zipfile: the euro sign, which code page 437 lacks, shown as a '?'.
+    (stored("GOOD.TXT", "\u20ac.TXT"), ": ?.TXT is no DOS name"),
     (stored("GOOD.TXT", method=9), ": GOOD.TXT has another method"),  # Deflate64's number
     (info_zip("-P", "secret"), " is encrypted"),  # the first file in Info-ZIP's order
     (over_4gb(info_zip("-fz")), " is over 4 GB"),
@@ -178,6 +178,18 @@ def commented(members: dict, comment: bytes) -> bytes:
     return out.getvalue()
 
 
+# Names with characters of code page 437 beyond ASCII: zipfile marks them UTF-8.
+UTF8_GAME = {"CAF\u00e9.TXT": b"cafe", "\u00dcBER/\u00f1\u00df.TXT": b"uber", "\u00a3\u2551.DAT": bytes(range(256))}
+
+
+def utf8_names() -> bytes:
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in UTF8_GAME.items():
+            archive.writestr(zipfile.ZipInfo(name, DATE), data)
+    return out.getvalue()
+
+
 def other_tools() -> dict:
     """GAME as bsdtar -a (every name behind "./", "./" itself too), 7-Zip and zip -fz (ZIP64's
     records) make it, and with a comment of 60 KB behind its end record."""
@@ -186,11 +198,11 @@ def other_tools() -> dict:
         raise RuntimeError("bsdtar or 7-Zip is not installed (tools/dev/install-deps.sh installs them)")
     return {"BSDTAR": with_tool(["bsdtar", "-a", "-cf"], GAME, "out.zip"),
             "SEVENZIP": with_tool([sevenzip, "a", "-tzip", "-bso0", "-bsp0"], GAME, "out.zip"),
-            "COMMENT": commented(GAME, TEXT[:60_000]), "ZIP64": info_zip("-fz")}
+            "COMMENT": commented(GAME, TEXT[:60_000]), "ZIP64": info_zip("-fz"), "UTF8": utf8_names()}
 
 
 class OtherTools:
-    """The archives of other_tools() install byte for byte."""
+    """The archives of other_tools() install byte for byte, names marked UTF-8 in code page 437."""
     ARCHIVES = other_tools()
     FILES = {name: data for folder, archive in ARCHIVES.items() for name, data in package(folder, archive).items()}
 
@@ -198,13 +210,24 @@ class OtherTools:
         self.assertEqual(self.result.exit_codes, [0] * len(self.ARCHIVES), self.result.describe())
         for folder in self.ARCHIVES:
             out = f"OUT\\{folder}\\"
-            expected = dict(installed(out, GAME), **{out + "BEFORE.TXT": b"before\r\n", out + "AFTER.TXT": b"after\r\n"})
+            members = {self.dos_name(name): data for name, data in UTF8_GAME.items()} if folder == "UTF8" else GAME
+            expected = dict(installed(out, members), **{out + "BEFORE.TXT": b"before\r\n", out + "AFTER.TXT": b"after\r\n"})
             self.assertEqual({name: data for name, data in self.files.items() if name.startswith(out)}, expected)
 
 
 class OtherToolsInDosBox(OtherTools, unittest.TestCase):
     BACKEND = "dosbox"
     run_dos = staticmethod(run_dos)
+
+    @staticmethod
+    def dos_name(name: str) -> str:
+        """The host's name of a file DOS wrote under the name in code page 437 (its bytes as they are)."""
+        return os.fsdecode(name.encode("cp437"))
+
+    # DOSBox 0.74's folder drive makes no file of a name beyond ASCII ("could not be made"): the
+    # names in code page 437 are shown on DOSBox-X and FreeDOS.
+    ARCHIVES = {folder: archive for folder, archive in OtherTools.ARCHIVES.items() if folder != "UTF8"}
+    FILES = {name: data for name, data in OtherTools.FILES.items() if not name.startswith("UTF8\\")}
 
     @classmethod
     def setUpClass(cls):
@@ -220,10 +243,21 @@ class OtherToolsInDosBox(OtherTools, unittest.TestCase):
 class OtherToolsInDosBoxX(OtherToolsInDosBox):
     BACKEND = "dosboxx"
     run_dos = staticmethod(run_dosboxx)
+    ARCHIVES, FILES = OtherTools.ARCHIVES, OtherTools.FILES
+
+    @staticmethod
+    def dos_name(name: str) -> str:
+        """DOSBox-X's folder drive keeps a name of code page 437 as its characters."""
+        return name
 
 
 class OtherToolsOnFreeDos(OtherTools, unittest.TestCase):
     BACKEND = "freedos"
+
+    @staticmethod
+    def dos_name(name: str) -> str:
+        """The disk's name read back in code page 437: upper-cased as DOS writes names (e acute is E)."""
+        return name.translate(str.maketrans("\u00e9\u00f1", "E\u00d1"))
 
     @classmethod
     def setUpClass(cls):
@@ -243,7 +277,7 @@ class OtherToolsOnFreeDos(OtherTools, unittest.TestCase):
                     continue
                 year, month, day, hour, minute, second = info.date_time
                 stamp = ((year - 1980) << 9 | month << 5 | day, hour << 11 | minute << 5 | second // 2)
-                name = f"OUT\\{folder}\\" + info.filename.removeprefix("./").replace("/", "\\")
+                name = f"OUT\\{folder}\\" + self.dos_name(info.filename.removeprefix("./")).replace("/", "\\")
                 self.assertEqual(self.result.stamps["c"][name], stamp, name)
 
 

@@ -59,6 +59,27 @@ TEST(ArchiveReader, UnpacksWhatBsdtarAnd7ZipMade) {
     }
 }
 
+// Names beyond ASCII as Python's zipfile, bsdtar and 7-Zip write them (UTF-8, marked so) come out
+// in code page 437.
+TEST(ArchiveReader, UnpacksUtf8NamesInCodePage437) {
+    const std::map<std::string, std::string> expected{
+        {"CAF\x82.TXT", "cafe"}, {"\x9A" "BER/\xA4.TXT", "uber"}, {"STRA\xE1" "E.TXT", "strasse"},
+        {"\x9C" "5.TXT", "pound"}, {"\xBA" "BOX.TXT", "box"},     {"\xE4" "IGMA.TXT", "sigma"}};
+    for (const char* name : {"UTF8PY.ZIP", "UTF8TAR.ZIP", "UTF87Z.ZIP"}) {
+        std::string bytes = Fixture(name);
+        if (bytes.empty()) {
+            ADD_FAILURE() << name << " was not made: install libarchive-tools and 7zip (tools/dev/install-deps.sh)";
+            continue;
+        }
+        MemoryArchive archive{bytes};
+        Unpacked result = UnpackAll(archive);
+        EXPECT_EQ(result.error, ArchiveOk) << name;
+        result.files.erase("");             // bsdtar's "./"
+        result.files.erase("\x9A" "BER/");  // the folder, which bsdtar and 7-Zip list
+        EXPECT_EQ(result.files, expected) << name;
+    }
+}
+
 // Stored blocks between coded ones (zlib's full flushes), one of them across several of the
 // reader's input blocks: the bytes the bits had read ahead are not lost or taken twice.
 TEST(ArchiveReader, UnpacksStoredBlocksBetweenCodedOnes) {
@@ -160,10 +181,27 @@ TEST(ArchiveReader, EveryNameIsTakenAsDosTakesItOrTheArchiveIsRefused) {
         // "./" in front (bsdtar's), and a backslash, which separates folders as '/' does.
         {"./A.TXT", 0, ArchiveOk, "A.TXT"},                   {"./DATA/X.DAT", 0, ArchiveOk, "DATA/X.DAT"},
         {"data\\sub\\b.c", 0, ArchiveOk, "data\\sub\\b.c"},   {".\\A.TXT", 0, ArchiveOk, "A.TXT"},
-        // A name marked UTF-8 is taken where it is ASCII; one not marked is code page 437 as stored.
-        {"CAFE.TXT", kUtf8, ArchiveOk, "CAFE.TXT"},           {"CAF\x82.TXT", 0, ArchiveOk, "CAF\x82.TXT"},
-        {"\xE1\x80.\xFF", 0, ArchiveOk, "\xE1\x80.\xFF"},     {"CAF\xC3\xA9.TXT", kUtf8, ArchiveNotDosPath, nullptr},
-        {"\xCE\xB1.TXT", kUtf8, ArchiveNotDosPath, nullptr},
+        // A name marked UTF-8 comes out in code page 437: é, ü, ñ, ß, £, Σ, ║, the no-break space.
+        {"CAFE.TXT", kUtf8, ArchiveOk, "CAFE.TXT"},           {"CAF\xC3\xA9.TXT", kUtf8, ArchiveOk, "CAF\x82.TXT"},
+        {"\xC3\xBC\xC3\xB1\xC3\x9F.\xC2\xA3", kUtf8, ArchiveOk, "\x81\xA4\xE1.\x9C"},
+        {"\xCE\xA3\xE2\x95\x91\xC2\xA0", kUtf8, ArchiveOk, "\xE4\xBA\xFF"},
+        {"./\xC3\x89T\xC3\x89/\xC3\x89T\xC3\x89", kUtf8, ArchiveOk, "\x90T\x90/\x90T\x90"},
+        // A character code page 437 lacks (the euro, a CJK letter, one of four bytes, a combining
+        // accent), or bytes that are no UTF-8: a lone continuation byte, a cut sequence, a lead in
+        // front of ASCII, overlong forms (of '/' too), a surrogate, a lead of five bytes.
+        {"\xE2\x82\xAC.TXT", kUtf8, ArchiveNotDosPath, nullptr}, {"\xE4\xB8\xAD.TXT", kUtf8, ArchiveNotDosPath, nullptr},
+        {"\xF0\x9F\x98\x80", kUtf8, ArchiveNotDosPath, nullptr},   {"E\xCC\x81.TXT", kUtf8, ArchiveNotDosPath, nullptr},
+        {"\x82.TXT", kUtf8, ArchiveNotDosPath, nullptr},           {"A.TX\xC3", kUtf8, ArchiveNotDosPath, nullptr},
+        {"\xC3T.TXT", kUtf8, ArchiveNotDosPath, nullptr},          {"\xE2\x95.TXT", kUtf8, ArchiveNotDosPath, nullptr},
+        {"\xE0\x83\xA9.TXT", kUtf8, ArchiveNotDosPath, nullptr},   {"A\xC0\xAF" "B.TXT", kUtf8, ArchiveNotDosPath, nullptr},
+        {"\xED\xA0\x80.TXT", kUtf8, ArchiveNotDosPath, nullptr},   {"\xF8\x88\x80\x83\xA9", kUtf8, ArchiveNotDosPath, nullptr},
+        {"\xF0\x80\x83\xA9", kUtf8, ArchiveNotDosPath, nullptr},
+        // A device after the conversion is one; an overlong 'O' makes no CON of "C?N".
+        {"./CON", kUtf8, ArchiveDevice, nullptr},               {"\xC3\xA9/NUL.\xC3\xA9", kUtf8, ArchiveDevice, nullptr},
+        {"C\xC1\x8FN", kUtf8, ArchiveNotDosPath, nullptr},
+        // One not marked is code page 437 as stored, Info-ZIP's raw UTF-8 too.
+        {"CAF\x82.TXT", 0, ArchiveOk, "CAF\x82.TXT"},           {"\xE1\x80.\xFF", 0, ArchiveOk, "\xE1\x80.\xFF"},
+        {"CAF\xC3\xA9.TXT", 0, ArchiveOk, "CAF\xC3\xA9.TXT"},
         {"~$-@{}'`/!#%&()^_.X", 0, ArchiveOk, "~$-@{}'`/!#%&()^_.X"},
         {"12345678.123", 0, ArchiveOk, "12345678.123"},
     };
@@ -192,6 +230,7 @@ TEST(ArchiveReader, MembersThatNameOneFileAreRefused) {
         Names names;
         ArchiveError error;
         const char* named;  // the member the refusal names
+        uint16_t flags = 0;  // every member's
     } kCases[] = {
         {{"README.TXT", "readme.txt"}, ArchiveTwice, "readme.txt"},
         {{"A.TXT", "B.TXT", "A.TXT"}, ArchiveTwice, "A.TXT"},
@@ -207,11 +246,16 @@ TEST(ArchiveReader, MembersThatNameOneFileAreRefused) {
         {{"CAF\x90.TXT", "CAF\x82.TXT"}, ArchiveOk, nullptr},  // E acute's capital stays as it is
         {{"A", "A.TXT", "A/B.TXT"}, ArchiveFileAndFolder, "A/B.TXT"},
         {{"A.TXT", "A/B.TXT"}, ArchiveOk, nullptr},
+        // Names marked UTF-8 that come out as one in code page 437, as DOS compares them.
+        {{"CAF\xC3\xA9.TXT", "CAFE.TXT"}, ArchiveTwice, "CAFE.TXT", 0x0800},
+        {{"\xC3\xA4.TXT", "\xC3\x84.txt"}, ArchiveTwice, "\x8E.txt", 0x0800},
+        {{"\xC3\x9C" "BER/", "\xC3\xBC" "ber"}, ArchiveFileAndFolder, "\x81" "ber", 0x0800},
+        {{"CAF\xC3\x89.TXT", "CAF\xC3\xA9.TXT"}, ArchiveOk, nullptr, 0x0800},
     };
     for (const auto& c : kCases) {
         std::vector<std::pair<std::string, std::string>> members;
         for (const std::string& name : c.names) members.push_back({name, name.back() == '/' ? "" : "x"});
-        MemoryArchive archive{StoredZip(members)};
+        MemoryArchive archive{StoredZip(members, c.flags)};
         static ArchiveReader reader;
         reader = ArchiveReader{};
         reader.input = archive.Input();
@@ -230,7 +274,7 @@ TEST(ArchiveReader, MembersThatNameOneFileAreRefused) {
 // The walk zephpack's check takes goes on past each member refused by itself: every one named.
 TEST(ArchiveReader, TheCheckCanNameEveryRefusedMember) {
     MemoryArchive archive{StoredZipOf({{"CON.TXT", "1"}, {"GOOD.TXT", "2"}, {"good.txt", "3"}, {"../X", "4"},
-                                       {"\xCE\xB1", "5", 0x0800}, {"LAST.TXT", "6"}})};
+                                       {"\xE2\x82\xAC", "5", 0x0800}, {"LAST.TXT", "6"}})};
     static ArchiveReader reader;
     reader = ArchiveReader{};
     reader.input = archive.Input();
@@ -252,7 +296,7 @@ TEST(ArchiveReader, TheCheckCanNameEveryRefusedMember) {
     EXPECT_EQ(accepted, 2);
     EXPECT_EQ(refused, (std::vector<std::pair<std::string, ArchiveError>>{
                            {"CON.TXT", ArchiveDevice}, {"good.txt", ArchiveTwice}, {"../X", ArchiveNotDosPath},
-                           {"\xCE\xB1", ArchiveNotDosPath}}));
+                           {"?", ArchiveNotDosPath}}));
 }
 
 // The check holds kMaxArchivePaths files and folders: one more is refused, with the member.
@@ -275,6 +319,16 @@ TEST(ArchiveReader, ANameLongerThanTheCallerTakesIsRefused) {
     EXPECT_EQ(UnpackAll(atLimit, 200).error, ArchiveOk) << longest;
     MemoryArchive past{StoredZip({{longest.substr(0, kMaxMemberName - 1) + "/B", "x"}})};
     EXPECT_EQ(UnpackAll(past, 200).error, ArchiveTooLong);
+    // Counted in characters where the name is UTF-8: 64 of mostly two bytes (120 bytes) are taken.
+    std::string wide, cp437;
+    for (int component = 0; component < 7; ++component) {
+        for (int i = 0; i < 8; ++i) wide += "\xC3\x89", cp437 += "\x90";
+        wide += "/", cp437 += "/";
+    }
+    MemoryArchive utf8{StoredZip({{wide + "A", "x"}}, 0x0800)};
+    EXPECT_EQ(UnpackAll(utf8, 200).files, (std::map<std::string, std::string>{{cp437 + "A", "x"}}));
+    MemoryArchive utf8Past{StoredZip({{wide + "AB", "x"}}, 0x0800)};
+    EXPECT_EQ(UnpackAll(utf8Past, 200).error, ArchiveTooLong);
 }
 
 // ZIP64's records where the sizes fit: the ZIP64 field of an entry (behind another block, or

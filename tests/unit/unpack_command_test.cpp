@@ -162,7 +162,8 @@ TEST_F(UnpackTest, ARefusedArchiveEndsTheRunWithTheReason) {
         {StoredZip({{"GOOD.TXT", "good"}, {"DATA/CON.TXT", "con"}}), "A:\\GAME.ZIP: DATA/CON.TXT is a device"},
         {StoredZip({{"GOOD.TXT", "good"}, {"good.txt", "again"}}), "A:\\GAME.ZIP: good.txt is there twice"},
         {StoredZip({{"DATA", "file"}, {"DATA/X.DAT", "x"}}), "A:\\GAME.ZIP: DATA/X.DAT is a file and a folder"},
-        {StoredZipOf({{"GOOD.TXT", "good"}, {"\xCE\xB1.TXT", "alpha", 0x0800}}), "TXT is no DOS name"},
+        // Marked UTF-8, the euro sign, which code page 437 lacks, shown as a character no name holds.
+        {StoredZipOf({{"GOOD.TXT", "good"}, {"\xE2\x82\xAC.TXT", "euro", 0x0800}}), "A:\\GAME.ZIP: ?.TXT is no DOS name"},
         {StoredZip({{"GOOD.TXT", "good"}}, 0x0001), "A:\\GAME.ZIP: GOOD.TXT is encrypted"},
         {StoredZip({{"GOOD.TXT", "good"}}, 0, 9), "A:\\GAME.ZIP: GOOD.TXT has another method"},
         {StoredZipOf({{"BIG.DAT", "big", 0, 0, 0, 0, 2}}), "A:\\GAME.ZIP: BIG.DAT is over 4 GB"},

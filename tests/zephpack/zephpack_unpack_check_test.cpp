@@ -18,6 +18,15 @@ std::string Zip(const std::vector<ZipMember>& members) {
     return archive;
 }
 
+// The archive with every member's name marked UTF-8 (bit 11 of the flags, in the local headers and
+// the central directory).
+std::string MarkedUtf8(std::string archive) {
+    for (const char* signature : {"PK\x03\x04", "PK\x01\x02"})
+        for (size_t at = archive.find(signature); at != std::string::npos; at = archive.find(signature, at + 4))
+            archive[at + (signature[2] == 3 ? 7 : 9)] |= 0x08;
+    return archive;
+}
+
 // GAME.ZIP (1,000 + 500 bytes unpacked) on disk 1, MUSIC.ZIP (2,000) and BAD.ZIP (a member
 // that climbs out of the folder) on disk 2, as folders zephpack packs them; every member path
 // fits behind the longest destination a user can type.
@@ -161,6 +170,27 @@ TEST(UnpackCheckTest, EveryMemberTheInstallerRefusesIsNamed) {
               "readme.txt is there twice; the member DATA/X.DAT is a file and a folder; the member ../UP.TXT is no DOS "
               "name; the member LPT1.DOC is a device; the whole archive is refused before anything is written, and the "
               "run ends there");
+}
+
+// Names marked UTF-8 as the installer takes them: in code page 437, a character it lacks refused.
+TEST(UnpackCheckTest, NamesMarkedUtf8AreTakenInCodePage437) {
+    DiskEntry names{"NAMES.ZIP", "h", 0, false, true,
+                    MarkedUtf8(Zip({{"CAF\xC3\xA9.TXT", "e acute"},
+                                    {"\xE2\x82\xAC.TXT", "the euro"},
+                                    {"CAFE.TXT", "e acute again, as DOS compares names"},
+                                    {"\xC3\xA9/CON", "a device"}}))};
+    DiskSet set;
+    set.folder = "PKG";
+    set.label = "DISK";
+    set.disks = {{1, "PKG/DISK1", {{"ZEPHINST.EXE", "", 9000}, names}}};
+    CheckOptions options;
+    options.disks = &set;
+    std::vector<Problem> problems = CheckConfiguration(Package({"UNPACK @SRC@NAMES.ZIP"}, "0"), options);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].text,
+              "the installer refuses to unpack @SRC@NAMES.ZIP on DISK1: the member ?.TXT is no DOS name; the member "
+              "CAFE.TXT is there twice; the member \x82/CON is a device; the whole archive is refused before anything "
+              "is written, and the run ends there");
 }
 
 // What the installer refuses of an archive as a whole, and of its members' methods, encryption and

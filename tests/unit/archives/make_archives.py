@@ -2,7 +2,7 @@
 """Makes the archives the unit tests unpack, with other tools: Python's zipfile, Info-ZIP's zip, bsdtar, 7-Zip.
 
 Usage: make_archives.py OUTDIR. Writes OUTDIR/FILES/ (the files, as they must come out) and the
-archives beside it. Every byte is fixed (a seeded generator, fixed dates), so the tests can name
+archives beside it, and OUTDIR/UTF8/ with the archives of names beyond ASCII. Every byte is fixed (a seeded generator, fixed dates), so the tests can name
 what they expect. Without Info-ZIP's zip, bsdtar or 7-Zip on the PATH their archives are left
 out (the tests that need them say so and skip).
 """
@@ -64,6 +64,33 @@ def with_zipfile(path, members, method, stream=False):
             info.compress_type = method
             archive.writestr(info, data, compresslevel=9 if method == zipfile.ZIP_DEFLATED else None)
     target.close()
+
+
+# Names beyond ASCII, each with a character of code page 437's upper half: the tools mark them UTF-8.
+UTF8_NAMES = {"CAF\u00e9.TXT": b"cafe", "\u00dcBER/\u00f1.TXT": b"uber", "STRA\u00dfE.TXT": b"strasse",
+              "\u00a35.TXT": b"pound", "\u2551BOX.TXT": b"box", "\u03a3IGMA.TXT": b"sigma"}
+
+
+def with_utf8_names(out, folder):
+    """UTF8PY.ZIP, UTF8TAR.ZIP and UTF87Z.ZIP of UTF8_NAMES (bsdtar and 7-Zip where they are there)."""
+    for name, data in UTF8_NAMES.items():
+        path = os.path.join(folder, *name.split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    with zipfile.ZipFile(os.path.join(out, "UTF8PY.ZIP"), "w") as archive:
+        for name, data in UTF8_NAMES.items():
+            archive.writestr(zipfile.ZipInfo(name, DATE), data)
+    # bsdtar marks names UTF-8 only under a UTF-8 locale.
+    utf8 = dict(os.environ, LC_ALL="C.UTF-8")
+    if shutil.which("bsdtar"):
+        made = os.path.abspath(os.path.join(out, "utf8tar.zip"))
+        subprocess.run(["bsdtar", "-a", "-cf", made, "."], cwd=folder, check=True, env=utf8)
+        os.replace(made, os.path.join(out, "UTF8TAR.ZIP"))
+    sevenzip = shutil.which("7zz") or shutil.which("7z")
+    if sevenzip:
+        subprocess.run([sevenzip, "a", "-tzip", "-bso0", "-bsp0", os.path.abspath(os.path.join(out, "UTF87Z.ZIP")), "."],
+                       cwd=folder, check=True, env=utf8)
 
 
 def with_infozip(path, folder, options, comment=None):
@@ -130,6 +157,7 @@ def main():
     if sevenzip:
         subprocess.run([sevenzip, "a", "-tzip", "-bso0", "-bsp0", os.path.abspath(os.path.join(out, "7ZIP.ZIP")), "."],
                        cwd=folder, check=True)
+    with_utf8_names(out, os.path.join(out, "UTF8"))
 
 
 if __name__ == "__main__":
