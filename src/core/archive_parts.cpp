@@ -75,6 +75,11 @@ bool CheckPartDirectory(ArchiveReader& reader, ArchiveEntry& entry, uint16_t las
     // The members' fold kept: a retry reads the directory again.
     uint32_t entries = reader.digest;
     reader.digest = members;
+    // ZIP64's end record and its locator (zip -fz writes them) lie in between: passed over by the
+    // record's own size, the end record's fields being what the members are held against.
+    uint32_t wide[2];  // the signature and the size of what follows of it
+    Load(reader, reader.nextEntry, wide, sizeof wide);
+    if (wide[0] == kZip64EndSignature) reader.nextEntry += 12 + wide[1] + uint32_t{sizeof(Zip64Locator)};
     ZipEndRecord& end = reader.record.end;
     Load(reader, reader.nextEntry, &end, sizeof end);
     if (!reader.error && (end.signature != kEndSignature || end.disk != lastDisk || end.entries != count ||

@@ -4,6 +4,7 @@ with a file larger than a 360 KB floppy (random bytes: it cannot shrink), split 
 `UNPACK @SRC@GAME.ZIP`. At the part's prompt Enter with disk 1 still in is named as INSERT names a
 wrong disk and asked for again; disk 2 put in, every file arrives byte for byte. A first run gives
 Escape at the prompt: "Installation Aborted", and nothing of the member that was not whole is left.
+The same with zip -s -fz's ZIP64 records, in DOSBox.
 
 The floppies are 360 KB images labelled DISK1 and DISK2, each with its ZEPHDISK.LBL (DOSBox reports
 no label for an image and names the disk by the file); in A: in DOSBox and DOSBox-X, in B: on FreeDOS."""
@@ -50,11 +51,16 @@ def shown_lines(text: str) -> list:
     return [COUNTER.sub("", line.rstrip()) for line in text.replace("\r\n", "\n").replace("\r", "\n").split("\n")]
 
 
+def disks(parts: dict) -> dict:
+    """The two floppies' files: the installer and GAME.Z01 on disk 1, GAME.ZIP on disk 2."""
+    return {"disk1": {"ZEPHINST.EXE": installer("UNPACK @SRC@GAME.ZIP", "ECHO done>@DEST@DONE.TXT"),
+                      "GAME.Z01": parts["GAME.Z01"], "ZEPHDISK.LBL": b"DISK1\r\n"},
+            "disk2": {"GAME.ZIP": parts["GAME.ZIP"], "ZEPHDISK.LBL": b"DISK2\r\n"}}
+
+
 class SplitArchive:
     PARTS = split_by_info_zip(PROGRAM, 300)
-    FILES = {"disk1": {"ZEPHINST.EXE": installer("UNPACK @SRC@GAME.ZIP", "ECHO done>@DEST@DONE.TXT"),
-                       "GAME.Z01": PARTS["GAME.Z01"], "ZEPHDISK.LBL": b"DISK1\r\n"},
-             "disk2": {"GAME.ZIP": PARTS["GAME.ZIP"], "ZEPHDISK.LBL": b"DISK2\r\n"}}
+    FILES = disks(PARTS)
 
     @classmethod
     def images(cls) -> dict:
@@ -114,6 +120,13 @@ class SplitArchiveInDosBox(SplitArchive, unittest.TestCase):
 class SplitArchiveInDosBoxX(SplitArchiveInDosBox):
     BACKEND = "dosboxx"
     run_emulator = staticmethod(run_dosboxx)
+
+
+class Zip64SplitArchiveInDosBox(SplitArchiveInDosBox):
+    """zip -s -fz: each local header's sizes in its ZIP64 field, ZIP64's end record and locator in
+    front of the end record on the last part."""
+    PARTS = split_by_info_zip(PROGRAM, 300, ("-fz",))
+    FILES = disks(PARTS)
 
 
 class SplitArchiveOnFreeDos(SplitArchive, unittest.TestCase):

@@ -522,6 +522,24 @@ TEST(ArchiveReader, ReadsASplitArchiveInDiskOrder) {
         EXPECT_EQ(read.error, ArchiveDamaged);
         EXPECT_EQ(read.failedAt, d.failedAt);
     }
+    // Info-ZIP's zip -s -fz: each local header's sizes in its ZIP64 field, ZIP64's end record and
+    // locator in front of the end record.
+    SplitRead zip64 = ReadSplit({Fixture("SPLIT64.Z01"), Fixture("SPLIT64.ZIP")});
+    EXPECT_EQ(zip64.error, ArchiveOk);
+    for (const auto& [member, bytes] : FixtureFiles()) EXPECT_TRUE(zip64.files[member] == bytes) << member;
+    // Its last part alone spans disks: the end record found behind a comment of 60,000 bytes, ZIP64's
+    // records in front of it.
+    std::string last = Fixture("SPLIT64.ZIP");
+    last[last.size() - 2] = static_cast<char>(60000 & 0xFF), last[last.size() - 1] = static_cast<char>(60000 >> 8);
+    MemoryArchive alone{last + std::string(60000, 'c')};
+    EXPECT_EQ(UnpackAll(alone).error, ArchiveSpanned);
+    // Names marked UTF-8 come out in code page 437 from the local headers, as the central
+    // directory has them.
+    SplitRead utf8 = ReadSplit(SplitZip(Fixture("UTF8PY.ZIP"), 200));
+    EXPECT_EQ(utf8.error, ArchiveOk);
+    EXPECT_EQ(utf8.files, (std::map<std::string, std::string>{
+                              {"CAF\x82.TXT", "cafe"}, {"\x9A" "BER/\xA4.TXT", "uber"}, {"STRA\xE1" "E.TXT", "strasse"},
+                              {"\x9C" "5.TXT", "pound"}, {"\xBA" "BOX.TXT", "box"}, {"\xE4" "IGMA.TXT", "sigma"}}));
     // A central entry's CRC-32 or name that is not the member's: the directory as a whole refused.
     std::string directory = sound.back();
     size_t first = directory.find(std::string("PK\x01\x02", 4));

@@ -147,6 +147,13 @@ def main():
         with_infozip(os.path.join(out, "CRYPT.ZIP"), folder, ["-P", "secret"])
         # ZIP64's records forced on an archive whose sizes fit.
         with_infozip(os.path.join(out, "ZIP64.ZIP"), folder, ["-fz"])
+        # Split in two parts (stored, so that the files pass the least part of 64 KB) with ZIP64's
+        # records: SPLIT64.Z01 and SPLIT64.ZIP.
+        first = os.path.join(out, "SPLIT64.z01")
+        if os.path.exists(first):
+            os.remove(first)
+        with_infozip(os.path.join(out, "SPLIT64.ZIP"), folder, ["-0", "-fz", "-s", "64k"])
+        os.replace(first, os.path.join(out, "SPLIT64.Z01"))
     # bsdtar -a writes every name behind "./" (and "./" itself), with data descriptors.
     # (-a reads the format from the suffix, in lower case only.)
     if shutil.which("bsdtar"):
