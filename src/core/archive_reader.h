@@ -20,7 +20,7 @@ enum ArchiveError : uint8_t {
     // Sound, but not what the installer unpacks: nothing the user does at a prompt mends these.
     // Those up to ArchiveOver4GB concern one member, and the walk can go on past it (CheckNextEntry).
     ArchiveNotDosPath,     // no relative path of DOS 8.3 names (PathFault::NotDosPath), or marked UTF-8
-                           // with a character beyond ASCII
+                           // with a character code page 437 lacks or bytes that are no UTF-8
     ArchiveTooLong,        // longer than the folder it goes into leaves room for (PathFault::TooLong)
     ArchiveDevice,         // a component is a name DOS keeps for a device (PathFault::Device)
     ArchiveTwice,          // the same file, as DOS compares names, as a member before it
@@ -193,8 +193,8 @@ struct ArchiveReader {
 // passes what the installer takes. Set `input` first.
 bool OpenArchive(ArchiveReader& reader);
 // The next central directory entry, checked; false at the end (error ArchiveOk) or on a refusal.
-// Its name as DOS takes it: UTF-8 (flag bit 11, or a name whose bytes above 127 are all UTF-8,
-// as Info-ZIP's zip writes names) in code page 437, and a leading "./" dropped (what is left of
+// Its name as DOS takes it: one marked UTF-8 (flag bit 11) in code page 437, one not marked as it
+// is (code page 437, a ZIP name's default), and a leading "./" dropped (what is left of
 // "./" alone is an empty folder entry: the folder unpacked into). `maxName`: the longest member
 // path the caller can take. On a refusal `entry.name` names the member, when it got that far.
 bool NextEntry(ArchiveReader& reader, ArchiveEntry& entry, uint16_t maxName);
