@@ -8,3 +8,7 @@ target_compile_options(inflate_vs_zlib PRIVATE -Wall -Wextra -O2)
 add_executable(member_sizes ${CMAKE_SOURCE_DIR}/tools/dev/bench/member_sizes.cpp)
 target_link_libraries(member_sizes PRIVATE zephpack_tool zeph_pure)
 target_compile_options(member_sizes PRIVATE -Wall -Wextra -O2)
+# Not a timing: that the benchmark's program still reads an archive and agrees with zlib.
+add_test(NAME bench.inflate_vs_zlib_runs
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/dev/bench/inflate_vs_zlib_check.py
+                 $<TARGET_FILE:inflate_vs_zlib>)

@@ -48,9 +48,10 @@ bool OursOnce(std::vector<Member>& members, bool note) {
     static ArchiveReader reader;
     reader = ArchiveReader{};
     reader.input = ArchiveInput{ReadArchive, nullptr, static_cast<uint32_t>(archiveBytes.size())};
+    const WindowOps ops{Write, Read, Flush};
+    reader.window = ops;  // the check of the names keeps its table there, before the first member
     ArchiveEntry entry;
     if (!OpenArchive(reader) || !CheckEntries(reader, entry, kMaxMemberName)) return false;
-    const WindowOps ops{Write, Read, Flush};
     while (NextEntry(reader, entry, kMaxMemberName)) {
         if (entry.folder) continue;
         if (!UnpackEntry(reader, entry, ops)) return false;
