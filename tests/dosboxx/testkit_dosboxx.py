@@ -1,9 +1,11 @@
-"""The test kit's DOSBox-X backend on its own: a start the emulator itself ends (before DOS has made a
-file, or after) is started again from the same files and counted, and the starts are bounded;
-without Node or the npm package the tests skip with the reason. The crashes are made by a Node
+"""The test kit's DOSBox-X backend on its own: the emulator sleeps only where it can rewind its stack;
+a start the emulator itself ends (before DOS has made a file, or after) is started again from the
+same files and counted, and the starts are bounded; without Node or the npm package the tests skip
+with the reason. The crashes are made by a Node
 preload (NODE_OPTIONS) that throws the WebAssembly RuntimeError DOSBox-X throws, outside any
 promise, as the real one comes."""
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -93,6 +95,25 @@ class EmulatorCrashes(unittest.TestCase):
         with self.assertRaises(AssertionError) as raised:
             result.require_finished()
         self.assertIn(f"emulator crashed: start {dosboxx.CRASH_RUNS}", str(raised.exception))
+
+
+class SleepsWhereItCanRewind(unittest.TestCase):
+    def test_no_sleep_while_a_program_that_wrote_its_output_ends(self):
+        """Each program writes its redirected output and ends with the file open: DOS_Terminate,
+        which the emulator cannot rewind, closes it and runs the machine to ask DOS the time. Every
+        chance to sleep brought to the guard (TESTKIT_DOSBOXX_SLEEPS=every-chance) meets each such
+        moment; the guard holds them back and the run ends with no crash. Let sleep there
+        (TESTKIT_DOSBOXX_SLEEPS=unguarded), every start of this run crashes."""
+        dosboxx.skip_without_dosboxx()
+        lines = [f"line {n}" for n in range(1, 6)]
+        with mock.patch.dict(os.environ, {"TESTKIT_DOSBOXX_SLEEPS": "every-chance"}):
+            result = run_dosboxx([f"COMMAND /C ECHO {line}" for line in lines], timeout=60, drives=[Drive("c")])
+        result.require_finished()
+        self.assertEqual(result.emulator_crashes, [])
+        self.assertEqual([output.strip() for output in result.outputs], lines)
+        held = re.search(r"SLEEPS \d+ taken, (\d+) held back", result.dosbox_output)
+        self.assertIsNotNone(held, result.dosbox_output)
+        self.assertGreaterEqual(int(held.group(1)), len(lines))
 
 
 class WithoutDosBoxX(unittest.TestCase):

@@ -78,12 +78,17 @@ function rewindable(wasm) {
 
 // Makes `compiled` (the package's loaded DOSBox-X) hand every module it starts a sleep that first
 // looks at the stack. Returns the counts: `held`, sleeps answered at once; `taken`, sleeps slept.
-function guardSleeps(compiled, wasmPath) {
+// For the kit's own tests: `everyChance` brings every chance the emulator has to sleep here, not
+// only those once 24 ms have passed, and keeps the emulator's pace itself (a sleep once 24 ms have
+// passed) wherever the stack can be rewound, so that every moment in a frame that cannot is met;
+// `guard` false lets the emulator sleep there too, as it does unguarded.
+function guardSleeps(compiled, wasmPath, { everyChance = false, guard = true } = {}) {
     const canRewind = rewindable(fs.readFileSync(wasmPath));
     const counts = { held: 0, taken: 0 };
     const instantiate = compiled.instantiate.bind(compiled);
     compiled.instantiate = (module) => {
-        let sleep;
+        let sleep, sleptAt = 0;
+        if (everyChance) Object.defineProperty(module, "last_wakeup", { get: () => -Infinity, set: () => {} });
         // The emulator sets Module.sync_sleep when it starts, and calls it for every sleep it takes.
         Object.defineProperty(module, "sync_sleep", {
             configurable: true,
@@ -101,12 +106,15 @@ function guardSleeps(compiled, wasmPath) {
                         throw new Error("rewind_guard: the emulator's sleep is not among its rewindable functions " +
                                         "(another build of the emulators package?)");
                     }
-                    if (frames.every((index) => canRewind[index])) {
+                    const safe = frames.every((index) => canRewind[index]);
+                    if (everyChance && safe && Date.now() - sleptAt < 24) return wakeUp();
+                    if (safe || !guard) {
                         ++counts.taken;
+                        sleptAt = Date.now();
                         return original(wakeUp);
                     }
                     ++counts.held;
-                    wakeUp();  // at once, before Asyncify starts unwinding: the call simply returns
+                    return wakeUp();  // at once, before Asyncify starts unwinding: the call just returns
                 });
             },
         });
