@@ -78,16 +78,17 @@ function rewindable(wasm) {
 
 // Makes `compiled` (the package's loaded DOSBox-X) hand every module it starts a sleep that first
 // looks at the stack. Returns the counts: `held`, sleeps answered at once; `taken`, sleeps slept.
-// For the kit's own tests: `everyChance` brings every chance the emulator has to sleep here, not
-// only those once 24 ms have passed, and keeps the emulator's pace itself (a sleep once 24 ms have
-// passed) wherever the stack can be rewound, so that every moment in a frame that cannot is met;
-// `guard` false lets the emulator sleep there too, as it does unguarded.
+// For the kit's own tests: `everyChance` brings here every chance the emulator has to sleep, not
+// only those once 24 ms have passed, looks at one a millisecond at most (a look at the stack costs
+// some 80 us), and keeps the emulator's pace itself (a sleep once 24 ms have passed) wherever the
+// stack can be rewound: a nested run of the machine that lasts a millisecond or more is met.
+// `guard` false lets the emulator sleep in a frame that cannot rewind, as it does unguarded.
 function guardSleeps(compiled, wasmPath, { everyChance = false, guard = true } = {}) {
     const canRewind = rewindable(fs.readFileSync(wasmPath));
     const counts = { held: 0, taken: 0 };
     const instantiate = compiled.instantiate.bind(compiled);
     compiled.instantiate = (module) => {
-        let sleep, sleptAt = 0;
+        let sleep, sleptAt = 0, lookedAt = 0;
         if (everyChance) Object.defineProperty(module, "last_wakeup", { get: () => -Infinity, set: () => {} });
         // The emulator sets Module.sync_sleep when it starts, and calls it for every sleep it takes.
         Object.defineProperty(module, "sync_sleep", {
@@ -95,6 +96,11 @@ function guardSleeps(compiled, wasmPath, { everyChance = false, guard = true } =
             get: () => sleep,
             set: (original) => {
                 sleep = original && ((wakeUp) => {
+                    if (everyChance) {
+                        const now = performance.now();
+                        if (now - lookedAt < 1) return wakeUp();
+                        lookedAt = now;
+                    }
                     const limit = Error.stackTraceLimit;
                     Error.stackTraceLimit = Infinity;
                     const stack = new Error().stack;
