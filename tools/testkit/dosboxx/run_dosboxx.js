@@ -18,8 +18,9 @@
 //
 // The emulator sleeps only where it can come back (rewind_guard.js): without that, a program that
 // ended with a written file open crashed it now and then, and most of the time on a loaded host.
-// TESTKIT_DOSBOXX_SLEEPS=every-chance brings the guard every chance to sleep (the kit's own test of
-// it), =unguarded does so and lets the emulator sleep where it cannot come back (the crash).
+// TESTKIT_DOSBOXX_SLEEPS=every-chance brings the guard the emulator's chances to sleep, one a
+// millisecond (the kit's own test of it); =unguarded does so and lets the emulator sleep where it
+// cannot come back (the crash).
 "use strict";
 const fs = require("fs");
 const path = require("path");
