@@ -78,29 +78,20 @@ function rewindable(wasm) {
 
 // Makes `compiled` (the package's loaded DOSBox-X) hand every module it starts a sleep that first
 // looks at the stack. Returns the counts: `held`, sleeps answered at once; `taken`, sleeps slept.
-// For the kit's own tests: `everyChance` brings here every chance the emulator has to sleep, not
-// only those once 24 ms have passed, looks at one a millisecond at most (a look at the stack costs
-// some 80 us), and keeps the emulator's pace itself (a sleep once 24 ms have passed) wherever the
-// stack can be rewound: a nested run of the machine that lasts a millisecond or more is met.
-// `guard` false lets the emulator sleep in a frame that cannot rewind, as it does unguarded.
-function guardSleeps(compiled, wasmPath, { everyChance = false, guard = true } = {}) {
+// `guard` false lets the emulator sleep in a frame that cannot rewind, as it does unguarded (to
+// show the crash).
+function guardSleeps(compiled, wasmPath, { guard = true } = {}) {
     const canRewind = rewindable(fs.readFileSync(wasmPath));
     const counts = { held: 0, taken: 0 };
     const instantiate = compiled.instantiate.bind(compiled);
     compiled.instantiate = (module) => {
-        let sleep, sleptAt = 0, lookedAt = 0;
-        if (everyChance) Object.defineProperty(module, "last_wakeup", { get: () => -Infinity, set: () => {} });
+        let sleep;
         // The emulator sets Module.sync_sleep when it starts, and calls it for every sleep it takes.
         Object.defineProperty(module, "sync_sleep", {
             configurable: true,
             get: () => sleep,
             set: (original) => {
                 sleep = original && ((wakeUp) => {
-                    if (everyChance) {
-                        const now = performance.now();
-                        if (now - lookedAt < 1) return wakeUp();
-                        lookedAt = now;
-                    }
                     const limit = Error.stackTraceLimit;
                     Error.stackTraceLimit = Infinity;
                     const stack = new Error().stack;
@@ -112,11 +103,8 @@ function guardSleeps(compiled, wasmPath, { everyChance = false, guard = true } =
                         throw new Error("rewind_guard: the emulator's sleep is not among its rewindable functions " +
                                         "(another build of the emulators package?)");
                     }
-                    const safe = frames.every((index) => canRewind[index]);
-                    if (everyChance && safe && Date.now() - sleptAt < 24) return wakeUp();
-                    if (safe || !guard) {
+                    if (!guard || frames.every((index) => canRewind[index])) {
                         ++counts.taken;
-                        sleptAt = Date.now();
                         return original(wakeUp);
                     }
                     ++counts.held;

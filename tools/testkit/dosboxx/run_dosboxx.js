@@ -18,9 +18,7 @@
 //
 // The emulator sleeps only where it can come back (rewind_guard.js): without that, a program that
 // ended with a written file open crashed it now and then, and most of the time on a loaded host.
-// TESTKIT_DOSBOXX_SLEEPS=every-chance brings the guard the emulator's chances to sleep, one a
-// millisecond (the kit's own test of it); =unguarded does so and lets the emulator sleep where it
-// cannot come back (the crash).
+// TESTKIT_DOSBOXX_SLEEPS=unguarded lets the emulator sleep where it cannot come back (the crash).
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -101,7 +99,6 @@ async function writeBack(files) {
     const emulators = global.emulators;
     emulators.pathPrefix = dist + "/";
     sleeps = guardSleeps(await (await emulators.wasmModules()).dosboxx(), path.join(dist, "wdosbox-x.wasm"), {
-        everyChance: process.env.TESTKIT_DOSBOXX_SLEEPS === "every-chance" || process.env.TESTKIT_DOSBOXX_SLEEPS === "unguarded",
         guard: process.env.TESTKIT_DOSBOXX_SLEEPS !== "unguarded",
     });
     const limit = Date.now() + Number(seconds) * 1000;
