@@ -1,9 +1,11 @@
-"""The test kit's DOSBox-X backend on its own: a start the emulator itself ends (before DOS has made a
-file, or after) is started again from the same files and counted, and the starts are bounded;
-without Node or the npm package the tests skip with the reason. The crashes are made by a Node
+"""The test kit's DOSBox-X backend on its own: the emulator sleeps only where it can rewind its stack;
+a start the emulator itself ends (before DOS has made a file, or after) is started again from the
+same files and counted, and the starts are bounded; without Node or the npm package the tests skip
+with the reason. The crashes are made by a Node
 preload (NODE_OPTIONS) that throws the WebAssembly RuntimeError DOSBox-X throws, outside any
 promise, as the real one comes."""
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -93,6 +95,42 @@ class EmulatorCrashes(unittest.TestCase):
         with self.assertRaises(AssertionError) as raised:
             result.require_finished()
         self.assertIn(f"emulator crashed: start {dosboxx.CRASH_RUNS}", str(raised.exception))
+
+
+# A resident hook of INT 21h that makes "get date" (AH=2Ah) wait for four timer ticks (some 220 ms)
+# before DOS answers. DOS asks the date as it stamps a file a program wrote and left open, in
+# DOS_Terminate, which the emulator cannot rewind: with the hook that nested run of the machine
+# lasts long enough for the emulator to come to a sleep in it every time.
+SLOWDATE = bytes.fromhex(
+    "b82135cd21"            # MOV AX,3521h; INT 21h: the old vector in ES:BX
+    "891e4001" "8c064201"   # MOV [old],BX; MOV [old+2],ES
+    "ba1d01b82125cd21"      # MOV DX,hook; MOV AX,2521h; INT 21h
+    "ba1500b80031cd21"      # MOV DX,15h paragraphs; MOV AX,3100h; INT 21h: stay resident
+    "80fc2a7519"            # hook: CMP AH,2Ah; JNE chain
+    "fb1e505131c08ed8"      # STI; PUSH DS, AX, CX; DS=0
+    "b90400"                # MOV CX,4 ticks
+    "a16c04" "3b066c04" "74fa" "e2f5"  # MOV AX,[46Ch]; until [46Ch] differs; LOOP
+    "59581f"                # POP CX, AX, DS
+    "2eff2e4001"            # chain: JMP FAR [CS:old]
+    "00000000")             # old
+
+
+class SleepsWhereItCanRewind(unittest.TestCase):
+    def test_no_sleep_while_a_program_that_wrote_its_output_ends(self):
+        """Each COMMAND /C ECHO writes its redirected output and ends with the file open; DOS_Terminate
+        closes it and runs the machine to ask DOS the date, which SLOWDATE makes take four ticks.
+        The guard holds back the sleeps the emulator comes to there, and the run ends with no
+        crash. (With TESTKIT_DOSBOXX_SLEEPS=unguarded every start of this run crashes.)"""
+        dosboxx.skip_without_dosboxx()
+        lines = [f"line {n}" for n in range(1, 4)]
+        result = run_dosboxx(["SLOWDATE"] + [f"COMMAND /C ECHO {line}" for line in lines], timeout=60,
+                             drives=[Drive("c", files={"SLOWDATE.COM": SLOWDATE})])
+        result.require_finished()
+        self.assertEqual(result.emulator_crashes, [])
+        self.assertEqual([output.strip() for output in result.outputs[1:]], lines)
+        held = re.search(r"SLEEPS \d+ taken, (\d+) held back", result.dosbox_output)
+        self.assertIsNotNone(held, result.dosbox_output)
+        self.assertGreaterEqual(int(held.group(1)), len(lines))
 
 
 class WithoutDosBoxX(unittest.TestCase):

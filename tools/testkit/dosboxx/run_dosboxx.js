@@ -13,10 +13,16 @@
 // MADE being how many files DOS had made or changed by the last look, or "OUTCOME failed message".
 //
 // Files are read back only once the file tree lists them: asking the emulator for a file that DOS
-// has not made yet keeps DOS from making it afterwards.
+// has not made yet keeps DOS from making it afterwards. (Looking at the tree and reading files are
+// JavaScript on the emulator's in-memory file system: they do not enter the emulator.)
+//
+// The emulator sleeps only where it can come back (rewind_guard.js): without that, a program that
+// ended with a written file open crashed it now and then, and most of the time on a loaded host.
+// TESTKIT_DOSBOXX_SLEEPS=unguarded lets the emulator sleep where it cannot come back (the crash).
 "use strict";
 const fs = require("fs");
 const path = require("path");
+const { guardSleeps } = require("./rewind_guard");
 
 const LOOK_EVERY_MS = 100;
 const [bundlePath, manifestPath, marker, out, seconds] = process.argv.slice(2);
@@ -26,6 +32,7 @@ let ci = null;
 let lastLook = new Map();  // path -> size
 const folders = new Set();  // every folder at the last look, empty ones too
 let ended = false;
+let sleeps = null;  // rewind_guard's counts
 
 const bundled = new Map(fs.readFileSync(manifestPath, "latin1").split("\n").filter(Boolean).map((line) => {
     const space = line.indexOf(" ");
@@ -61,6 +68,7 @@ function finish(outcome, code) {
     if (ended) return;
     ended = true;
     fs.writeFileSync(path.join(out, "console.txt"), printed.join(""));
+    if (sleeps) process.stdout.write(`SLEEPS ${sleeps.taken} taken, ${sleeps.held} held back (a frame that cannot rewind)\n`);
     process.stdout.write(`OUTCOME ${outcome}\n`);
     process.exit(code);
 }
@@ -90,6 +98,9 @@ async function writeBack(files) {
     require(path.join(dist, "emulators.js"));
     const emulators = global.emulators;
     emulators.pathPrefix = dist + "/";
+    sleeps = guardSleeps(await (await emulators.wasmModules()).dosboxx(), path.join(dist, "wdosbox-x.wasm"), {
+        guard: process.env.TESTKIT_DOSBOXX_SLEEPS !== "unguarded",
+    });
     const limit = Date.now() + Number(seconds) * 1000;
     ci = await emulators.dosboxXNode(new Uint8Array(fs.readFileSync(bundlePath)));
     ci.events().onStdout((text) => printed.push(text.endsWith("\n") ? text : text + "\n"));

@@ -28,15 +28,16 @@ is collected as a DOSBox run's is. Differences from run_dos:
       between them whole).
     - Drive(folder=...) is copied in, and afterwards made to hold what the drive held at the end
       (files made, changed and deleted), as a folder DOSBox mounts ends up.
-    - The emulator itself fails now and then: a WebAssembly RuntimeError ("null function or
-      function signature mismatch", sometimes "unreachable") in DOS_CloseFile, called by
-      DOS_Terminate, as a program whose standard output was redirected to a file, and which wrote
-      to it, ends. It happens with no key driver and no installer in the machine (a batch of
-      COMMAND /C ECHO hello > FILE lines). A run is hermetic (every start begins from the same
-      bundle), so a start the emulator ended is started again, up to CRASH_RUNS starts in all;
-      each crash is listed in result.emulator_crashes, in describe() and on standard error, with
-      how far DOS had got. Any other failure, and a run whose every start crashed, ends as not
-      finished, as on the other backends.
+    - The emulator gives Node its turn by unwinding its stack (Emscripten's Asyncify), and this
+      build cannot rewind some functions that reach the sleep: DOS_Terminate, closing a file a
+      program wrote and left open, runs the machine to ask DOS the time, and a sleep there ended
+      the emulator ("RuntimeError: null function or function signature mismatch" in
+      DOS_CloseFile), most often on a loaded host. The runner lets it sleep only where every
+      frame can be rewound (dosboxx/rewind_guard.js). A run is hermetic (every start begins from
+      the same bundle), so a start the emulator ended all the same is started again, up to
+      CRASH_RUNS starts in all; each crash is listed in result.emulator_crashes, in describe()
+      and on standard error, with how far DOS had got. Any other failure, and a run whose every
+      start crashed, ends as not finished, as on the other backends.
     - After the batch's end marker the machine halts (HOLD.COM) instead of returning to a prompt
       that would read the script's keys.
 """
