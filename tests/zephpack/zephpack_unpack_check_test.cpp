@@ -376,6 +376,14 @@ TEST_F(BrokenArchiveCliTest, EveryBrokenArchiveIsAnErrorThatSaysWhat) {
          "PKG/DISK1/GAME.ZIP: error: " + std::to_string(stored.size()) + " bytes do not fit DISK1 (360 KB): 361472 "
          "bytes are left on it when it comes to this file, which takes 400384 in whole clusters of 1024 bytes",
          "--size 360"},
+        // Info-ZIP's names on a UTF-8 system carry no mark: their bytes are written as code page 437.
+        {"a name in UTF-8 its archiver did not mark", Zip({{"CAF\xC3\xA9.TXT", "x"}, {"README.TXT", "r"}}),
+         ":7:8: warning: members of @SRC@GAME.ZIP on DISK1 are named in UTF-8 that their archiver did not mark as "
+         "UTF-8 (bit 11 of a ZIP entry's flags): the installer takes each byte for a character of code page 437 and "
+         "writes CAF\xC3\xA9.TXT as CAF\u251C\u2310.TXT; an archiver",
+         "", "0 errors, 1 warning"},
+        // A name of code page 437 (0x82 is é there) is no UTF-8: as meant.
+        {"a name in code page 437", Zip({{"CAF\x82.TXT", "x"}}), ": 0 errors, 0 warnings", "", "0 errors, 0 warnings"},
         // 39 characters behind "C:\GAME" fit; behind a folder of 64, the longest a user types, they do not.
         {"a member path too long for the longest destination",
          Zip({{"AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD.TXT", "x"}}),

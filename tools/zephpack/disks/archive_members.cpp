@@ -8,6 +8,7 @@
 
 #include "core/archive_lines.h"
 #include "core/archive_reader.h"
+#include "core/code_page_437.h"
 #include "core/host_window.h"
 #include "core_text.h"
 
@@ -90,7 +91,53 @@ bool CheckNames(ArchiveReader& reader, uint16_t maxName, ArchiveRead& read) {
     return false;
 }
 
+// Bytes beyond ASCII that are UTF-8 throughout, in a name no flag marks as UTF-8.
+bool UnmarkedUtf8(const ArchiveEntry& entry) {
+    if (entry.record.flags & 0x0800) return false;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(entry.name.p);
+    bool beyondAscii = false;
+    for (uint16_t i = 0; i < entry.name.n;) {
+        const uint8_t lead = p[i];
+        const int more = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
+                                       : lead >= 0xF0 && lead < 0xF5 ? 3 : -1;
+        if (more < 0 || (more && i + more >= entry.name.n)) return false;
+        for (int k = 1; k <= more; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        beyondAscii |= more > 0;
+        i = static_cast<uint16_t>(i + 1 + more);
+    }
+    return beyondAscii;
+}
+
+UnpackedMember MemberOf(const ArchiveEntry& entry) {
+    UnpackedMember member{std::string(entry.name.p, entry.name.n), entry.folder, entry.record.size, "", ""};
+    member.unmarkedUtf8 = UnmarkedUtf8(entry);
+    return member;
+}
+
 }  // namespace
+
+std::string AsDosShowsIt(const std::string& name) {
+    static const std::vector<uint16_t> shown = [] {
+        std::vector<uint16_t> characters(256);
+        for (uint16_t c = 0; c < 128; ++c) characters[c] = c;
+        for (uint32_t c = 0x80; c <= 0xFFFF; ++c) {
+            const uint8_t byte = CodePage437Of(static_cast<uint16_t>(c));
+            if (byte >= 0x80 && byte != kNoCodePage437 && !characters[byte]) characters[byte] = static_cast<uint16_t>(c);
+        }
+        return characters;
+    }();
+    std::string out;
+    for (unsigned char byte : name) {
+        const uint16_t c = shown[byte] ? shown[byte] : '?';
+        if (c < 0x80) out += static_cast<char>(c);
+        else if (c < 0x800) out += static_cast<char>(0xC0 | c >> 6), out += static_cast<char>(0x80 | (c & 0x3F));
+        else
+            out += static_cast<char>(0xE0 | c >> 12), out += static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
 
 bool ArchiveRead::Sound() const {
     return !refused && split.empty() && std::none_of(members.begin(), members.end(),
@@ -116,7 +163,7 @@ ArchiveRead ReadZipMembers(const std::string& archive, uint16_t maxName, bool ke
     read.refused = false;
     ArchiveEntry entry{};
     while (NextEntry(*reader, entry, maxName)) {
-        UnpackedMember member{std::string(entry.name.p, entry.name.n), entry.folder, entry.record.size, "", ""};
+        UnpackedMember member = MemberOf(entry);
         if (!entry.folder && !UnpackEntry(*reader, entry, FreshHostWindow(Take, keepBytes ? &member.bytes : nullptr))) {
             // The installer stops at this member; the ones after it are read all the same.
             member.damage = DamageOf(*reader, entry);
@@ -175,7 +222,7 @@ ArchiveRead ReadSplitMembers(const std::vector<std::string>& parts, uint16_t max
     ArchiveEntry entry{};
     while (NextPartMember(*reader, entry, maxName)) {
         const ZipEntryRecord& record = entry.record;
-        UnpackedMember member{std::string(entry.name.p, entry.name.n), entry.folder, record.size, "", ""};
+        UnpackedMember member = MemberOf(entry);
         uint64_t end = uint64_t{record.localOffset} + sizeof(ZipLocalRecord) + record.nameLength +
                        record.extraLength + record.packedSize;
         member.firstPart = PartOf(ends, record.localOffset), member.lastPart = PartOf(ends, end ? end - 1 : 0);

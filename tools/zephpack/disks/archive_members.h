@@ -14,7 +14,14 @@ struct UnpackedMember {
     std::string damage;  // why it does not unpack whole, in words ("its CRC-32 ..."); empty when it does
     // A split archive's: the parts (from 1) its local header and the end of its data lie in.
     size_t firstPart = 0, lastPart = 0;
+    // Stored in UTF-8 beyond ASCII without the flag that marks it (Info-ZIP's zip on a UTF-8
+    // system): the installer takes its bytes for characters of code page 437 and writes them so.
+    bool unmarkedUtf8 = false;
 };
+
+// A name of code page 437 bytes as DOS shows it, in UTF-8 for the terminal ("CAF\xC3\xA9" as
+// "CAF├⌐"): what the installer writes for such a member.
+std::string AsDosShowsIt(const std::string& name);
 
 // A member the installer refuses by itself, and why in the installer's words.
 struct RefusedMember {

@@ -86,6 +86,7 @@ void DiskWalker::Unpack(const std::string& text, size_t line) {
         return;
     }
     LongMembers(read, line, column);
+    UnmarkedNames(read, named, line, column);
     for (const UnpackedMember& m : read.members) {
         if (m.damage.empty()) continue;
         if (!walk.stop.line)
@@ -156,4 +157,19 @@ void DiskWalker::LongMembers(const ArchiveRead& read, size_t line, size_t column
                         "written"
                       : "whole archive before it writes anything"),
            warning::kLongMember);
+}
+
+// Names in UTF-8 that their archiver did not mark as such: the installer writes their bytes as
+// code page 437 characters, not the characters meant (Info-ZIP's zip on a UTF-8 system).
+void DiskWalker::UnmarkedNames(const ArchiveRead& read, const std::string& named, size_t line, size_t column) {
+    std::string names;
+    for (const UnpackedMember& m : read.members)
+        if (m.unmarkedUtf8) names += (names.empty() ? "" : ", ") + m.name + " as " + AsDosShowsIt(m.name);
+    if (names.empty()) return;
+    Report(line, column, false,
+           "members of " + named + " are named in UTF-8 that their archiver did not mark as UTF-8 (bit 11 of a "
+               "ZIP entry's flags): the installer takes each byte for a character of code page 437 and writes " +
+               names + "; an archiver that marks such names (Python's zipfile, 7-Zip, bsdtar) gets them written "
+               "in code page 437 as meant, or give the members ASCII names",
+           warning::kUnmarkedUtf8);
 }

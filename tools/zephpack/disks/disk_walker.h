@@ -65,6 +65,7 @@ private:
     void Insert(const std::string& text, size_t line);
     void Unpack(const std::string& text, size_t line);
     void LongMembers(const ArchiveRead& read, size_t line, size_t column, bool split = false);
+    void UnmarkedNames(const ArchiveRead& read, const std::string& named, size_t line, size_t column);
     // A split archive (part_steps.cpp): its parts found as the installer asks for them, its members read.
     void UnpackParts(const std::string& path, View folderWord, size_t line);
     bool FindParts(const std::string& path, size_t line, std::vector<std::string>& parts, std::vector<int>& disks);

@@ -140,6 +140,7 @@ void DiskWalker::UnpackParts(const std::string& path, View folderWord, size_t li
     ArchiveRead read = ReadSplitMembers(parts, room, false);
     if (SplitRefused(named, read, room, line)) return;
     LongMembers(read, line, ColumnOf(line, "@SRC"), true);
+    UnmarkedNames(read, named, line, ColumnOf(line, "@SRC"));
     SplitDamage(named, read, disks, steps, line);
     std::string target = directory_;
     if (folderWord.n && Locate(AsString(folderWord), directory_, target) != Place::Destination) return;

@@ -26,6 +26,7 @@ constexpr const char* kSizeFloppy = "size-floppy";        // @SIZE@ above what t
 constexpr const char* kDiskFull = "dest-disk-full";       // a destination floppy gets more than it holds
 constexpr const char* kReadmeUnseen = "readme-unseen";    // README.SIF that the notice never shows
 constexpr const char* kLongMember = "long-member";        // a member path too long for the longest destination
+constexpr const char* kUnmarkedUtf8 = "unmarked-utf8";    // member names in UTF-8 that their archiver did not mark
 // Of the acceptances themselves.
 constexpr const char* kAcceptUnused = "accept-unused";    // an acceptance that accepts no warning
 }  // namespace warning
@@ -42,4 +43,5 @@ constexpr WarningCode kWarningCodes[] = {
     {warning::kRemNoNumber, true},     {warning::kRemNoPause, true},      {warning::kCopyJoins, true},
     {warning::kUnaskedDisk, true},     {warning::kSizeShort, true},       {warning::kSizeFloppy, true},
     {warning::kDiskFull, true},        {warning::kReadmeUnseen, true},    {warning::kLongMember, true},
+    {warning::kUnmarkedUtf8, true},
 };
