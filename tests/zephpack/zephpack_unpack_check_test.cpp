@@ -352,6 +352,13 @@ TEST_F(BrokenArchiveCliTest, EveryBrokenArchiveIsAnErrorThatSaysWhat) {
     };
     const size_t centralLevels = sound.rfind("DATA/LEVEL.TXT") - 46;  // its central directory entry
     const std::string member = ":7:8: error: the member ";
+    // The archive with no name marked UTF-8, as Info-ZIP's zip writes it (zephpack's writer marks them).
+    auto Unmarked = [](std::string bytes) {
+        for (const auto& [signature, flags] : {std::pair{std::string("PK\x03\x04"), 6}, {std::string("PK\x01\x02"), 8}})
+            for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4))
+                bytes[at + flags + 1] = static_cast<char>(bytes[at + flags + 1] & ~0x08);
+        return bytes;
+    };
     std::string big;  // 400,000 bytes that deflate cannot make smaller: a stored archive
     for (uint32_t x = 11; big.size() < 400000;) big += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
     const std::string stored = Zip({{"GAME.EXE", big}});
@@ -377,7 +384,7 @@ TEST_F(BrokenArchiveCliTest, EveryBrokenArchiveIsAnErrorThatSaysWhat) {
          "bytes are left on it when it comes to this file, which takes 400384 in whole clusters of 1024 bytes",
          "--size 360"},
         // Info-ZIP's names on a UTF-8 system carry no mark: their bytes are written as code page 437.
-        {"a name in UTF-8 its archiver did not mark", Zip({{"CAF\xC3\xA9.TXT", "x"}, {"README.TXT", "r"}}),
+        {"a name in UTF-8 its archiver did not mark", Unmarked(Zip({{"CAF\xC3\xA9.TXT", "x"}, {"README.TXT", "r"}})),
          ":7:8: warning: members of @SRC@GAME.ZIP on DISK1 are named in UTF-8 that their archiver did not mark as "
          "UTF-8 (bit 11 of a ZIP entry's flags): the installer takes each byte for a character of code page 437 and "
          "writes CAF\xC3\xA9.TXT as CAF\u251C\u2310.TXT; an archiver",

@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "archive_members.h"
+#include "core/archive_reader.h"
 #include "zip_archive.h"
 #include "zephpack_fixture.h"
 
@@ -83,6 +85,29 @@ TEST_F(ZipArchiveTest, EveryMemberReadsBackAsItWasGiven) {
     ZipCheck tested = RunOn(folder, archive, "unzip -t {zip}");
     EXPECT_EQ(tested.code, 0) << tested.said;
     EXPECT_NE(tested.said.find("No errors detected in compressed data"), std::string::npos) << tested.said;
+}
+
+// A host's name beyond ASCII goes in marked UTF-8, so that the installer writes it in code page
+// 437 (é as 0x82) and Python reads it back as the host wrote it; a name of ASCII, or of bytes that
+// are no UTF-8, goes in unmarked.
+TEST_F(ZipArchiveTest, NamesInUtf8AreMarked) {
+    std::string archive, why;
+    ASSERT_TRUE(MakeZipArchive({{"CAF\xC3\xA9.TXT", "x", 0, 33}, {"PLAIN.TXT", "p", 0, 33},
+                                {"OLD\x82.TXT", "o", 0, 33}},
+                               archive, why))
+        << why;
+    ArchiveRead read = ReadZipMembers(archive, kMaxMemberName, false);
+    ASSERT_TRUE(read.Sound()) << read.why;
+    ASSERT_EQ(read.members.size(), 3u);
+    EXPECT_EQ(read.members[0].name, "CAF\x82.TXT");
+    EXPECT_FALSE(read.members[0].unmarkedUtf8);
+    EXPECT_EQ(read.members[1].name, "PLAIN.TXT");
+    EXPECT_EQ(read.members[2].name, "OLD\x82.TXT");
+    std::ofstream(folder / "names.py") << "import sys, zipfile\n"
+                                          "print([i.filename for i in zipfile.ZipFile(sys.argv[1]).infolist()])\n";
+    ZipCheck names = RunOn(folder, archive, "python3 " + (folder / "names.py").string() + " {zip}");
+    EXPECT_EQ(names.code, 0) << names.said;
+    EXPECT_NE(names.said.find("'CAF\xC3\xA9.TXT', 'PLAIN.TXT', 'OLD\xC3\xA9.TXT'"), std::string::npos) << names.said;
 }
 
 TEST_F(ZipArchiveTest, WhatTheFieldsCannotHoldIsRefused) {

@@ -11,6 +11,7 @@
 #include "core/code_page_437.h"
 #include "core/host_window.h"
 #include "core_text.h"
+#include "zip_archive.h"
 
 namespace {
 
@@ -93,20 +94,7 @@ bool CheckNames(ArchiveReader& reader, uint16_t maxName, ArchiveRead& read) {
 
 // Bytes beyond ASCII that are UTF-8 throughout, in a name no flag marks as UTF-8.
 bool UnmarkedUtf8(const ArchiveEntry& entry) {
-    if (entry.record.flags & 0x0800) return false;
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(entry.name.p);
-    bool beyondAscii = false;
-    for (uint16_t i = 0; i < entry.name.n;) {
-        const uint8_t lead = p[i];
-        const int more = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
-                                       : lead >= 0xF0 && lead < 0xF5 ? 3 : -1;
-        if (more < 0 || (more && i + more >= entry.name.n)) return false;
-        for (int k = 1; k <= more; ++k)
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-        beyondAscii |= more > 0;
-        i = static_cast<uint16_t>(i + 1 + more);
-    }
-    return beyondAscii;
+    return !(entry.record.flags & 0x0800) && Utf8BeyondAscii(std::string(entry.name.p, entry.name.n));
 }
 
 UnpackedMember MemberOf(const ArchiveEntry& entry) {

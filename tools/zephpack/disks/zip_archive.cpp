@@ -74,7 +74,7 @@ const char* const kPast4Gb = "the archive passes the 4 GB that a ZIP archive wit
 
 // A member's fields and data, deflated or stored where deflate is not smaller; false with the
 // reason when it cannot be.
-bool Pack(const ZipMember& member, PackedMember& m, std::string& why) {
+bool PackData(const ZipMember& member, PackedMember& m, std::string& why) {
     if (member.name.size() > 0xFFFF || member.bytes.size() >= kMost32) {
         why = member.name + ": too large for the fields of a ZIP archive without its 64-bit records";
         return false;
@@ -93,6 +93,16 @@ bool Pack(const ZipMember& member, PackedMember& m, std::string& why) {
         }
     }
     m.data = member.bytes;
+    return true;
+}
+
+constexpr uint16_t kUtf8Name = 0x0800;  // the name is UTF-8: the installer writes it in code page 437
+
+// PackData, and a name beyond ASCII marked as UTF-8 where it is (as a Linux host keeps its names),
+// not left to be taken for code page 437.
+bool Pack(const ZipMember& member, PackedMember& m, std::string& why) {
+    if (!PackData(member, m, why)) return false;
+    if (Utf8BeyondAscii(member.name)) m.flags |= kUtf8Name;
     return true;
 }
 
@@ -255,4 +265,20 @@ bool LayOutSplitZip(const std::vector<PackedMember>& packed, uint64_t firstRoom,
     }
     parts = std::move(out.parts);
     return true;
+}
+
+bool Utf8BeyondAscii(const std::string& name) {
+    const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+    bool beyondAscii = false;
+    for (size_t i = 0; i < name.size();) {
+        const unsigned char lead = p[i];
+        const size_t more = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
+                                          : lead >= 0xF0 && lead < 0xF5 ? 3 : 4;
+        if (more == 4 || i + more >= name.size() + (more == 0)) return false;
+        for (size_t k = 1; k <= more; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        beyondAscii |= more > 0;
+        i += 1 + more;
+    }
+    return beyondAscii;
 }

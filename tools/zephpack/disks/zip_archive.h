@@ -42,3 +42,6 @@ bool LayOutZip(const std::vector<PackedMember>& packed, std::string& archive, st
 // first local header, or it takes more than kMaxSplitParts parts.
 bool LayOutSplitZip(const std::vector<PackedMember>& packed, uint64_t firstRoom, uint64_t room,
                     std::vector<std::string>& parts, std::string& why);
+
+// Bytes beyond ASCII in `name`, and UTF-8 throughout: a name written in UTF-8, not in code page 437.
+bool Utf8BeyondAscii(const std::string& name);
