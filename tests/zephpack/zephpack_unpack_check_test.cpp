@@ -172,7 +172,8 @@ TEST(UnpackCheckTest, EveryMemberTheInstallerRefusesIsNamed) {
               "run ends there");
 }
 
-// Names marked UTF-8 as the installer takes them: in code page 437, a character it lacks refused.
+// Names marked UTF-8 as the installer takes them: in code page 437, a character it lacks refused;
+// each shown as DOS shows it (0x82 as é), in UTF-8 for the terminal.
 TEST(UnpackCheckTest, NamesMarkedUtf8AreTakenInCodePage437) {
     DiskEntry names{"NAMES.ZIP", "h", 0, false, true,
                     MarkedUtf8(Zip({{"CAF\xC3\xA9.TXT", "e acute"},
@@ -189,7 +190,7 @@ TEST(UnpackCheckTest, NamesMarkedUtf8AreTakenInCodePage437) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].text,
               "the installer refuses to unpack @SRC@NAMES.ZIP on DISK1: the member ?.TXT is no DOS name; the member "
-              "CAFE.TXT is there twice; the member \x82/CON is a device; the whole archive is refused before anything "
+              "CAFE.TXT is there twice; the member \u00E9/CON is a device; the whole archive is refused before anything "
               "is written, and the run ends there");
 }
 

@@ -76,7 +76,7 @@ void DiskWalker::Unpack(const std::string& text, size_t line) {
         // Every member refused by itself, each named as the installer names it.
         std::string why = read.refusedMembers.empty() ? read.why : "";
         for (const RefusedMember& member : read.refusedMembers) {
-            why += (why.empty() ? "the member " : "; the member ") + member.name + member.why;
+            why += (why.empty() ? "the member " : "; the member ") + AsDosShowsIt(member.name) + member.why;
             if (member.why == AsString(NameAt(kUnpackReasons, ArchiveTooLong)))
                 why += " (at most " + std::to_string(room) + " characters behind the folder)";
         }
@@ -93,7 +93,7 @@ void DiskWalker::Unpack(const std::string& text, size_t line) {
             walk.stop = {line, AsString(TrimBlanks(NameAt(kUnpackReasons, ArchiveDamaged))),
                          m.name + " of " + DosUpper(path) + " on DISK" + std::to_string(disk_)};
         Report(line, column, true,
-               "the member " + m.name + " of " + named + " does not unpack: " + m.damage +
+               "the member " + AsDosShowsIt(m.name) + " of " + named + " does not unpack: " + m.damage +
                    "; the installer unpacks the members before it, then stops at this one, and no Enter "
                    "gets past it");
     }
@@ -143,11 +143,11 @@ void DiskWalker::LongMembers(const ArchiveRead& read, size_t line, size_t column
     while (most > kShortestDestination && !fits(most)) --most;
     const bool fitsOne = fits(most);
     if (!tightest) return;
-    const std::string& name = tightest->name;
+    const std::string name = AsDosShowsIt(tightest->name);
     const std::string offered = std::to_string(FieldText(target_).size());
     Report(line, column, false,
            "with a destination of " + std::to_string(kLongestTyped) + " characters, the longest a user can type, "
-               "the member " + name + " (" + std::to_string(name.size() - tightest->folder) + " characters) does "
+               "the member " + name + " (" + std::to_string(tightest->name.size() - tightest->folder) + " characters) does "
                "not fit behind the folder in the " + std::to_string(kMaxDosNameLength) + " characters of a DOS "
                "name: " +
                (fitsOne ? "the longest destination it fits has " + std::to_string(most) + " characters"
