@@ -94,6 +94,7 @@ class TwoDiskSetInDosBox(TwoDiskSet, unittest.TestCase):
     BACKEND = "dosbox"
     SOURCE = "A"
     FOUND = [["DISK1"], ["no label", "none"]]
+    run_dos = staticmethod(run_dos)
 
     @classmethod
     def setUpClass(cls):
@@ -102,32 +103,7 @@ class TwoDiskSetInDosBox(TwoDiskSet, unittest.TestCase):
         keys = (Keys().text("c").key("Enter").key("Enter").key("Esc")
                 .text("c\\ACME\\").key("Enter").swap("wrong").key("Enter").dos("IMGMOUNT -u A").key("Enter")
                 .swap("disk2").key("Enter"))
-        cls.result = run_dos(["ZEPHINST", "ZEPHINST"], keys=keys, cwd="A:\\",
-                             drives=[Drive("a", image=str(images["disk1"])), Drive("c")],
-                             floppies={"wrong": str(images["wrong"]), "disk2": str(images["disk2"])})
-        cls.result.require_finished()
-        cls.shown = [shown_lines(output or "") for output in cls.result.outputs]
-        cls.files = cls.result.files["c"]
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.folder.cleanup()
-
-
-class TwoDiskSetInDosBoxX(TwoDiskSet, unittest.TestCase):
-    """DOSBox-X reports each image's label, as FreeDOS does; the drive is emptied by unmounting it."""
-    BACKEND = "dosboxx"
-    SOURCE = "A"
-    FOUND = [["DISK1"], ["DATA", "none"]]
-
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory(prefix="unpack-disks-")
-        images = cls.images()
-        keys = (Keys().text("c").key("Enter").key("Enter").key("Esc")
-                .text("c\\ACME\\").key("Enter").swap("wrong").key("Enter").dos("IMGMOUNT -u A").key("Enter")
-                .swap("disk2").key("Enter"))
-        cls.result = run_dosboxx(["ZEPHINST", "ZEPHINST"], keys=keys, cwd="A:\\",
+        cls.result = cls.run_dos(["ZEPHINST", "ZEPHINST"], keys=keys, cwd="A:\\",
                                  drives=[Drive("a", image=str(images["disk1"])), Drive("c")],
                                  floppies={"wrong": str(images["wrong"]), "disk2": str(images["disk2"])})
         cls.result.require_finished()
@@ -137,6 +113,13 @@ class TwoDiskSetInDosBoxX(TwoDiskSet, unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.folder.cleanup()
+
+
+class TwoDiskSetInDosBoxX(TwoDiskSetInDosBox):
+    """DOSBox-X reports each image's label, as FreeDOS does; the drive is emptied by unmounting it."""
+    BACKEND = "dosboxx"
+    FOUND = [["DISK1"], ["DATA", "none"]]
+    run_dos = staticmethod(run_dosboxx)
 
 
 class TwoDiskSetOnFreeDos(TwoDiskSet, unittest.TestCase):

@@ -154,30 +154,43 @@ def compressed_images(build: Path, work: Path) -> Path:
     return images
 
 
-def install_compressed(images: Path, hard: Path, pictures: Path = None):
-    say("Installing the compressed set in DOSBox (scripted) from the images: Enter at INSERT's prompt\n"
-        "   with disk 1 still in A: is told what it found; then disk 2 goes in, and Enter")
-    disks = sorted(images.glob("DISK*.IMG"))
-    # C typed over the offered drive: C:\WIDGET\. SCRSHOT keeps the screen the installer ended with.
-    keys = (Keys().key("Enter").text("C").key("Enter")
-            .wait(INSERT_PROMPT).snap().key("Enter")
-            .wait(FOUND_DISK1).snap().swap("disk2").key("Enter"))
+def install_set(title: str, disks: list, keys: Keys, hard: Path, steps: list, pictures: Path = None, timeout=60):
+    """A scripted DOSBox installation from the images, disk 1 in A: and the others swapped in as the
+    keys say (each named diskN), onto `hard` as C:; then each screen snapped and the one the
+    installer ended with (SCRSHOT keeps it), each under its step."""
     result = run_dos([OnScreen("ZEPHINST"), OnScreen("D:\\SCRSHOT D:\\END.BIN")], keys=keys, cwd="A:\\",
                      drives=[Drive("a", image=str(disks[0])), Drive("c", folder=hard),
                              Drive("d", files={"SCRSHOT.COM": Path(os.environ["TESTKIT_BIN"]) / "SCRSHOT.COM"})],
-                     floppies={"disk2": str(disks[1])})
+                     floppies={f"disk{number}": str(disk) for number, disk in enumerate(disks, 1) if number > 1},
+                     timeout=timeout)
     result.require_finished()
     screens = result.snapshots + [Snapshot.parse(len(result.snapshots) + 1, result.files["d"]["END.BIN"])]
-    for number, (step, snapshot) in enumerate(zip(["at INSERT's prompt, disk 1 still in A:",
-                                                   "Enter with disk 1: what INSERT found",
-                                                   "the end, disk 2 unpacked"], screens), 1):
-        say(f"Compressed set, screen {number}: {step}")
+    for number, (step, snapshot) in enumerate(zip(steps, screens), 1):
+        say(f"{title} set, screen {number}: {step}")
         print(render.as_ansi(snapshot), end="")
         if pictures:
-            render.write_png(snapshot, pictures / f"compressed{number}.png")
+            render.write_png(snapshot, pictures / f"{title.lower()}{number}.png")
     print(f"   exit code {result.exit_codes[0]}")
     if result.exit_codes[0] != 0:
-        sys.exit(f"the compressed set did not install: {result.describe()}")
+        sys.exit(f"the {title.lower()} set did not install: {result.describe()}")
+
+
+def install_compressed(images: Path, hard: Path, pictures: Path = None):
+    say("Installing the compressed set in DOSBox (scripted) from the images: Enter at INSERT's prompt\n"
+        "   with disk 1 still in A: is told what it found; then disk 2 goes in, and Enter")
+    # C typed over the offered drive: C:\WIDGET\.
+    keys = (Keys().key("Enter").text("C").key("Enter")
+            .wait(INSERT_PROMPT).snap().key("Enter")
+            .wait(FOUND_DISK1).snap().swap("disk2").key("Enter"))
+    install_set("Compressed", sorted(images.glob("DISK*.IMG")), keys, hard,
+                ["at INSERT's prompt, disk 1 still in A:", "Enter with disk 1: what INSERT found",
+                 "the end, disk 2 unpacked"], pictures)
+
+
+def movie() -> bytes:
+    """The spanning example's MOVIE.DAT: the same bytes every run, as the repository keeps no file
+    of that size."""
+    return random.Random(1993).randbytes(900_000)
 
 
 def spanning_images(build: Path, work: Path) -> Path:
@@ -186,8 +199,7 @@ def spanning_images(build: Path, work: Path) -> Path:
         "   split archive whose parts fill disk 1 and two more, and proves the set from the images")
     source = fresh(work / "spanning-source")
     shutil.copytree(ROOT / "examples" / "spanning", source, dirs_exist_ok=True)
-    # The same bytes every run: the repository keeps no file of that size.
-    (source / "DISK1" / "GAME.ZIP" / "MOVIE.DAT").write_bytes(random.Random(1993).randbytes(900_000))
+    (source / "DISK1" / "GAME.ZIP" / "MOVIE.DAT").write_bytes(movie())
     images = work / "spanning"
     zephpack_disks(build, source, images, "--size", "360", "--prove")
     for image in sorted(images.glob("DISK*.IMG")):
@@ -206,26 +218,12 @@ def install_spanning(images: Path, hard: Path, pictures: Path = None):
         if number == 2:
             keys = keys.snap()
         keys = keys.swap(f"disk{number}").key("Enter")
-    result = run_dos([OnScreen("ZEPHINST"), OnScreen("D:\\SCRSHOT D:\\END.BIN")], keys=keys, cwd="A:\\",
-                     drives=[Drive("a", image=str(disks[0])), Drive("c", folder=hard),
-                             Drive("d", files={"SCRSHOT.COM": Path(os.environ["TESTKIT_BIN"]) / "SCRSHOT.COM"})],
-                     floppies={f"disk{number}": str(disk) for number, disk in enumerate(disks, 1) if number > 1},
-                     timeout=180)
-    result.require_finished()
-    screens = result.snapshots + [Snapshot.parse(len(result.snapshots) + 1, result.files["d"]["END.BIN"])]
-    for number, (step, snapshot) in enumerate(zip(["part 1 unpacked: the prompt for disk 2",
-                                                   f"the end, all {len(disks)} disks read"], screens), 1):
-        say(f"Spanning set, screen {number}: {step}")
-        print(render.as_ansi(snapshot), end="")
-        if pictures:
-            render.write_png(snapshot, pictures / f"spanning{number}.png")
-    print(f"   exit code {result.exit_codes[0]}")
-    if result.exit_codes[0] != 0:
-        sys.exit(f"the spanning set did not install: {result.describe()}")
-    movie = hard / "MOVIE" / "MOVIE.DAT"
-    if movie.read_bytes() != random.Random(1993).randbytes(900_000):
+    install_set("Spanning", disks, keys, hard,
+                ["part 1 unpacked: the prompt for disk 2", f"the end, all {len(disks)} disks read"], pictures, 180)
+    installed = hard / "MOVIE" / "MOVIE.DAT"
+    if installed.read_bytes() != movie():
         sys.exit("the spanning set's MOVIE.DAT did not arrive byte for byte")
-    print(f"   C:\\MOVIE\\MOVIE.DAT: {movie.stat().st_size} bytes, byte for byte as packed")
+    print(f"   C:\\MOVIE\\MOVIE.DAT: {installed.stat().st_size} bytes, byte for byte as packed")
 
 
 def main():
