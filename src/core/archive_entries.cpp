@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint16_t kEndBytes = sizeof(ZipEndRecord), kEntryBytes = sizeof(ZipEntryRecord);
 constexpr uint16_t kEncrypted = 0x0041;  // traditional and strong encryption
-constexpr uint16_t kUtf8Name = 0x0800;
 constexpr uint16_t kStored = 0, kDeflated = 8;
 constexpr uint32_t kAllOnes = 0xFFFFFFFF;
 constexpr uint16_t kZip64Field = 0x0001;

@@ -96,6 +96,9 @@ static_assert(sizeof(ZipEndRecord) == 22 && sizeof(ZipEntryRecord) == 46 && size
               "the records' sizes");
 constexpr uint32_t kEndSignature = 0x06054B50, kEntrySignature = 0x02014B50;
 constexpr uint32_t kLocalSignature = 0x04034B50, kSplitSignature = 0x08074B50;
+// The flag of an entry whose name is UTF-8 (taken into code page 437); unmarked, a name is code
+// page 437 already, as DOS archivers wrote names.
+constexpr uint16_t kUtf8Name = 0x0800;
 constexpr uint32_t kZip64EndSignature = 0x06064B50, kZip64LocatorSignature = 0x07064B50;
 
 // A split archive's parts are named as the archive with the extension Z01, Z02, ... up to Z98,

@@ -8,7 +8,6 @@
 
 #include "core/archive_lines.h"
 #include "core/archive_reader.h"
-#include "core/code_page_437.h"
 #include "core/host_window.h"
 #include "core_text.h"
 #include "zip_archive.h"
@@ -94,7 +93,7 @@ bool CheckNames(ArchiveReader& reader, uint16_t maxName, ArchiveRead& read) {
 
 // Bytes beyond ASCII that are UTF-8 throughout, in a name no flag marks as UTF-8.
 bool UnmarkedUtf8(const ArchiveEntry& entry) {
-    return !(entry.record.flags & 0x0800) && Utf8BeyondAscii(std::string(entry.name.p, entry.name.n));
+    return !(entry.record.flags & kUtf8Name) && Utf8BeyondAscii(std::string(entry.name.p, entry.name.n));
 }
 
 UnpackedMember MemberOf(const ArchiveEntry& entry) {
@@ -104,28 +103,6 @@ UnpackedMember MemberOf(const ArchiveEntry& entry) {
 }
 
 }  // namespace
-
-std::string AsDosShowsIt(const std::string& name) {
-    static const std::vector<uint16_t> shown = [] {
-        std::vector<uint16_t> characters(256);
-        for (uint16_t c = 0; c < 128; ++c) characters[c] = c;
-        for (uint32_t c = 0x80; c <= 0xFFFF; ++c) {
-            const uint8_t byte = CodePage437Of(static_cast<uint16_t>(c));
-            if (byte >= 0x80 && byte != kNoCodePage437 && !characters[byte]) characters[byte] = static_cast<uint16_t>(c);
-        }
-        return characters;
-    }();
-    std::string out;
-    for (unsigned char byte : name) {
-        const uint16_t c = shown[byte] ? shown[byte] : '?';
-        if (c < 0x80) out += static_cast<char>(c);
-        else if (c < 0x800) out += static_cast<char>(0xC0 | c >> 6), out += static_cast<char>(0x80 | (c & 0x3F));
-        else
-            out += static_cast<char>(0xE0 | c >> 12), out += static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-                out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 bool ArchiveRead::Sound() const {
     return !refused && split.empty() && std::none_of(members.begin(), members.end(),

@@ -19,9 +19,6 @@ struct UnpackedMember {
     bool unmarkedUtf8 = false;
 };
 
-// A name of code page 437 bytes as DOS shows it, in UTF-8 for the terminal ("CAF\xC3\xA9" as
-// "CAF├⌐"): what the installer writes for such a member.
-std::string AsDosShowsIt(const std::string& name);
 
 // A member the installer refuses by itself, and why in the installer's words.
 struct RefusedMember {

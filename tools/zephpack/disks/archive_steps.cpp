@@ -7,6 +7,7 @@
 #include "archive_split.h"
 #include "core/archive_lines.h"
 #include "core/archive_reader.h"
+#include "core/code_page_437_text.h"
 #include "core/dos_names.h"
 #include "core/macro_expansion.h"
 #include "core/package_layout.h"
@@ -76,7 +77,7 @@ void DiskWalker::Unpack(const std::string& text, size_t line) {
         // Every member refused by itself, each named as the installer names it.
         std::string why = read.refusedMembers.empty() ? read.why : "";
         for (const RefusedMember& member : read.refusedMembers) {
-            why += (why.empty() ? "the member " : "; the member ") + AsDosShowsIt(member.name) + member.why;
+            why += (why.empty() ? "the member " : "; the member ") + CodePage437Text(member.name) + member.why;
             if (member.why == AsString(NameAt(kUnpackReasons, ArchiveTooLong)))
                 why += " (at most " + std::to_string(room) + " characters behind the folder)";
         }
@@ -93,7 +94,7 @@ void DiskWalker::Unpack(const std::string& text, size_t line) {
             walk.stop = {line, AsString(TrimBlanks(NameAt(kUnpackReasons, ArchiveDamaged))),
                          m.name + " of " + DosUpper(path) + " on DISK" + std::to_string(disk_)};
         Report(line, column, true,
-               "the member " + AsDosShowsIt(m.name) + " of " + named + " does not unpack: " + m.damage +
+               "the member " + CodePage437Text(m.name) + " of " + named + " does not unpack: " + m.damage +
                    "; the installer unpacks the members before it, then stops at this one, and no Enter "
                    "gets past it");
     }
@@ -143,7 +144,7 @@ void DiskWalker::LongMembers(const ArchiveRead& read, size_t line, size_t column
     while (most > kShortestDestination && !fits(most)) --most;
     const bool fitsOne = fits(most);
     if (!tightest) return;
-    const std::string name = AsDosShowsIt(tightest->name);
+    const std::string name = CodePage437Text(tightest->name);
     const std::string offered = std::to_string(FieldText(target_).size());
     Report(line, column, false,
            "with a destination of " + std::to_string(kLongestTyped) + " characters, the longest a user can type, "
@@ -164,7 +165,7 @@ void DiskWalker::LongMembers(const ArchiveRead& read, size_t line, size_t column
 void DiskWalker::UnmarkedNames(const ArchiveRead& read, const std::string& named, size_t line, size_t column) {
     std::string names;
     for (const UnpackedMember& m : read.members)
-        if (m.unmarkedUtf8) names += (names.empty() ? "" : ", ") + m.name + " as " + AsDosShowsIt(m.name);
+        if (m.unmarkedUtf8) names += (names.empty() ? "" : ", ") + m.name + " as " + CodePage437Text(m.name);
     if (names.empty()) return;
     Report(line, column, false,
            "members of " + named + " are named in UTF-8 that their archiver did not mark as UTF-8 (bit 11 of a "

@@ -8,6 +8,7 @@
 #include "archive_split.h"
 #include "core/archive_lines.h"
 #include "core/archive_reader.h"
+#include "core/code_page_437_text.h"
 #include "core/macro_expansion.h"
 #include "core_text.h"
 #include "dos_patterns.h"
@@ -80,7 +81,7 @@ bool DiskWalker::SplitRefused(const std::string& named, const ArchiveRead& read,
     if (!read.refused) return false;
     std::string why = read.refusedMembers.empty() ? read.why : "";
     for (const RefusedMember& member : read.refusedMembers) {
-        why += "the member " + AsDosShowsIt(member.name) + member.why;
+        why += "the member " + CodePage437Text(member.name) + member.why;
         if (member.why == AsString(NameAt(kUnpackReasons, ArchiveTooLong)))
             why += " (at most " + std::to_string(room) + " characters behind the folder)";
     }
@@ -106,7 +107,7 @@ void DiskWalker::SplitDamage(const std::string& named, const ArchiveRead& read, 
             reached = m.lastPart;
         }
         Report(line, column, true,
-               "the member " + AsDosShowsIt(m.name) + " of " + named + (m.firstPart == m.lastPart ? ", in part " + on(m.firstPart)
+               "the member " + CodePage437Text(m.name) + " of " + named + (m.firstPart == m.lastPart ? ", in part " + on(m.firstPart)
                                                           : ", from part " + on(m.firstPart) + " to part " +
                                                                 on(m.lastPart)) +
                    ", does not unpack: " + m.damage +

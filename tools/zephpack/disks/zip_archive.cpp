@@ -96,8 +96,6 @@ bool PackData(const ZipMember& member, PackedMember& m, std::string& why) {
     return true;
 }
 
-constexpr uint16_t kUtf8Name = 0x0800;  // the name is UTF-8: the installer writes it in code page 437
-
 // PackData, and a name beyond ASCII marked as UTF-8 where it is (as a Linux host keeps its names),
 // not left to be taken for code page 437.
 bool Pack(const ZipMember& member, PackedMember& m, std::string& why) {
